@@ -1,0 +1,31 @@
+// Asset roots: the folders where images, sounds, particle definitions and fonts are looked up
+// by file name. Names are relative ("fonts/Marker Felt.ttf"); absolute names and names with a
+// ".." component are refused, so a name read from a data file cannot reach outside the roots.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class AssetRoots {
+public:
+    AssetRoots() = default;
+    explicit AssetRoots(std::vector<std::filesystem::path> roots) : roots_(std::move(roots)) {}
+
+    void add(std::filesystem::path root) { roots_.push_back(std::move(root)); }
+    [[nodiscard]] const std::vector<std::filesystem::path>& roots() const { return roots_; }
+    // The first root (in order) that holds a regular file of that name.
+    [[nodiscard]] std::optional<std::filesystem::path> find(std::string_view name) const;
+    [[nodiscard]] static bool is_safe_name(std::string_view name);
+
+private:
+    std::vector<std::filesystem::path> roots_;
+};
+
+// Reads a whole file; nullopt when it cannot be read.
+[[nodiscard]] std::optional<std::string> read_file(const std::filesystem::path& path);
+
+}  // namespace engine

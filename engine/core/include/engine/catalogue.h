@@ -1,0 +1,55 @@
+// The placeholder catalogue: size and look of every image the game names, in a text file that
+// an art team can edit (assets/catalogue.txt).
+//
+// Format, one entry a line; blank lines and lines starting with '#' are ignored:
+//
+//     NAME  WIDTHxHEIGHT  SHAPE  #RRGGBB[AA]  [LABEL]
+//     "Level-1.png"           300x260  rounded  #7fc8f8  "Spa"
+//     "Lence %d_Penal.png" 1..10  90x90  ellipse  #4a90d9
+//
+// NAME and LABEL are quoted when they hold spaces. A NAME with "%d" must be followed by a range
+// FIRST..LAST and stands for every number in it (decimal, no leading zeros). SHAPE is one of
+// rect, rounded, ellipse, none (invisible, still hit-tested). LABEL defaults to the file name.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+enum class Shape { rect, rounded, ellipse, none };
+
+struct ImageLook {
+    Shape shape = Shape::rect;
+    Color4B fill{200, 200, 200, 255};
+    std::string label;
+};
+
+struct CatalogueEntry {
+    Size size;
+    ImageLook look;
+};
+
+class AssetCatalogue {
+public:
+    // Adds the entries of `text`. On the first bad line returns false and sets `error` to
+    // "<source>:<line>: <what is wrong>"; entries before that line are kept.
+    bool parse(std::string_view text, std::string_view source, std::string& error);
+
+    [[nodiscard]] const CatalogueEntry* find(std::string_view name) const;
+    [[nodiscard]] std::size_t size() const { return entries_.size(); }
+    void add(std::string name, CatalogueEntry entry);
+
+    // Largest range a pattern line may expand to.
+    static constexpr long kMaxPatternRange = 1000;
+
+private:
+    std::unordered_map<std::string, CatalogueEntry> entries_;
+};
+
+}  // namespace engine

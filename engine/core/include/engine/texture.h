@@ -1,0 +1,55 @@
+// Textures as the core knows them: a name, a size and where the picture comes from.
+//
+// Lookup order for an image name: a real file under the asset roots (its size read from the PNG
+// header), else the catalogue's placeholder entry, else a small default picture with one warning
+// per name. A file that exists but is not a readable PNG falls back the same way with a warning.
+// Backends turn a Texture into pixels (the file, or a drawing of the placeholder).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/assets.h"
+#include "engine/catalogue.h"
+#include "engine/geometry.h"
+
+namespace engine {
+
+enum class TextureSource { file, placeholder, fallback };
+
+struct Texture {
+    std::string name;
+    Size size;
+    TextureSource source = TextureSource::fallback;
+    std::optional<std::filesystem::path> file;  // set when source == file
+    ImageLook look;                             // used when source != file
+};
+
+inline constexpr Size kFallbackTextureSize{64, 64};
+
+// Width and height from a PNG file's header; nullopt (and `error` set) when it is not a PNG.
+[[nodiscard]] std::optional<Size> read_png_size(const std::filesystem::path& file,
+                                                std::string& error);
+
+class TextureCache {
+public:
+    TextureCache(const AssetRoots& roots, const AssetCatalogue& catalogue)
+        : roots_(roots), catalogue_(catalogue) {}
+
+    // Never null; the reference stays valid as long as the cache.
+    const Texture& get(std::string_view name);
+    // Lets a backend mark a file it could not decode: later lookups give the placeholder.
+    void mark_unreadable(std::string_view name);
+    [[nodiscard]] std::size_t size() const { return textures_.size(); }
+
+private:
+    const AssetRoots& roots_;
+    const AssetCatalogue& catalogue_;
+    std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,149 @@
+// Headless implementations of the platform services, for tests, replays and the monkey.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/services.h"
+
+namespace engine::headless {
+
+// Records every call with the file, loop flag and the volumes in force at the time.
+class RecordingSoundPlayer : public SoundPlayer {
+public:
+    enum class Kind { music, resume_music, effect, stop_effects, music_volume, effects_volume };
+    struct Call {
+        Kind kind;
+        std::string file;
+        bool loop = false;
+        float music_volume = 0;
+        float effects_volume = 0;
+    };
+
+    void play_background_music(std::string_view file, bool loop) override;
+    void resume_background_music() override;
+    void set_background_music_volume(float volume) override;
+    [[nodiscard]] float background_music_volume() const override { return music_volume_; }
+    unsigned play_effect(std::string_view file, bool loop) override;
+    void set_effects_volume(float volume) override;
+    [[nodiscard]] float effects_volume() const override { return effects_volume_; }
+    void stop_all_effects() override;
+
+    [[nodiscard]] const std::vector<Call>& calls() const { return calls_; }
+    // Files of the effects played, in order.
+    [[nodiscard]] std::vector<std::string> effects() const;
+    void clear() { calls_.clear(); }
+    // Called after each recorded call (traces).
+    std::function<void(const Call&)> observer;
+
+private:
+    void record(Call call);
+    std::vector<Call> calls_;
+    float music_volume_ = 1.0f;
+    float effects_volume_ = 1.0f;
+    unsigned next_id_ = 1;
+};
+
+// A host with per-method answers that records every lookup and call. Methods can be removed
+// to act as a host that lacks them.
+class ScriptedHost : public Host {
+public:
+    struct Call {
+        std::string class_path;
+        std::string method;
+        std::string signature;
+        bool found = false;  // the host had the method (and it was then called)
+    };
+
+    ScriptedHost();  // knows every method the game uses; "getScaleLevel" answers 1.0
+
+    [[nodiscard]] std::unique_ptr<HostMethod> find_static_method(
+        std::string_view class_path, std::string_view method,
+        std::string_view signature) override;
+
+    // The float a "()F" method answers; a function so that the answer can change over time.
+    void set_answer(std::string method, std::function<float()> answer);
+    void set_answer(std::string method, float value);
+    void remove_method(std::string_view method);
+    void add_method(std::string method);
+
+    [[nodiscard]] const std::vector<Call>& calls() const { return calls_; }
+    // Names of the methods that were found and called, in order.
+    [[nodiscard]] std::vector<std::string> called() const;
+    [[nodiscard]] int count(std::string_view method) const;
+    void clear() { calls_.clear(); }
+    std::function<void(const Call&)> observer;
+
+private:
+    std::map<std::string, std::function<float()>, std::less<>> methods_;
+    std::vector<Call> calls_;
+};
+
+// mt19937 seeded with a fixed value.
+class SeededRandom : public RandomSource {
+public:
+    explicit SeededRandom(std::uint32_t seed = 1) : rng_(seed) {}
+    std::uint32_t next_u32() override { return static_cast<std::uint32_t>(rng_()); }
+
+private:
+    std::mt19937 rng_;
+};
+
+class LogCapture : public LogSink {
+public:
+    struct Line {
+        LogLevel level;
+        std::string tag;
+        std::string text;
+    };
+    void write(LogLevel level, std::string_view tag, std::string_view text) override;
+    [[nodiscard]] const std::vector<Line>& lines() const { return lines_; }
+    [[nodiscard]] int count(std::string_view text) const;
+    [[nodiscard]] bool contains(std::string_view text) const { return count(text) > 0; }
+    [[nodiscard]] std::vector<std::string> warnings() const;
+    void clear() { lines_.clear(); }
+    // Also print lines at or above this level to stderr (nullopt: print nothing).
+    std::optional<LogLevel> echo_level;
+    std::function<void(const Line&)> observer;
+
+private:
+    std::vector<Line> lines_;
+};
+
+class FixedDevice : public Device {
+public:
+    explicit FixedDevice(std::string language = "en") : language_(std::move(language)) {}
+    [[nodiscard]] std::string language_code() const override { return language_; }
+    void set_language(std::string language) { language_ = std::move(language); }
+
+private:
+    std::string language_;
+};
+
+// Estimates text size without a font: each character (UTF-8 code point) is 0.5 × size wide,
+// a line is 1.2 × size high. Close enough to a typical sans-serif for layout and hit tests.
+class EstimatingTextMeasurer : public TextMeasurer {
+public:
+    [[nodiscard]] Size measure(std::string_view font_file, float size,
+                               std::string_view text) override;
+};
+
+// A store in memory only (for tests that do not look at files).
+class MemoryStore : public Store {
+public:
+    [[nodiscard]] int get_int(std::string_view key) const override;
+    void set_int(std::string_view key, int value) override;
+    void flush() override { ++flushes_; }
+    [[nodiscard]] int flushes() const { return flushes_; }
+
+private:
+    std::map<std::string, int, std::less<>> values_;
+    int flushes_ = 0;
+};
+
+}  // namespace engine::headless
