@@ -2,6 +2,8 @@
 // visible node to the canvas with its node-to-world transform (design points, y up).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/geometry.h"

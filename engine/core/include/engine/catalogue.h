@@ -1,5 +1,5 @@
-// The placeholder catalogue: size and look of every image the game names, in a text file that
-// an art team can edit (assets/catalogue.txt).
+// The placeholder catalogue: size and look of every image the game names, in text files that
+// an art team can edit (assets/catalogue/*.txt, read in file-name order).
 //
 // Format, one entry a line; blank lines and lines starting with '#' are ignored:
 //
@@ -13,10 +13,12 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/geometry.h"
 
@@ -51,5 +53,10 @@ public:
 private:
     std::unordered_map<std::string, CatalogueEntry> entries_;
 };
+
+// Parses every "*.txt" file of `dir` in file-name order into `out`. Each bad file adds one
+// message ("<file>:<line>: ...") to `errors`; the good entries of all files are kept.
+void load_catalogue_dir(const std::filesystem::path& dir, AssetCatalogue& out,
+                        std::vector<std::string>& errors);
 
 }  // namespace engine

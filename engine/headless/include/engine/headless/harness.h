@@ -18,7 +18,7 @@ namespace engine::headless {
 struct HarnessOptions {
     std::filesystem::path data_dir;  // the store file lives here
     std::vector<std::filesystem::path> asset_roots;
-    std::filesystem::path catalogue_file;  // empty: no catalogue
+    std::filesystem::path catalogue_dir;  // empty: no catalogue (see load_catalogue_dir)
     std::uint32_t seed = 1;
     std::string language = "en";
     Size frame_size{768, 1024};  // window pixels of the simulated view
