@@ -1,0 +1,54 @@
+// Process-wide state shared by the screens, and the names of the persisted keys.
+//
+// Every global starts at its initial value when the process starts and is never saved; a new
+// process (reset_process_state in tests and the monkey) returns each to that value.
+#pragma once
+
+namespace engine {
+class Store;
+}
+
+class Setting_Playarea;
+
+namespace globals {
+
+// Vertical scale the host asks every screen to take so that a banner fits below it; 1.0 means
+// the host has not answered yet or wants no scaling. Written only by AdmobHelper::getScale_View.
+extern float scale_view;
+// Rate-us gate: 1 = not rated in this process, 2 = rated (the dress-up tile is unlocked).
+extern int get_rateus_item;
+// Sound switch of both settings panels: on = effects 1.0 and music 0.5, off = both 0.
+extern bool is_music_on;
+// Item choices in makeup and dress-up; drives their full-screen adverts (see FullScreen_ad_rule).
+extern int FullScreen_ad;
+// Which activity hosts the in-play settings panel: 3 = spa and makeup (fold right), 4 = dress-up.
+extern int setting_panel_open_mode;
+// Index (0 to 10) of the language last chosen in the language popup in this process.
+extern int LanguageID;
+// The settings panel the spa screen added to itself; cleared when that panel is destroyed.
+extern ::Setting_Playarea* Setting_Playarea;
+// Handles to the one persisted store, each assigned from the engine just before use.
+extern engine::Store* set_language;
+extern engine::Store* chack_lock;
+extern engine::Store* temp_lang;
+extern engine::Store* temp;
+// Class path of the host activity on which every bridge method is looked up.
+extern const char* AppActivityClassName;
+
+// The current engine's store (what every handle above is assigned from).
+[[nodiscard]] engine::Store* store_handle();
+
+// Counts one item choice; on the 16th choice after launch and then every 15th it shows a
+// full-screen advert.
+void FullScreen_ad_rule();
+
+void reset_process_state();
+
+}  // namespace globals
+
+namespace keys {
+inline constexpr const char* temp2 = "temp2";
+inline constexpr const char* temp = "temp";
+inline constexpr const char* set_language = "set_language";
+inline constexpr const char* chack_lock_level = "chack_lock_level";
+}  // namespace keys
