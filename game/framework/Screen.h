@@ -1,0 +1,99 @@
+// The common screen pattern, written once. A screen is a layer that
+//   - reads the window size and its factors, enables the event dispatcher and (most screens)
+//     takes the top-centre anchor at the start of its build (begin_build);
+//   - turns touches into world points, corrected for the banner on the screens that ask;
+//   - handles the back key by its variant;
+//   - locks input for a moment after an action (lock_touch / set_touch_enable);
+//   - polls the host for the banner scale and shrinks itself toward its top edge
+//     (delay_5_second → getscale_method → view_scale).
+//
+// Every screen enables the dispatcher at build, not only the few that did originally: a touch
+// lock whose timer dies with a replaced scene would otherwise leave the game without input.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/engine.h"
+#include "engine/layer.h"
+#include "game/framework/ScreenVariant.h"
+
+namespace framework {
+
+class Screen : public engine::Layer {
+public:
+    explicit Screen(const ScreenVariant& variant) : variant_(variant) {}
+
+    [[nodiscard]] std::string_view class_name() const override { return variant_.name; }
+    [[nodiscard]] const ScreenVariant& variant() const { return variant_; }
+
+    // Timer callbacks of the pattern.
+    void set_touch_enable(float dt);
+    void delay_5_second(float dt);
+    void getscale_method(float dt);
+    void view_scale(float dt);
+
+    // The video-advert button of the activities and the hub: sound, advert, 0.8 s lock.
+    void VideoADS_clicked();
+
+    engine::Size win_size;
+    float factor_x = 0;
+    float factor_y = 0;
+
+protected:
+    // Build step 1 of every screen: dispatcher on, window size and factors, top-centre anchor
+    // when the variant has it, key events when the variant takes them at build.
+    void begin_build();
+    // Schedules delay_5_second after the variant's first-poll delay.
+    void start_view_scale_chain();
+    // Registers the one-touch listener calling the three handlers below (does not swallow).
+    void register_touch_listener();
+    // Registers the key listener calling onKeyReleased (once; later calls do nothing).
+    void enable_key_events();
+
+    // Disables the dispatcher and schedules set_touch_enable after `seconds`.
+    void lock_touch(float seconds);
+
+    // The world point of a touch, with the banner correction when the variant has it.
+    [[nodiscard]] engine::Vec2 touch_world_point(const engine::Touch& touch) const;
+    [[nodiscard]] static engine::Vec2 world_point(const engine::Touch& touch);
+    // y ≤ 512·factor_y while scale_view ≠ 1.0: move the point down by 40·factor_y.
+    [[nodiscard]] engine::Vec2 corrected(engine::Vec2 world) const;
+
+    // Default handlers: began claims, moved does nothing, ended writes "x= %f  y = %f".
+    virtual bool onTouchBegan(const engine::Touch& touch);
+    virtual void onTouchMoved(const engine::Touch& touch);
+    virtual void onTouchEnded(const engine::Touch& touch);
+    // Default: the back key writes "You pressed back button" and does the variant's back action.
+    virtual void onKeyReleased(int key_code);
+
+private:
+    const ScreenVariant& variant_;
+    bool keys_enabled_ = false;
+};
+
+// The pattern's create: a zeroed screen, built; null when the build fails.
+template <class T>
+std::unique_ptr<T> create_screen() {
+    auto screen = std::make_unique<T>();
+    if (!screen->init()) {
+        return nullptr;
+    }
+    return screen;
+}
+
+// The pattern's createScene: a new scene holding a new screen as its only child.
+template <class T>
+std::unique_ptr<engine::Scene> create_scene() {
+    auto scene = engine::Scene::create();
+    scene->add_child(T::create());
+    return scene;
+}
+
+// Replaces the running scene with a new scene of T.
+template <class T>
+void go_to() {
+    engine::Engine::get().replace_scene(T::createScene());
+}
+
+}  // namespace framework
