@@ -1,0 +1,68 @@
+// The SDL canvas: draws what the core hands it into an SDL_Renderer.
+//
+// World design points (origin bottom-left, y up) map to renderer output pixels under exact fit:
+// each axis stretched on its own, y flipped. Every quad goes through SDL_RenderGeometry with the
+// node's full affine transform, so anchor, scale and rotation come out as in the core.
+//
+// Pictures are made once per Texture and kept:
+//  - file: decoded with IMG_Load. A file that does not decode (or is larger than
+//    kMaxImageSide) is marked unreadable in the TextureCache, reported once, and drawn as its
+//    placeholder from then on;
+//  - placeholder: drawn from its ImageLook (see placeholder_art.h);
+//  - fallback: a checker pattern.
+// Rendered text is kept per (font, pixel size, text) and dropped when unused for a while.
+//
+// Use: begin_frame(), engine.draw(canvas), any overlays, then present (window) or save (target).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/canvas.h"
+#include "engine/sdl/fonts.h"
+#include "engine/sdl/handles.h"
+#include "engine/texture.h"
+
+namespace engine::sdl {
+
+// A box drawn straight in output pixels over the game (toasts, the simulated banner strip).
+struct OverlayStyle {
+    Color4B background{0, 0, 0, 180};
+    Color4B text{255, 255, 255, 255};
+    int font_size = 24;  // pixels; shrunk so that the text fits the box
+};
+
+class SdlCanvas : public Canvas {
+  public:
+    // All three must outlive the canvas.
+    SdlCanvas(SDL_Renderer* renderer, SdlFonts& fonts, TextureCache& textures);
+    ~SdlCanvas() override;
+    SdlCanvas(const SdlCanvas&) = delete;
+    SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+    // Clears the output to `clear` and maps `design` (points) onto the renderer's whole output.
+    void begin_frame(Size design, Color4B clear = {0, 0, 0, 255});
+
+    void draw_image(const Texture& texture, const Transform& world, Size size,
+                    std::uint8_t opacity) override;
+    void draw_rect(const Transform& world, Size size, Color4B color) override;
+    void draw_text(std::string_view text, const TextStyle& style, const Transform& world, Size size,
+                   std::uint8_t opacity) override;
+    void draw_particles(const Texture* texture, const ParticleQuad* quads, std::size_t count,
+                        bool additive) override;
+
+    // `box` in output pixels (origin top-left); the text is centred in it.
+    void draw_overlay_text(std::string_view text, const SDL_Rect& box, const OverlayStyle& style);
+
+    // Drops every SDL texture made so far (after the renderer lost them, or to free memory).
+    void forget_textures();
+
+    static constexpr int kMaxImageSide = 8192;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,23 @@
+// Pictures made without an image file: a placeholder drawn from its ImageLook, and the checker
+// pattern of the fallback picture. Both are ARGB8888 surfaces.
+//
+// A placeholder is its shape (rect, rounded, ellipse) filled with the look's colour, with a
+// darker outline and the label (the look's, else the image name) in the fallback font, as large
+// as fits inside. Shape "none" gives a fully transparent picture. Transparent pixels carry the
+// fill colour, so that filtering at the edges does not darken them.
+#pragma once
+
+#include <string_view>
+
+#include "engine/catalogue.h"
+#include "engine/sdl/fonts.h"
+#include "engine/sdl/handles.h"
+
+namespace engine::sdl {
+
+// `width` and `height` in pixels (at least 1). `fonts` may be null: no label is drawn.
+[[nodiscard]] SurfacePtr draw_placeholder(const ImageLook& look, std::string_view name, int width,
+                                          int height, SdlFonts* fonts);
+[[nodiscard]] SurfacePtr draw_checker(int width, int height);
+
+}  // namespace engine::sdl
