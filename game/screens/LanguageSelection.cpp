@@ -1,0 +1,116 @@
+#include "game/screens/LanguageSelection.h"
+
+#include <string>
+
+#include "engine/action.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/services.h"
+#include "game/app/globals.h"
+#include "game/screens/HelloWorld.h"
+
+namespace {
+
+// Three columns, filled row by row; the last row holds two buttons.
+constexpr std::array<engine::Vec2, LanguageSelection::kLanguageCount> kLanguageGrid{{
+    {180, 740},
+    {380, 740},
+    {580, 740},
+    {180, 570},
+    {380, 570},
+    {580, 570},
+    {180, 400},
+    {380, 400},
+    {580, 400},
+    {180, 235},
+    {380, 235},
+}};
+
+// Where a closed popup is parked: far outside the screen, so nothing of it is seen or touched.
+constexpr engine::Vec2 kParked{564654592.0f, 56456456.0f};
+
+}  // namespace
+
+std::unique_ptr<LanguageSelection> LanguageSelection::create() {
+    return framework::create_screen<LanguageSelection>();
+}
+
+bool LanguageSelection::init() {
+    begin_build();
+    const auto at = [this](engine::Vec2 design) {
+        return engine::Vec2{design.x * factor_x, design.y * factor_y};
+    };
+    const float button_scale = (factor_x + factor_y) / 2;
+    const auto handler = [this](engine::Node* button) { Button_TouchMethod(button); };
+
+    // Covers the whole screen and takes every tap the other buttons leave, so nothing reaches
+    // the main menu below while the popup is in place.
+    auto backdrop =
+        engine::ImageButton::create("black_bg_moonpetal.png", "black_bg_moonpetal.png", handler);
+    backdrop_button = backdrop.get();
+    backdrop_button->set_tag(kBackdropTag);
+    backdrop_button->set_scale(factor_x, factor_y);
+    auto backdrop_holder = engine::Menu::create(std::move(backdrop));
+    backdrop_holder->set_position(win_size.width / 2, win_size.height / 2);
+    backdrop_menu = add_child(std::move(backdrop_holder));
+
+    const engine::Size backdrop_size = backdrop_button->content_size();
+    const engine::Vec2 backdrop_centre{backdrop_size.width / 2, backdrop_size.height / 2};
+    popup = backdrop_button->add_child(engine::Sprite::create("popup_moonpetal.png"));
+    popup->set_position(backdrop_centre.x - 500, backdrop_centre.y);
+    popup->run_action(engine::move_to(1.0, backdrop_centre));
+
+    auto close = engine::ImageButton::create("PopUp_Close_moonpetal.png",
+                                             "PopUp_Close_moonpetal.png", handler);
+    close_button = close.get();
+    close_button->set_tag(kCloseTag);
+    close_button->set_scale(button_scale);
+    close_button->set_anchor_point({0.5f, 1.0f});
+    close_button->run_action(engine::repeat_forever(
+        engine::sequence(engine::scale_to(1.0, 0.9f), engine::scale_to(1.0, 0.8f))));
+    auto close_holder = engine::Menu::create(std::move(close));
+    close_holder->set_visible(false);
+    close_holder->set_position(at({-670, 860}));
+    close_holder->run_action(
+        engine::sequence(engine::move_to(1.0, at({670, 860})), engine::delay(1.0), engine::show()));
+    close_menu = add_child(std::move(close_holder), 100);
+
+    for (int k = 0; k < kLanguageCount; ++k) {
+        const std::string image = "Language_" + std::to_string(k + 1) + "_moonpetal.png";
+        auto language = engine::ImageButton::create(image, image, handler);
+        engine::ImageButton* button = language.get();
+        button->set_tag(k);
+        button->set_scale(button_scale * 0.7f);
+        button->set_visible(false);
+        button->run_action(engine::sequence(engine::delay(1.0), engine::show()));
+        button->run_action(engine::repeat_forever(
+            engine::sequence(engine::scale_to(1.0, 0.7f), engine::scale_to(1.0, 0.6f))));
+        auto holder = engine::Menu::create(std::move(language));
+        holder->set_position(at(kLanguageGrid[static_cast<std::size_t>(k)]));
+        language_buttons[static_cast<std::size_t>(k)] = button;
+        language_menus[static_cast<std::size_t>(k)] = add_child(std::move(holder));
+    }
+
+    start_view_scale_chain();
+    return true;
+}
+
+void LanguageSelection::Button_TouchMethod(engine::Node* button) {
+    const int tag = button->tag();
+    if (tag == kCloseTag) {
+        engine::Engine::get().sound().play_effect("click.mp3");
+        set_position(kParked);
+        return;
+    }
+    if (tag < 0 || tag >= kLanguageCount) {
+        return;
+    }
+    globals::LanguageID = tag;
+    engine::log("lang_id%d", tag);
+    globals::set_language = globals::store_handle();
+    globals::set_language->set_int(keys::set_language, tag + 1);
+    globals::set_language->flush();
+    // Asked for, as on every language change, though the stored choice is what counts now.
+    static_cast<void>(engine::Engine::get().device().language_code());
+    framework::go_to<HelloWorld>();
+}

@@ -1,0 +1,33 @@
+// The first scene: a ten-second animated landscape (clouds, trees, birds, the boy and the
+// girl, the studio title and the loading sign), then the main menu. Touches do nothing; the
+// back key asks the host for its exit dialog.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/layer.h"
+#include "engine/sprite.h"
+#include "game/framework/Screen.h"
+
+class Loading_Screen : public framework::Screen {
+  public:
+    Loading_Screen() : framework::Screen(framework::variants::Loading_Screen) {}
+
+    [[nodiscard]] static std::unique_ptr<Loading_Screen> create();
+    [[nodiscard]] static std::unique_ptr<engine::Scene> createScene();
+
+    bool init();
+
+    // Replaces the scene with the main menu; fires once, 10 s after the build.
+    void Replace_scene(float dt);
+
+    engine::Sprite* background = nullptr;
+    std::array<engine::Sprite*, 3> clouds{};
+    std::array<engine::Sprite*, 3> trees{};
+    std::array<engine::Sprite*, 3> birds{};
+    engine::Sprite* title = nullptr;
+    engine::Sprite* loading_sign = nullptr;
+    engine::Sprite* boy = nullptr;
+    engine::Sprite* girl = nullptr;
+};
