@@ -20,8 +20,10 @@
 
 namespace framework {
 
+struct CheerVariant;
+
 class Screen : public engine::Layer {
-public:
+  public:
     explicit Screen(const ScreenVariant& variant) : variant_(variant) {}
 
     [[nodiscard]] std::string_view class_name() const override { return variant_.name; }
@@ -40,7 +42,7 @@ public:
     float factor_x = 0;
     float factor_y = 0;
 
-protected:
+  protected:
     // Build step 1 of every screen: dispatcher on, window size and factors, top-centre anchor
     // when the variant has it, key events when the variant takes them at build.
     void begin_build();
@@ -67,7 +69,11 @@ protected:
     // Default: the back key writes "You pressed back button" and does the variant's back action.
     virtual void onKeyReleased(int key_code);
 
-private:
+  private:
+    // The cheer locks input like the screen's own actions do.
+    friend void finel_particle(Screen& screen, const CheerVariant& variant,
+                               engine::Vec2 design_position);
+
     const ScreenVariant& variant_;
     bool keys_enabled_ = false;
 };

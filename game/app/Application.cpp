@@ -1,0 +1,66 @@
+#include "game/app/Application.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "game/app/globals.h"
+#include "game/screens/Loading_Screen.h"
+
+namespace {
+
+constexpr engine::Size kDesignSize{768, 1024};
+constexpr double kFrameInterval = 1.0 / 60.0;
+constexpr const char* kBackgroundMusic = "celebrity_mainsound.mp3";
+constexpr float kMusicVolume = 0.5f;
+constexpr float kEffectsVolume = 1.0f;
+
+// Writes `key` = 1 and flushes, unless the store already holds 1 there.
+void mark_first_run(engine::Store*& reader, engine::Store*& writer, const char* key) {
+    reader = globals::store_handle();
+    if (reader->get_int(key) == 1) {
+        return;
+    }
+    writer = globals::store_handle();
+    writer->set_int(key, 1);
+    writer->flush();
+}
+
+}  // namespace
+
+void Application::initGLContextAttrs() {
+    engine::Engine::get().set_gl_context_attributes(engine::GlContextAttributes{8, 8, 8, 8, 24, 8});
+}
+
+bool Application::applicationDidFinishLaunching() {
+    engine::Engine& engine = engine::Engine::get();
+    // A kept process whose activity was recreated still has its view; reuse it unchanged.
+    if (!engine.has_view()) {
+        engine.create_view("quillora");
+    }
+    engine.set_show_stats(false);
+    engine.set_frame_interval(kFrameInterval);
+    engine.set_design_resolution(kDesignSize, engine::FitPolicy::exact_fit);
+
+    engine.sound().play_background_music(kBackgroundMusic, true);
+    engine.sound().set_background_music_volume(kMusicVolume);
+    engine.sound().set_effects_volume(kEffectsVolume);
+
+    mark_first_run(globals::set_language, globals::temp_lang, keys::temp2);
+    mark_first_run(globals::chack_lock, globals::temp, keys::temp);
+
+    engine.run_with_scene(Loading_Screen::createScene());
+    return true;
+}
+
+void Application::applicationDidEnterBackground() {
+    engine::Engine::get().stop_animation();
+}
+
+void Application::applicationWillEnterForeground() {
+    engine::Engine::get().start_animation();
+}
+
+Application& native_init() {
+    engine::log_tagged(engine::LogLevel::debug, "main", "native init: starting the application");
+    static Application application;
+    return application;
+}

@@ -1,0 +1,53 @@
+#include "game/app/globals.h"
+
+#include "engine/engine.h"
+#include "game/bridge/AdmobHelper.h"
+
+namespace globals {
+
+namespace {
+constexpr int kFullScreenAdEvery = 15;
+constexpr const char* kHostActivity = "org/quillora/game/AppActivity";
+}  // namespace
+
+float scale_view = 1.0f;
+int get_rateus_item = 1;
+bool is_music_on = true;
+int FullScreen_ad = 0;
+int setting_panel_open_mode = 0;
+int LanguageID = 0;
+::Setting_Playarea* Setting_Playarea = nullptr;
+engine::Store* set_language = nullptr;
+engine::Store* chack_lock = nullptr;
+engine::Store* temp_lang = nullptr;
+engine::Store* temp = nullptr;
+const char* AppActivityClassName = kHostActivity;
+
+engine::Store* store_handle() {
+    return &engine::Engine::get().store();
+}
+
+void FullScreen_ad_rule() {
+    if (FullScreen_ad == kFullScreenAdEvery) {
+        FullScreen_ad = 0;
+        AdmobHelper::AppLovin_FullAd();
+    }
+    ++FullScreen_ad;
+}
+
+void reset_process_state() {
+    scale_view = 1.0f;
+    get_rateus_item = 1;
+    is_music_on = true;
+    FullScreen_ad = 0;
+    setting_panel_open_mode = 0;
+    LanguageID = 0;
+    Setting_Playarea = nullptr;
+    set_language = nullptr;
+    chack_lock = nullptr;
+    temp_lang = nullptr;
+    temp = nullptr;
+    AppActivityClassName = kHostActivity;
+}
+
+}  // namespace globals

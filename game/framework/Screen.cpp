@@ -1,0 +1,150 @@
+#include "game/framework/Screen.h"
+
+#include "engine/action.h"
+#include "engine/events.h"
+#include "engine/log.h"
+#include "game/app/globals.h"
+#include "game/bridge/AdmobHelper.h"
+#include "game/screens/HelloWorld.h"
+#include "game/screens/level_screen.h"
+
+namespace framework {
+
+namespace {
+
+constexpr float kDesignWidth = 768.0f;
+constexpr float kDesignHeight = 1024.0f;
+constexpr float kVideoAdvertLock = 0.8f;
+
+void set_dispatcher_enabled(bool enabled) {
+    engine::Engine::get().dispatcher().set_enabled(enabled);
+}
+
+}  // namespace
+
+void Screen::begin_build() {
+    // A lock whose timer died with the previous scene would otherwise keep input off for good.
+    set_dispatcher_enabled(true);
+    win_size = engine::Engine::get().win_size();
+    factor_x = win_size.width / kDesignWidth;
+    factor_y = win_size.height / kDesignHeight;
+    if (variant_.top_centre_anchor) {
+        set_anchor_point({0.5f, 1.0f});
+    }
+    if (variant_.key_events_at_build) {
+        enable_key_events();
+    }
+}
+
+void Screen::start_view_scale_chain() {
+    if (variant_.view_scale_chain) {
+        schedule_once(&Screen::delay_5_second, variant_.first_poll_delay);
+    }
+}
+
+void Screen::register_touch_listener() {
+    engine::TouchListener listener;
+    listener.on_began = [this](const engine::Touch& touch) { return onTouchBegan(touch); };
+    listener.on_moved = [this](const engine::Touch& touch) { onTouchMoved(touch); };
+    listener.on_ended = [this](const engine::Touch& touch) { onTouchEnded(touch); };
+    listener.swallow = false;
+    add_touch_listener(std::move(listener));
+}
+
+void Screen::enable_key_events() {
+    if (keys_enabled_) {
+        return;
+    }
+    keys_enabled_ = true;
+    add_key_listener({[this](int key_code) { onKeyReleased(key_code); }});
+}
+
+void Screen::lock_touch(float seconds) {
+    set_dispatcher_enabled(false);
+    schedule_once(&Screen::set_touch_enable, seconds);
+}
+
+void Screen::set_touch_enable(float) {
+    set_dispatcher_enabled(true);
+}
+
+engine::Vec2 Screen::world_point(const engine::Touch& touch) {
+    return engine::Engine::get().view_to_world(touch.location_in_view());
+}
+
+engine::Vec2 Screen::touch_world_point(const engine::Touch& touch) const {
+    const engine::Vec2 world = world_point(touch);
+    return variant_.touch_point_correction ? corrected(world) : world;
+}
+
+engine::Vec2 Screen::corrected(engine::Vec2 world) const {
+    if (world.y <= 512 * factor_y && globals::scale_view != 1.0f) {
+        world.y -= 40 * factor_y;
+    }
+    return world;
+}
+
+bool Screen::onTouchBegan(const engine::Touch&) {
+    return true;
+}
+
+void Screen::onTouchMoved(const engine::Touch&) {}
+
+void Screen::onTouchEnded(const engine::Touch& touch) {
+    const engine::Vec2 location = world_point(touch);
+    engine::log("x= %f  y = %f", location.x, location.y);
+}
+
+void Screen::onKeyReleased(int key_code) {
+    if (key_code != engine::kKeyBack || variant_.back_key == BackKey::none) {
+        return;
+    }
+    engine::log("You pressed back button");
+    switch (variant_.back_key) {
+        case BackKey::none:
+            break;
+        case BackKey::exit_dialog:
+            AdmobHelper::exitDialog();
+            break;
+        case BackKey::main_menu:
+            go_to<HelloWorld>();
+            break;
+        case BackKey::activity_selection:
+            go_to<level_screen>();
+            break;
+    }
+}
+
+void Screen::delay_5_second(float) {
+    schedule(&Screen::getscale_method);
+}
+
+void Screen::getscale_method(float) {
+    if (globals::scale_view == 1.0f) {
+        AdmobHelper::getScale_View();
+        engine::log("continues call= %f", globals::scale_view);
+        return;
+    }
+    unschedule(&Screen::getscale_method);
+    engine::log("not zero call= %f", globals::scale_view);
+    schedule(&Screen::view_scale);
+}
+
+void Screen::view_scale(float) {
+    // Another action may still be scaling the screen; shrink it only from its resting scale.
+    if (scale_y() != 1.0f) {
+        return;
+    }
+    run_action(engine::sequence(
+        engine::scale_to(variant_.scale_to_duration, factor_x, factor_y * globals::scale_view)));
+    unschedule(&Screen::view_scale);
+    engine::log("karvel_VIEW_SCALE= %f", globals::scale_view);
+}
+
+void Screen::VideoADS_clicked() {
+    engine::Engine::get().sound().play_effect("click.mp3");
+    AdmobHelper::showVideo();
+    lock_touch(kVideoAdvertLock);
+}
+
+}  // namespace framework
