@@ -1,0 +1,93 @@
+#include "game_harness.h"
+
+#include <stdlib.h>
+
+#include <stdexcept>
+
+#include "engine/layer.h"
+#include "engine/texture.h"
+#include "game/app/Application.h"
+#include "game/app/globals.h"
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillora-game-XXXXXX");
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot create a temporary directory");
+    }
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+engine::headless::HarnessOptions game_harness_options(const std::filesystem::path& data_dir,
+                                                      const GameOptions& options) {
+    engine::headless::HarnessOptions harness;
+    harness.data_dir = data_dir;
+    harness.asset_roots = {QUILLORA_ASSETS_DIR};
+    harness.catalogue_dir = QUILLORA_ASSETS_DIR "/catalogue";
+    harness.seed = options.seed;
+    harness.language = options.language;
+    return harness;
+}
+
+GameHarness::GameHarness(GameOptions options) : options_(std::move(options)) {
+    launch();
+}
+
+GameHarness::~GameHarness() = default;
+
+void GameHarness::launch() {
+    globals::reset_process_state();
+    harness_ = std::make_unique<engine::headless::Harness>(
+        game_harness_options(data_dir_.path(), options_));
+    Application& application = native_init();
+    application.initGLContextAttrs();
+    application.applicationDidFinishLaunching();
+}
+
+void GameHarness::restart() {
+    harness_.reset();
+    launch();
+}
+
+void GameHarness::tap_node(const engine::Node* node) {
+    const engine::Rect box = node->world_bounding_box();
+    tap({box.mid_x(), box.mid_y()});
+}
+
+std::vector<engine::Node*> GameHarness::find_all_by_image(std::string_view image) const {
+    std::vector<engine::Node*> found;
+    if (auto* scene = engine::Engine::get().running_scene()) {
+        for_each_in_drawing_order(*scene, [&](engine::Node& node) {
+            if (node.image() != nullptr && node.image()->name == image) {
+                found.push_back(&node);
+            }
+        });
+    }
+    return found;
+}
+
+engine::Node* GameHarness::find_by_image(std::string_view image) const {
+    const std::vector<engine::Node*> all = find_all_by_image(image);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if ((*it)->shown()) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+engine::Node* GameHarness::find_by_class(std::string_view class_name) const {
+    engine::Node* found = nullptr;
+    if (auto* scene = engine::Engine::get().running_scene()) {
+        for_each_in_drawing_order(*scene, [&](engine::Node& node) {
+            if (found == nullptr && node.class_name() == class_name) {
+                found = &node;
+            }
+        });
+    }
+    return found;
+}

@@ -1,0 +1,102 @@
+// Launches the real application on the headless engine, the way the platform glue does, with
+// a store in a fresh temporary directory, the placeholder catalogue and a seeded random source.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/headless/harness.h"
+#include "engine/node.h"
+
+struct GameOptions {
+    std::uint32_t seed = 1;
+    std::string language = "en";
+};
+
+// A temporary directory, removed with everything in it when the object goes.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// The harness options of a game process on `data_dir`.
+[[nodiscard]] engine::headless::HarnessOptions game_harness_options(
+    const std::filesystem::path& data_dir, const GameOptions& options);
+
+class GameHarness {
+  public:
+    explicit GameHarness(GameOptions options = {});
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    // A new process on the same data directory: the engine goes, the globals return to their
+    // initial values and the application launches again.
+    void restart();
+
+    [[nodiscard]] engine::headless::Harness& harness() { return *harness_; }
+    [[nodiscard]] engine::Engine& engine() { return harness_->engine(); }
+    [[nodiscard]] const std::filesystem::path& data_dir() const { return data_dir_.path(); }
+
+    void step_frames(int frames) { harness_->step_frames(frames); }
+    void step_seconds(double seconds) { harness_->step_seconds(seconds); }
+    void tap(engine::Vec2 design) { harness_->tap(design); }
+    void touch_down(engine::Vec2 design) { harness_->touch_down(design); }
+    void touch_move(engine::Vec2 design) { harness_->touch_move(design); }
+    void touch_up(engine::Vec2 design) { harness_->touch_up(design); }
+    void key_back() { harness_->key_back(); }
+
+    [[nodiscard]] engine::headless::RecordingSoundPlayer& sound() { return harness_->sound(); }
+    [[nodiscard]] engine::headless::ScriptedHost& host() { return harness_->host(); }
+    [[nodiscard]] engine::headless::LogCapture& log() { return harness_->log(); }
+    [[nodiscard]] engine::FileStore& store() { return harness_->store(); }
+
+    [[nodiscard]] engine::Node* running_screen() const { return harness_->running_screen(); }
+    template <class T>
+    [[nodiscard]] T* screen() const {
+        return harness_->screen<T>();
+    }
+
+    // Taps the centre of the node's world bounding box.
+    void tap_node(const engine::Node* node);
+
+    // The top-most shown node of the running scene whose current image is `image`, or null.
+    [[nodiscard]] engine::Node* find_by_image(std::string_view image) const;
+    // Every node of the running scene (shown or not) whose current image is `image`, in
+    // drawing order.
+    [[nodiscard]] std::vector<engine::Node*> find_all_by_image(std::string_view image) const;
+    // The first node of the running scene, in drawing order, with that class name.
+    [[nodiscard]] engine::Node* find_by_class(std::string_view class_name) const;
+
+  private:
+    void launch();
+
+    GameOptions options_;
+    TempDir data_dir_;
+    std::unique_ptr<engine::headless::Harness> harness_;
+};
+
+// Calls `visit` for `root` and its descendants in drawing order.
+template <class F>
+void for_each_in_drawing_order(engine::Node& root, F&& visit) {
+    const auto& children = root.children();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->z_order() < 0; ++i) {
+        for_each_in_drawing_order(*children[i], visit);
+    }
+    visit(root);
+    for (; i < children.size(); ++i) {
+        for_each_in_drawing_order(*children[i], visit);
+    }
+}
