@@ -139,6 +139,9 @@ public:
     void add_particle_effect(ParticleEffect* effect);
     void remove_particle_effect(ParticleEffect* effect);
     [[nodiscard]] std::size_t active_particle_effects() const { return particle_effects_.size(); }
+    // 1, 2, 3, ... for each effect made by this engine: seeds of the effects' own generators,
+    // so that a replay draws the same particles.
+    std::uint32_t next_particle_seed() { return ++particle_seeds_; }
 
 private:
     struct QueuedInput {
@@ -166,6 +169,7 @@ private:
     std::function<void(Scene&)> scene_observer_;
     std::vector<std::unique_ptr<Node>> graveyard_;
     std::vector<ParticleEffect*> particle_effects_;
+    std::uint32_t particle_seeds_ = 0;
     std::vector<QueuedInput> input_;
     Touch touch_;
     std::unordered_set<std::string> warned_;

@@ -75,6 +75,7 @@ private:
     };
     [[nodiscard]] Registered* find(ListenerId id);
     void sweep();
+    void begin_touch(Scene& scene, const Touch& touch);
 
     std::vector<Registered> listeners_;
     std::vector<ListenerId> claimed_;  // listeners that claimed the current touch

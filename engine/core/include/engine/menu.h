@@ -62,6 +62,9 @@ protected:
 
 private:
     [[nodiscard]] ImageButton* item_at(Vec2 world) const;
+    [[nodiscard]] bool contains(const ImageButton& item, Vec2 world) const;
+    // True while the held item is still one of this menu's children; forgets it otherwise.
+    bool holds_child();
 
     bool enabled_ = true;
     ImageButton* held_ = nullptr;

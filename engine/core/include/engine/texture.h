@@ -47,6 +47,9 @@ public:
     [[nodiscard]] std::size_t size() const { return textures_.size(); }
 
 private:
+    // The placeholder, or the default picture with its one warning.
+    void fill_without_file(Texture& texture) const;
+
     const AssetRoots& roots_;
     const AssetCatalogue& catalogue_;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
