@@ -2,9 +2,11 @@
 //
 //  - left mouse button down / motion while held / up, and finger down / motion / up, become
 //    touches in view coordinates (window units; finger positions are normalised, so they are
-//    multiplied by the window size). SDL's mouse events synthesised from fingers are ignored,
-//    so a finger makes one touch, not two. A touch still held when the window loses focus ends
-//    where it was, so no touch is left hanging.
+//    multiplied by the window size). The mouse is touch id 0, a finger id 1. One touch at a time,
+//    as the engine's listeners take them: a second finger or the mouse while a touch is held is
+//    ignored. SDL's mouse events synthesised from fingers are ignored, so a finger makes one
+//    touch, not two. A touch still held when the window loses focus ends where it was last, so
+//    no touch is left hanging.
 //  - SDL_KEYUP of Escape, Backspace or the Android back button → the engine's back key.
 //  - window minimised / restored (and SDL's app background events) → the lifecycle callbacks,
 //    once per change.
@@ -12,7 +14,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <optional>
 
 #include "engine/engine.h"
@@ -36,21 +37,29 @@ class InputMapper {
     EventResult handle(const SDL_Event& event, Size window_size);
 
     [[nodiscard]] bool in_background() const { return background_; }
+    [[nodiscard]] bool touch_held() const { return held_.has_value(); }
+
+    static constexpr int kMouseTouchId = 0;
+    static constexpr int kFingerTouchId = 1;
 
   private:
-    void touch(TouchPhase phase, int id, Vec2 at);
-    void end_held_touch();
+    struct Held {
+        bool mouse;
+        SDL_FingerID finger;
+        Vec2 at;  // where it was last
+    };
+    EventResult mouse(const SDL_Event& event);
+    EventResult finger(const SDL_TouchFingerEvent& event, Size window_size);
+    EventResult window(const SDL_WindowEvent& event);
+    void begin(Held held);
+    void move(Vec2 at);
+    void end(Vec2 at);
     void set_background(bool background);
-    [[nodiscard]] int finger_id(SDL_FingerID finger);
 
     Engine& engine_;
     Lifecycle lifecycle_;
     bool background_ = false;
-    // The touch held now (mouse id 0, fingers 1, 2, ...) and where it was last.
-    std::optional<int> held_;
-    Vec2 held_at_;
-    std::map<SDL_FingerID, int> fingers_;
-    int next_finger_ = 1;
+    std::optional<Held> held_;
 };
 
 }  // namespace engine::sdl

@@ -24,7 +24,7 @@ class SoftwareTarget {
     [[nodiscard]] SDL_Surface* surface() const { return surface_.get(); }
     [[nodiscard]] int width() const { return surface_->w; }
     [[nodiscard]] int height() const { return surface_->h; }
-    // Pixel at (x, y), origin top-left; black outside the picture.
+    // Pixel at (x, y), origin top-left; transparent black outside the picture.
     [[nodiscard]] Color4B pixel(int x, int y) const;
     // Returns false with `error` set when the file cannot be written.
     bool save_png(const std::filesystem::path& path, std::string& error) const;

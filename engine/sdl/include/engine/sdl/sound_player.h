@@ -1,14 +1,18 @@
 // Music and sound effects through SDL_mixer (mp3, ogg, wav, ... files under the asset roots).
 //
 // A sound file that is missing or cannot be decoded plays nothing and is reported once per file.
-// When the audio device cannot be opened the player runs silent (one warning) and keeps its
-// bookkeeping, like a muted one: volumes are kept, effect ids are handed out, nothing plays.
+// Muted, the player never opens the audio device; when the device cannot be opened it runs
+// silent the same way (with one warning). Silent players keep their bookkeeping: files are
+// still looked up (a missing one reported), volumes kept, effect ids handed out; nothing plays.
 // Volumes run 0..1 (clamped) and map onto 0..MIX_MAX_VOLUME.
 //
-// The player initialises SDL's audio subsystem and SDL_mixer for its lifetime; one at a time.
+// An audible player initialises SDL's audio subsystem and SDL_mixer for its lifetime; one at a
+// time.
 #pragma once
 
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -49,8 +53,13 @@ class SdlSoundPlayer : public SoundPlayer {
     [[nodiscard]] bool muted() const { return muted_; }
 
   private:
-    // The decoded effect, or null when the file is missing or unreadable (reported once).
-    Mix_Chunk* effect(std::string_view file);
+    struct Effect {
+        std::optional<std::filesystem::path> path;  // nullopt: missing (reported once)
+        ChunkPtr chunk;
+        bool decode_tried = false;
+    };
+    // The effect's entry, made (and a missing file reported) on first use.
+    Effect& effect(std::string_view file);
     void report_once(std::string_view file, const char* what, const char* detail);
 
     const AssetRoots& roots_;
@@ -61,7 +70,7 @@ class SdlSoundPlayer : public SoundPlayer {
     unsigned next_effect_id_ = 1;
     std::string music_file_;
     MusicPtr music_;
-    std::map<std::string, ChunkPtr, std::less<>> effects_;
+    std::map<std::string, Effect, std::less<>> effects_;
     std::set<std::string, std::less<>> reported_;
 };
 

@@ -1,0 +1,203 @@
+#include "engine/sdl/canvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "text_cache.h"
+#include "texture_store.h"
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr std::array<int, 6> kQuadIndices{0, 1, 2, 0, 2, 3};
+
+// Text is rendered at the pixel size it shows at, in steps that keep the number of distinct
+// font sizes small while a label is being scaled by an action.
+int text_pixel_size(float points, double pixels_per_point) {
+    const double exact = std::max(1.0, points * pixels_per_point);
+    const int step = exact <= 24 ? 1 : exact <= 48 ? 2 : exact <= 96 ? 4 : 8;
+    const int rounded = static_cast<int>(std::lround(exact / step)) * step;
+    return std::clamp(rounded, 1, SdlFonts::kMaxPixelSize);
+}
+
+// Where the text sits in its box: the share of the free room left of it (below it).
+float room_before(HAlign align) {
+    return align == HAlign::left ? 0.0f : align == HAlign::center ? 0.5f : 1.0f;
+}
+float room_below(VAlign align) {
+    return align == VAlign::bottom ? 0.0f : align == VAlign::center ? 0.5f : 1.0f;
+}
+
+}  // namespace
+
+struct SdlCanvas::Impl {
+    Impl(SDL_Renderer* r, SdlFonts& f, TextureCache& t)
+        : renderer(r), fonts(f), store(r, f, t), text(r) {}
+
+    SDL_Renderer* renderer;
+    SdlFonts& fonts;
+    TextureStore store;
+    TextCache text;
+    // Design points to output pixels: x·sx, height − y·sy.
+    double sx = 1, sy = 1, height = 1024;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+
+    [[nodiscard]] SDL_FPoint to_pixels(const Transform& world, double x, double y) const {
+        const double wx = world.a * x + world.c * y + world.tx;
+        const double wy = world.b * x + world.d * y + world.ty;
+        return {static_cast<float>(wx * sx), static_cast<float>(height - wy * sy)};
+    }
+
+    // The rectangle (x, y, w, h) of node space, with texture corners top-left at (x, y + h).
+    void quad(const Transform& world, float x, float y, float w, float h, SDL_Color color,
+              SDL_Texture* texture) {
+        const std::array<SDL_Vertex, 4> v{{
+            {to_pixels(world, x, y + h), color, {0, 0}},
+            {to_pixels(world, x + w, y + h), color, {1, 0}},
+            {to_pixels(world, x + w, y), color, {1, 1}},
+            {to_pixels(world, x, y), color, {0, 1}},
+        }};
+        SDL_RenderGeometry(renderer, texture, v.data(), 4, kQuadIndices.data(), 6);
+    }
+
+    [[nodiscard]] double pixels_per_point(const Transform& world) const {
+        return std::sqrt(std::abs(world.a * world.d - world.b * world.c) * sx * sy);
+    }
+};
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, SdlFonts& fonts, TextureCache& textures)
+    : impl_(std::make_unique<Impl>(renderer, fonts, textures)) {}
+
+SdlCanvas::~SdlCanvas() = default;
+
+void SdlCanvas::begin_frame(Size design, Color4B clear) {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    impl_->sx = design.width > 0 ? w / static_cast<double>(design.width) : 1.0;
+    impl_->sy = design.height > 0 ? h / static_cast<double>(design.height) : 1.0;
+    impl_->height = h;
+    impl_->text.next_frame();
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(impl_->renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(impl_->renderer);
+}
+
+void SdlCanvas::draw_image(const Texture& texture, const Transform& world, Size size,
+                           std::uint8_t opacity) {
+    if (opacity == 0) {
+        return;
+    }
+    if (SDL_Texture* t = impl_->store.get(texture)) {
+        impl_->quad(world, 0, 0, size.width, size.height, SDL_Color{255, 255, 255, opacity}, t);
+    }
+}
+
+void SdlCanvas::draw_rect(const Transform& world, Size size, Color4B color) {
+    if (color.a == 0) {
+        return;
+    }
+    impl_->quad(world, 0, 0, size.width, size.height, SDL_Color{color.r, color.g, color.b, color.a},
+                nullptr);
+}
+
+void SdlCanvas::draw_text(std::string_view text, const TextStyle& style, const Transform& world,
+                          Size size, std::uint8_t opacity) {
+    if (opacity == 0 || text.empty() || style.size <= 0) {
+        return;
+    }
+    const int pixel_size = text_pixel_size(style.size, impl_->pixels_per_point(world));
+    const RenderedText rendered =
+        impl_->text.get(impl_->fonts.get(style.font_file, pixel_size), text);
+    if (!rendered.texture) {
+        return;
+    }
+    // Back from rendered pixels to node points at the label's own font size.
+    const float to_points = style.size / static_cast<float>(pixel_size);
+    const float w = rendered.width * to_points;
+    const float h = rendered.height * to_points;
+    impl_->quad(world, (size.width - w) * room_before(style.h_align),
+                (size.height - h) * room_below(style.v_align), w, h,
+                SDL_Color{style.color.r, style.color.g, style.color.b, opacity}, rendered.texture);
+}
+
+void SdlCanvas::draw_particles(const Texture* texture, const ParticleQuad* quads, std::size_t count,
+                               bool additive) {
+    SDL_Texture* t = texture ? impl_->store.get(*texture) : impl_->store.dot();
+    if (!t || count == 0) {
+        return;
+    }
+    auto& v = impl_->vertices;
+    auto& idx = impl_->indices;
+    v.clear();
+    idx.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const ParticleQuad& q = quads[i];
+        const double radians = q.rotation * std::numbers::pi / 180.0;
+        const double c = std::cos(radians) * q.size / 2;
+        const double s = std::sin(radians) * q.size / 2;
+        const double cx = q.position.x * impl_->sx;
+        const double cy = impl_->height - q.position.y * impl_->sy;
+        const SDL_Color color{q.color.r, q.color.g, q.color.b, q.color.a};
+        // Corners in screen orientation (y down), turned clockwise by the rotation.
+        constexpr std::array<std::array<float, 4>, 4> corners{
+            {{-1, -1, 0, 0}, {1, -1, 1, 0}, {1, 1, 1, 1}, {-1, 1, 0, 1}}};
+        const int base = static_cast<int>(v.size());
+        for (const auto& [ux, uy, tu, tv] : corners) {
+            const double ox = ux * c - uy * s;
+            const double oy = ux * s + uy * c;
+            v.push_back(
+                {{static_cast<float>(cx + ox * impl_->sx), static_cast<float>(cy + oy * impl_->sy)},
+                 color,
+                 {tu, tv}});
+        }
+        for (int k : kQuadIndices) {
+            idx.push_back(base + k);
+        }
+    }
+    const SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_SetTextureBlendMode(t, mode);
+    SDL_RenderGeometry(impl_->renderer, t, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+}
+
+void SdlCanvas::draw_overlay_text(std::string_view text, const SDL_Rect& box,
+                                  const OverlayStyle& style) {
+    SDL_Renderer* r = impl_->renderer;
+    SDL_SetRenderDrawColor(r, style.background.r, style.background.g, style.background.b,
+                           style.background.a);
+    SDL_RenderFillRect(r, &box);
+    const int room_w = std::max(1, box.w - 16);
+    const int room_h = std::max(1, box.h - 4);
+    int size = std::clamp(style.font_size, 1, SdlFonts::kMaxPixelSize);
+    RenderedText rendered = impl_->text.get(impl_->fonts.fallback(size), text);
+    if (rendered.texture && (rendered.width > room_w || rendered.height > room_h)) {
+        const double fit = std::min(static_cast<double>(room_w) / rendered.width,
+                                    static_cast<double>(room_h) / rendered.height);
+        size = std::max(1, static_cast<int>(size * fit));
+        rendered = impl_->text.get(impl_->fonts.fallback(size), text);
+    }
+    if (!rendered.texture) {
+        return;
+    }
+    const SDL_Rect at{box.x + (box.w - rendered.width) / 2, box.y + (box.h - rendered.height) / 2,
+                      rendered.width, rendered.height};
+    SDL_SetTextureColorMod(rendered.texture, style.text.r, style.text.g, style.text.b);
+    SDL_SetTextureAlphaMod(rendered.texture, style.text.a);
+    SDL_RenderCopy(r, rendered.texture, nullptr, &at);
+    SDL_SetTextureColorMod(rendered.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(rendered.texture, 255);
+}
+
+void SdlCanvas::forget_textures() {
+    impl_->store.clear();
+    impl_->text.clear();
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,119 @@
+#include "engine/sdl/fonts.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/log.h"
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr const char* kFallbackFamily = "DejaVu Sans";
+
+struct FcDeleter {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+    void operator()(FcConfig* p) const { FcConfigDestroy(p); }
+};
+
+}  // namespace
+
+std::optional<std::filesystem::path> SdlFonts::find_system_font(std::string_view family,
+                                                                std::string& error) {
+    // A private configuration, so that nothing stays cached in fontconfig's global one.
+    std::unique_ptr<FcConfig, FcDeleter> config(FcInitLoadConfigAndFonts());
+    if (!config) {
+        error = "fontconfig could not load its configuration";
+        return std::nullopt;
+    }
+    const std::string name(family);
+    std::unique_ptr<FcPattern, FcDeleter> pattern(
+        FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str())));
+    if (!pattern) {
+        error = "fontconfig could not parse the font name \"" + name + "\"";
+        return std::nullopt;
+    }
+    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    std::unique_ptr<FcPattern, FcDeleter> match(FcFontMatch(config.get(), pattern.get(), &result));
+    FcChar8* file = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
+        error = "fontconfig knows no font for \"" + name + "\"";
+        return std::nullopt;
+    }
+    std::filesystem::path path(reinterpret_cast<const char*>(file));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "fontconfig names \"" + path.string() + "\", which is not a file";
+        return std::nullopt;
+    }
+    return path;
+}
+
+SdlFonts::SdlFonts(const AssetRoots& roots) : roots_(roots) {
+    if (TTF_Init() != 0) {
+        error_ = std::string("SDL_ttf could not start: ") + TTF_GetError();
+        warn("%s", error_.c_str());
+        return;
+    }
+    ttf_ready_ = true;
+    std::string why;
+    if (auto file = find_system_font(kFallbackFamily, why)) {
+        fallback_file_ = *file;
+    } else {
+        error_ = "no fallback font (" + why +
+                 "); labels cannot be drawn. Install it with: apt-get install fonts-dejavu-core";
+        warn("%s", error_.c_str());
+    }
+}
+
+SdlFonts::~SdlFonts() {
+    fonts_.clear();
+    if (ttf_ready_) {
+        TTF_Quit();
+    }
+}
+
+TTF_Font* SdlFonts::open(const std::filesystem::path& file, int pixel_size) {
+    auto key = std::make_pair(file, std::clamp(pixel_size, 1, kMaxPixelSize));
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        return it->second.get();
+    }
+    FontPtr font(TTF_OpenFont(file.c_str(), key.second));
+    TTF_Font* raw = font.get();
+    // A font that fails to open is remembered as null, so the file is not read again.
+    fonts_.emplace(std::move(key), std::move(font));
+    return raw;
+}
+
+TTF_Font* SdlFonts::fallback(int pixel_size) {
+    if (!ttf_ready_ || fallback_file_.empty()) {
+        return nullptr;
+    }
+    return open(fallback_file_, pixel_size);
+}
+
+TTF_Font* SdlFonts::get(std::string_view font_file, int pixel_size) {
+    if (!ttf_ready_) {
+        return nullptr;
+    }
+    if (auto file = roots_.find(font_file)) {
+        if (TTF_Font* font = open(*file, pixel_size)) {
+            return font;
+        }
+        if (noted_.insert(std::string(font_file)).second) {
+            warn("font \"%.*s\" could not be opened (%s); using %s instead",
+                 static_cast<int>(font_file.size()), font_file.data(), TTF_GetError(),
+                 kFallbackFamily);
+        }
+    } else if (noted_.insert(std::string(font_file)).second) {
+        log_tagged(LogLevel::info, "sdl", "font \"%.*s\" is not among the assets; using %s",
+                   static_cast<int>(font_file.size()), font_file.data(), kFallbackFamily);
+    }
+    return fallback(pixel_size);
+}
+
+}  // namespace engine::sdl

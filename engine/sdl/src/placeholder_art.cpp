@@ -1,0 +1,140 @@
+#include "engine/sdl/placeholder_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr int kMinLabelPixels = 6;
+constexpr int kMaxLabelPixels = 64;
+
+SurfacePtr make_surface(int width, int height) {
+    return SurfacePtr(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+}
+
+std::uint32_t argb(double r, double g, double b, double a) {
+    auto byte = [](double v) {
+        return static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L));
+    };
+    return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
+}
+
+// Signed distance from (x, y) to the shape's edge, negative inside; the shape fills the box
+// centred on the origin with half sizes hx, hy.
+double shape_distance(Shape shape, double x, double y, double hx, double hy) {
+    x = std::abs(x);
+    y = std::abs(y);
+    if (shape == Shape::ellipse) {
+        // A first-order estimate (value over gradient length), exact on the axes.
+        const double k0 = std::hypot(x / hx, y / hy);
+        const double k1 = std::hypot(x / (hx * hx), y / (hy * hy));
+        return k1 > 0 ? k0 * (k0 - 1) / k1 : -std::min(hx, hy);
+    }
+    const double radius = shape == Shape::rounded ? std::min(hx, hy) * 0.35 : 0.0;
+    const double qx = x - (hx - radius);
+    const double qy = y - (hy - radius);
+    const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+    return outside + std::min(std::max(qx, qy), 0.0) - radius;
+}
+
+void fill_shape(SDL_Surface& surface, const ImageLook& look) {
+    const double w = surface.w;
+    const double h = surface.h;
+    const double outline = std::clamp(std::min(w, h) / 30.0, 1.5, 6.0);
+    const double r = look.fill.r, g = look.fill.g, b = look.fill.b;
+    const double dark = 0.6;
+    for (int y = 0; y < surface.h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                                     y * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            double coverage = 0;
+            double edge = 0;
+            if (look.shape != Shape::none) {
+                const double d =
+                    shape_distance(look.shape, x + 0.5 - w / 2, y + 0.5 - h / 2, w / 2, h / 2);
+                coverage = std::clamp(0.5 - d, 0.0, 1.0);
+                edge = std::clamp(d + outline + 0.5, 0.0, 1.0);
+            }
+            const double shade = 1 - edge * (1 - dark);
+            row[x] = argb(r * shade, g * shade, b * shade, look.fill.a * coverage);
+        }
+    }
+}
+
+// Renders `text` no larger than the box, trying smaller sizes until it fits.
+SurfacePtr render_label(SdlFonts& fonts, const std::string& text, SDL_Color color, int box_w,
+                        int box_h) {
+    int size = std::clamp(box_h / 3, kMinLabelPixels, kMaxLabelPixels);
+    while (true) {
+        TTF_Font* font = fonts.fallback(size);
+        if (!font) {
+            return nullptr;
+        }
+        int w = 0;
+        int h = 0;
+        if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) {
+            return nullptr;
+        }
+        if ((w <= box_w && h <= box_h) || size == kMinLabelPixels) {
+            return SurfacePtr(TTF_RenderUTF8_Blended(font, text.c_str(), color));
+        }
+        const double fit = std::min(static_cast<double>(box_w) / w, static_cast<double>(box_h) / h);
+        size = std::max(kMinLabelPixels, std::min(size - 1, static_cast<int>(size * fit)));
+    }
+}
+
+void draw_label(SDL_Surface& surface, const ImageLook& look, const std::string& text,
+                SdlFonts& fonts) {
+    const double luminance = 0.299 * look.fill.r + 0.587 * look.fill.g + 0.114 * look.fill.b;
+    const SDL_Color color =
+        luminance > 140 ? SDL_Color{40, 40, 40, 255} : SDL_Color{255, 255, 255, 255};
+    const int box_w = std::max(1, surface.w * 85 / 100);
+    const int box_h = std::max(1, surface.h * 80 / 100);
+    SurfacePtr label = render_label(fonts, text, color, box_w, box_h);
+    if (!label) {
+        return;
+    }
+    SDL_SetSurfaceBlendMode(label.get(), SDL_BLENDMODE_BLEND);
+    SDL_Rect at{(surface.w - label->w) / 2, (surface.h - label->h) / 2, label->w, label->h};
+    SDL_BlitSurface(label.get(), nullptr, &surface, &at);
+}
+
+}  // namespace
+
+SurfacePtr draw_placeholder(const ImageLook& look, std::string_view name, int width, int height,
+                            SdlFonts* fonts) {
+    SurfacePtr surface = make_surface(std::max(1, width), std::max(1, height));
+    if (!surface) {
+        return nullptr;
+    }
+    fill_shape(*surface, look);
+    const std::string text(look.label.empty() ? name : std::string_view(look.label));
+    if (fonts && look.shape != Shape::none && !text.empty()) {
+        draw_label(*surface, look, text, *fonts);
+    }
+    return surface;
+}
+
+SurfacePtr draw_checker(int width, int height) {
+    SurfacePtr surface = make_surface(std::max(1, width), std::max(1, height));
+    if (!surface) {
+        return nullptr;
+    }
+    const int cell = std::max(4, std::min(surface->w, surface->h) / 8);
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                     y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const bool odd = ((x / cell) + (y / cell)) % 2 != 0;
+            row[x] = odd ? argb(255, 0, 255, 255) : argb(250, 250, 250, 255);
+        }
+    }
+    return surface;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,140 @@
+#include "texture_store.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/log.h"
+#include "engine/sdl/canvas.h"
+#include "engine/sdl/placeholder_art.h"
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr int kDotSize = 64;
+
+int pixels(float points) {
+    return std::max(1, static_cast<int>(std::ceil(points)));
+}
+
+}  // namespace
+
+TextureStore::TextureStore(SDL_Renderer* renderer, SdlFonts& fonts, TextureCache& textures)
+    : renderer_(renderer), fonts_(fonts), textures_(textures), max_side_(SdlCanvas::kMaxImageSide) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        for (int limit : {info.max_texture_width, info.max_texture_height}) {
+            if (limit > 0) {
+                max_side_ = std::min(max_side_, limit);
+            }
+        }
+    }
+}
+
+SDL_Texture* TextureStore::get(const Texture& texture) {
+    auto it = entries_.find(&texture);
+    if (it == entries_.end() || it->second.name != texture.name ||
+        it->second.source != texture.source) {
+        // The source as it was before make(), which may mark the Texture unreadable; if that
+        // changes it in place, the next call makes its placeholder once.
+        Entry entry{texture.name, texture.source, nullptr};
+        entry.texture = make(texture);
+        it = entries_.insert_or_assign(&texture, std::move(entry)).first;
+    }
+    return it->second.texture.get();
+}
+
+TexturePtr TextureStore::make(const Texture& texture) {
+    const Texture* drawn = &texture;
+    if (texture.source == TextureSource::file) {
+        std::string error;
+        if (SurfacePtr image = decode(texture, error)) {
+            return upload(image.get());
+        }
+        warn_once("unreadable image " + texture.name,
+                  "image \"%s\" could not be decoded (%s); drawing its placeholder instead",
+                  texture.name.c_str(), error.c_str());
+        textures_.mark_unreadable(texture.name);
+        drawn = &textures_.get(texture.name);
+    }
+    const int w = std::min(pixels(drawn->size.width), max_side_);
+    const int h = std::min(pixels(drawn->size.height), max_side_);
+    if (drawn->source == TextureSource::placeholder) {
+        if (drawn->look.shape == Shape::none) {
+            return nullptr;
+        }
+        SurfacePtr art = draw_placeholder(drawn->look, drawn->name, w, h, &fonts_);
+        return art ? upload(art.get()) : nullptr;
+    }
+    SurfacePtr art = draw_checker(w, h);
+    return art ? upload(art.get()) : nullptr;
+}
+
+SurfacePtr TextureStore::decode(const Texture& texture, std::string& error) const {
+    // The size comes from the file's header: refuse huge pictures before decoding them.
+    if (texture.size.width > max_side_ || texture.size.height > max_side_) {
+        error = "larger than " + std::to_string(max_side_) + " pixels a side";
+        return nullptr;
+    }
+    if (!texture.file) {
+        error = "no file";
+        return nullptr;
+    }
+    SurfacePtr loaded(IMG_Load(texture.file->c_str()));
+    if (!loaded) {
+        error = IMG_GetError();
+        return nullptr;
+    }
+    if (loaded->w > max_side_ || loaded->h > max_side_) {
+        error = "larger than " + std::to_string(max_side_) + " pixels a side";
+        return nullptr;
+    }
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb) {
+        error = SDL_GetError();
+    }
+    return argb;
+}
+
+TexturePtr TextureStore::upload(SDL_Surface* surface) const {
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface));
+    if (!texture) {
+        warn("could not make a texture: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    return texture;
+}
+
+SDL_Texture* TextureStore::dot() {
+    if (!dot_) {
+        SurfacePtr surface(
+            SDL_CreateRGBSurfaceWithFormat(0, kDotSize, kDotSize, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!surface) {
+            return nullptr;
+        }
+        const double r = kDotSize / 2.0;
+        for (int y = 0; y < kDotSize; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(
+                static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < kDotSize; ++x) {
+                const double d = std::hypot(x + 0.5 - r, y + 0.5 - r) / r;
+                const double a = std::clamp(1.0 - d, 0.0, 1.0);
+                row[x] = static_cast<std::uint32_t>(std::lround(255 * a * a)) << 24 | 0xffffffu;
+            }
+        }
+        dot_ = upload(surface.get());
+    }
+    return dot_.get();
+}
+
+void TextureStore::clear() {
+    entries_.clear();
+    dot_.reset();
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,44 @@
+// SDL textures for the core's Textures, made on first use and kept (see canvas.h for where the
+// pixels come from). Entries are keyed by the Texture's address and checked against its name and
+// source, so a Texture that changed (marked unreadable) or a new one at a reused address is
+// made afresh.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/sdl/fonts.h"
+#include "engine/sdl/handles.h"
+#include "engine/texture.h"
+
+namespace engine::sdl {
+
+class TextureStore {
+  public:
+    TextureStore(SDL_Renderer* renderer, SdlFonts& fonts, TextureCache& textures);
+
+    // Null when the picture is fully transparent (shape "none") or could not be made.
+    [[nodiscard]] SDL_Texture* get(const Texture& texture);
+    // A soft round white dot, for particles without an image.
+    [[nodiscard]] SDL_Texture* dot();
+    void clear();
+
+  private:
+    struct Entry {
+        std::string name;
+        TextureSource source;
+        TexturePtr texture;
+    };
+    [[nodiscard]] TexturePtr make(const Texture& texture);
+    [[nodiscard]] SurfacePtr decode(const Texture& texture, std::string& error) const;
+    [[nodiscard]] TexturePtr upload(SDL_Surface* surface) const;
+
+    SDL_Renderer* renderer_;
+    SdlFonts& fonts_;
+    TextureCache& textures_;
+    int max_side_;
+    std::unordered_map<const Texture*, Entry> entries_;
+    TexturePtr dot_;
+};
+
+}  // namespace engine::sdl
