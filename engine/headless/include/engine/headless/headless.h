@@ -13,9 +13,10 @@
 
 namespace engine::headless {
 
-// Records every call with the file, loop flag and the volumes in force at the time.
+// Records every call with the file, loop flag and the volumes in force at the time (after the
+// call). Volumes are clamped to 0..1; an effect with an empty file name plays nothing (id 0).
 class RecordingSoundPlayer : public SoundPlayer {
-public:
+  public:
     enum class Kind { music, resume_music, effect, stop_effects, music_volume, effects_volume };
     struct Call {
         Kind kind;
@@ -41,7 +42,7 @@ public:
     // Called after each recorded call (traces).
     std::function<void(const Call&)> observer;
 
-private:
+  private:
     void record(Call call);
     std::vector<Call> calls_;
     float music_volume_ = 1.0f;
@@ -52,7 +53,7 @@ private:
 // A host with per-method answers that records every lookup and call. Methods can be removed
 // to act as a host that lacks them.
 class ScriptedHost : public Host {
-public:
+  public:
     struct Call {
         std::string class_path;
         std::string method;
@@ -63,8 +64,7 @@ public:
     ScriptedHost();  // knows every method the game uses; "getScaleLevel" answers 1.0
 
     [[nodiscard]] std::unique_ptr<HostMethod> find_static_method(
-        std::string_view class_path, std::string_view method,
-        std::string_view signature) override;
+        std::string_view class_path, std::string_view method, std::string_view signature) override;
 
     // The float a "()F" method answers; a function so that the answer can change over time.
     void set_answer(std::string method, std::function<float()> answer);
@@ -79,23 +79,23 @@ public:
     void clear() { calls_.clear(); }
     std::function<void(const Call&)> observer;
 
-private:
+  private:
     std::map<std::string, std::function<float()>, std::less<>> methods_;
     std::vector<Call> calls_;
 };
 
 // mt19937 seeded with a fixed value.
 class SeededRandom : public RandomSource {
-public:
+  public:
     explicit SeededRandom(std::uint32_t seed = 1) : rng_(seed) {}
     std::uint32_t next_u32() override { return static_cast<std::uint32_t>(rng_()); }
 
-private:
+  private:
     std::mt19937 rng_;
 };
 
 class LogCapture : public LogSink {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string tag;
@@ -103,45 +103,48 @@ public:
     };
     void write(LogLevel level, std::string_view tag, std::string_view text) override;
     [[nodiscard]] const std::vector<Line>& lines() const { return lines_; }
+    // Lines whose text is exactly `text` (the game's fixed lines are compared whole).
     [[nodiscard]] int count(std::string_view text) const;
     [[nodiscard]] bool contains(std::string_view text) const { return count(text) > 0; }
+    // Texts of the warning and error lines.
     [[nodiscard]] std::vector<std::string> warnings() const;
     void clear() { lines_.clear(); }
     // Also print lines at or above this level to stderr (nullopt: print nothing).
     std::optional<LogLevel> echo_level;
     std::function<void(const Line&)> observer;
 
-private:
+  private:
     std::vector<Line> lines_;
 };
 
 class FixedDevice : public Device {
-public:
+  public:
     explicit FixedDevice(std::string language = "en") : language_(std::move(language)) {}
     [[nodiscard]] std::string language_code() const override { return language_; }
     void set_language(std::string language) { language_ = std::move(language); }
 
-private:
+  private:
     std::string language_;
 };
 
 // Estimates text size without a font: each character (UTF-8 code point) is 0.5 × size wide,
 // a line is 1.2 × size high. Close enough to a typical sans-serif for layout and hit tests.
 class EstimatingTextMeasurer : public TextMeasurer {
-public:
+  public:
     [[nodiscard]] Size measure(std::string_view font_file, float size,
                                std::string_view text) override;
 };
 
-// A store in memory only (for tests that do not look at files).
+// A store in memory only (for tests that do not look at files). Refuses the keys a FileStore
+// refuses, so that a test on it cannot pass with a key the real store would drop.
 class MemoryStore : public Store {
-public:
+  public:
     [[nodiscard]] int get_int(std::string_view key) const override;
     void set_int(std::string_view key, int value) override;
     void flush() override { ++flushes_; }
     [[nodiscard]] int flushes() const { return flushes_; }
 
-private:
+  private:
     std::map<std::string, int, std::less<>> values_;
     int flushes_ = 0;
 };

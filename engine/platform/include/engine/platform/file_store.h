@@ -5,11 +5,16 @@
 //
 // flush() replaces the file atomically: it writes "<name>.tmp", fsyncs it, renames it over the
 // file and fsyncs the directory, so a crash at any moment leaves the old or the new contents.
-// A file that cannot be parsed is renamed to "<name>.corrupt" and reported, and the store starts
-// with all keys absent. A directory that cannot be written is reported once and the store keeps
-// working in memory.
+// A file that cannot be parsed is renamed to "<name>.corrupt" (replacing an older one) and
+// reported, and the store starts with all keys absent. A directory that cannot be written is
+// reported once and the store keeps working in memory. A file that exists but cannot be read is
+// reported and never written over, so settings that may still be good are not destroyed.
+//
+// Files over kMaxFileBytes are refused as unparsable; set_int refuses invalid keys, and new
+// keys that would make the file larger than that, with a warning.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -21,8 +26,12 @@
 namespace engine {
 
 class FileStore : public Store {
-public:
-    explicit FileStore(std::filesystem::path file);
+  public:
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
+    static constexpr std::size_t kMaxKeyLength = 255;
+
+    // Reports go to `log` when given, else through engine::warn (stderr without an engine).
+    explicit FileStore(std::filesystem::path file, LogSink* log = nullptr);
 
     [[nodiscard]] int get_int(std::string_view key) const override;
     void set_int(std::string_view key, int value) override;
@@ -34,17 +43,21 @@ public:
     [[nodiscard]] bool persistent() const { return persistent_; }
 
     // Parses the file format above. On failure returns nullopt and sets `error` to
-    // "line N: what is wrong".
+    // "line N: what is wrong" (or "larger than ... bytes" for oversized text).
     [[nodiscard]] static std::optional<std::map<std::string, int, std::less<>>> parse(
         std::string_view text, std::string& error);
     [[nodiscard]] static std::string serialize(const std::map<std::string, int, std::less<>>& v);
     [[nodiscard]] static bool valid_key(std::string_view key);
 
-private:
+  private:
     void load();
+    void report(const std::string& text) const;
+    void fail_write(int error);
 
     std::filesystem::path file_;
+    LogSink* log_;
     std::map<std::string, int, std::less<>> values_;
+    std::size_t bytes_ = 0;  // size of the serialized values
     bool persistent_ = true;
 };
 
