@@ -82,6 +82,7 @@ private:
     ParticleDefinition def_;
     std::vector<Particle> particles_;
     std::minstd_rand rng_;
+    const Texture* texture_ = nullptr;  // resolved once; null draws soft round dots
     double elapsed_ = 0;
     double emit_counter_ = 0;
     bool finished_ = false;

@@ -1,0 +1,324 @@
+#include "engine/particles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/assets.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/texture.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxParticles = 10000;
+// Far beyond any sensible effect, and small enough that float arithmetic never overflows.
+constexpr double kMaxMagnitude = 1e6;
+// The designer's "finish size equals start size".
+constexpr float kSameAsStartSize = -1.0f;
+
+class DefinitionReader {
+  public:
+    DefinitionReader(const PlistDict& dict, std::string& error) : dict_(dict), error_(error) {}
+
+    // Calls set(value) when `key` is present and a finite number in [lo, hi].
+    template <class Set>
+    bool number(std::string_view key, Set set, double lo = -kMaxMagnitude,
+                double hi = kMaxMagnitude) {
+        auto it = dict_.find(key);
+        if (it == dict_.end()) {
+            return true;
+        }
+        const double* value = std::get_if<double>(&it->second);
+        if (value == nullptr) {
+            return fail(key, "should be a number");
+        }
+        if (!std::isfinite(*value) || *value < lo || *value > hi) {
+            return fail(key, "is " + std::to_string(*value) + ", outside " + std::to_string(lo) +
+                                 ".." + std::to_string(hi));
+        }
+        set(*value);
+        return true;
+    }
+
+    bool number(std::string_view key, float& field) {
+        return number(key, [&](double v) { field = static_cast<float>(v); });
+    }
+
+    // Four keys prefix + Red/Green/Blue/Alpha holding 0..1 (slight overshoots are clamped).
+    bool colour(std::string_view prefix, Color4B& out) {
+        static constexpr std::string_view kChannels[] = {"Red", "Green", "Blue", "Alpha"};
+        std::uint8_t* channels[] = {&out.r, &out.g, &out.b, &out.a};
+        for (int i = 0; i < 4; ++i) {
+            const std::string key = std::string(prefix) + std::string(kChannels[i]);
+            auto set = [&](double v) {
+                *channels[i] =
+                    static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+            };
+            if (!number(key, set)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool string(std::string_view key, std::string& out) {
+        auto it = dict_.find(key);
+        if (it == dict_.end()) {
+            return true;
+        }
+        const std::string* value = std::get_if<std::string>(&it->second);
+        if (value == nullptr) {
+            return fail(key, "should be a string");
+        }
+        out = *value;
+        return true;
+    }
+
+  private:
+    bool fail(std::string_view key, const std::string& what) {
+        error_ = "key '" + std::string(key) + "' " + what;
+        return false;
+    }
+
+    const PlistDict& dict_;
+    std::string& error_;
+};
+
+// Uniform in [-1, 1], computed the same way on every platform.
+float spread(std::minstd_rand& rng) {
+    const double unit = static_cast<double>(rng() - std::minstd_rand::min()) /
+                        static_cast<double>(std::minstd_rand::max() - std::minstd_rand::min());
+    return static_cast<float>(unit * 2.0 - 1.0);
+}
+
+std::uint8_t to_byte(float unit) {
+    if (!(unit > 0.0f)) {
+        return 0;
+    }
+    if (unit >= 1.0f) {
+        return 255;
+    }
+    return static_cast<std::uint8_t>(unit * 255.0f + 0.5f);
+}
+
+ParticleDefinition load_definition(std::string_view file) {
+    const std::string file_name(file);
+    const char* name = file_name.c_str();
+    const std::string warning_key = "particles:" + file_name;
+    const auto path = Engine::get().asset_roots().find(file);
+    if (!path) {
+        warn_once(warning_key, "particle file '%s' not found; using the default effect", name);
+        return {};
+    }
+    const auto text = read_file(*path);
+    if (!text) {
+        warn_once(warning_key, "particle file '%s' cannot be read; using the default effect", name);
+        return {};
+    }
+    std::string error;
+    const auto dict = parse_plist(*text, error);
+    ParticleDefinition definition;
+    if (!dict || !read_particle_definition(*dict, definition, error)) {
+        warn_once(warning_key, "particle file '%s': %s; using the default effect", name,
+                  error.c_str());
+        return {};
+    }
+    return definition;
+}
+
+}  // namespace
+
+bool read_particle_definition(const PlistDict& dict, ParticleDefinition& out, std::string& error) {
+    ParticleDefinition d = out;
+    DefinitionReader r(dict, error);
+    auto to_float = [](float& field) {
+        return [&field](double v) { field = static_cast<float>(v); };
+    };
+    const bool ok = r.number(
+                        "maxParticles", [&](double v) { d.max_particles = static_cast<int>(v); }, 0,
+                        kMaxParticles) &&
+                    r.number("duration", [&](double v) { d.duration = v; }) &&
+                    r.number("angle", d.angle) && r.number("angleVariance", d.angle_variance) &&
+                    r.number("speed", d.speed) && r.number("speedVariance", d.speed_variance) &&
+                    r.number("gravityx", d.gravity.x) && r.number("gravityy", d.gravity.y) &&
+                    r.number("sourcePositionVariancex", d.position_variance.x) &&
+                    r.number("sourcePositionVariancey", d.position_variance.y) &&
+                    r.number("particleLifespan", to_float(d.lifespan), 0, kMaxMagnitude) &&
+                    r.number("particleLifespanVariance", d.lifespan_variance) &&
+                    r.number("startParticleSize", d.start_size) &&
+                    r.number("startParticleSizeVariance", d.start_size_variance) &&
+                    r.number("finishParticleSize", d.finish_size) &&
+                    r.number("finishParticleSizeVariance", d.finish_size_variance) &&
+                    r.number("rotationStart", d.start_spin) &&
+                    r.number("rotationStartVariance", d.start_spin_variance) &&
+                    r.number("rotationEnd", d.finish_spin) &&
+                    r.number("rotationEndVariance", d.finish_spin_variance) &&
+                    r.colour("startColor", d.start_color) &&
+                    r.colour("startColorVariance", d.start_color_variance) &&
+                    r.colour("finishColor", d.finish_color) &&
+                    r.colour("finishColorVariance", d.finish_color_variance) &&
+                    r.number("radialAcceleration", d.radial_accel) &&
+                    r.number("radialAccelVariance", d.radial_accel_variance) &&
+                    r.number("radialAccelerationVariance", d.radial_accel_variance) &&
+                    r.number("tangentialAcceleration", d.tangential_accel) &&
+                    r.number("tangentialAccelVariance", d.tangential_accel_variance) &&
+                    r.number("tangentialAccelerationVariance", d.tangential_accel_variance) &&
+                    r.string("textureFileName", d.texture_file) &&
+                    r.number("blendFuncSource", [](double) {}) &&
+                    r.number("blendFuncDestination", [&](double v) { d.additive = v == 1; });
+    if (ok) {
+        out = std::move(d);
+    }
+    return ok;
+}
+
+std::unique_ptr<ParticleEffect> ParticleEffect::create(std::string_view plist_file) {
+    return std::make_unique<ParticleEffect>(std::string(plist_file), load_definition(plist_file));
+}
+
+ParticleEffect::ParticleEffect(std::string file, ParticleDefinition definition)
+    : file_(std::move(file)), def_(std::move(definition)) {
+    def_.max_particles = std::clamp(def_.max_particles, 0, kMaxParticles);
+    if (Engine* engine = Engine::current()) {
+        rng_.seed(engine->next_particle_seed());
+        // Only a real file or a catalogue entry: an unknown texture draws as dots, not as the
+        // default picture.
+        const std::string& name = def_.texture_file;
+        if (!name.empty() && (engine->asset_roots().find(name) || engine->catalogue().find(name))) {
+            texture_ = &engine->textures().get(name);
+        }
+    }
+}
+
+ParticleEffect::~ParticleEffect() {
+    if (Engine* engine = Engine::current()) {
+        engine->remove_particle_effect(this);
+    }
+}
+
+void ParticleEffect::on_enter() {
+    Node::on_enter();
+    if (!finished_) {
+        Engine::get().add_particle_effect(this);
+    }
+}
+
+void ParticleEffect::on_exit() {
+    Engine::get().remove_particle_effect(this);
+    Node::on_exit();
+}
+
+void ParticleEffect::emit_one() {
+    Particle p{};
+    p.pos = {def_.position_variance.x * spread(rng_), def_.position_variance.y * spread(rng_)};
+    p.life = std::max(0.0f, def_.lifespan + def_.lifespan_variance * spread(rng_));
+    const float per_second = p.life > 0 ? 1.0f / p.life : 0.0f;
+
+    const Color4B* start[] = {&def_.start_color, &def_.start_color_variance};
+    const Color4B* finish[] = {&def_.finish_color, &def_.finish_color_variance};
+    auto channel = [](const Color4B& c, int i) {
+        const std::uint8_t values[] = {c.r, c.g, c.b, c.a};
+        return values[i] / 255.0f;
+    };
+    for (int i = 0; i < 4; ++i) {
+        const float from =
+            std::clamp(channel(*start[0], i) + channel(*start[1], i) * spread(rng_), 0.0f, 1.0f);
+        const float to =
+            std::clamp(channel(*finish[0], i) + channel(*finish[1], i) * spread(rng_), 0.0f, 1.0f);
+        p.color[i] = from;
+        p.color_delta[i] = (to - from) * per_second;
+    }
+
+    p.size = std::max(0.0f, def_.start_size + def_.start_size_variance * spread(rng_));
+    if (def_.finish_size != kSameAsStartSize) {
+        const float end =
+            std::max(0.0f, def_.finish_size + def_.finish_size_variance * spread(rng_));
+        p.size_delta = (end - p.size) * per_second;
+    }
+    p.rotation = def_.start_spin + def_.start_spin_variance * spread(rng_);
+    const float end_rotation = def_.finish_spin + def_.finish_spin_variance * spread(rng_);
+    p.rotation_delta = (end_rotation - p.rotation) * per_second;
+
+    const float radians =
+        (def_.angle + def_.angle_variance * spread(rng_)) * std::numbers::pi_v<float> / 180.0f;
+    const float speed = def_.speed + def_.speed_variance * spread(rng_);
+    p.dir = Vec2{std::cos(radians), std::sin(radians)} * speed;
+    p.radial_accel = def_.radial_accel + def_.radial_accel_variance * spread(rng_);
+    p.tangential_accel = def_.tangential_accel + def_.tangential_accel_variance * spread(rng_);
+    particles_.push_back(p);
+}
+
+void ParticleEffect::update(double dt) {
+    if (finished_) {
+        return;
+    }
+    const auto max = static_cast<std::size_t>(def_.max_particles);
+    const bool emitting = def_.duration < 0 || elapsed_ < def_.duration;
+    if (emitting && max > 0) {
+        particles_.reserve(max);
+        // A full buffer saves no time for later: a burst after a gap would look wrong.
+        emit_counter_ = particles_.size() < max ? emit_counter_ + dt : 0.0;
+        const double interval = def_.lifespan > 0 ? def_.lifespan / def_.max_particles : 0.0;
+        while (particles_.size() < max && emit_counter_ >= interval) {
+            emit_one();
+            emit_counter_ -= interval;
+        }
+    }
+    elapsed_ += dt;
+
+    const auto step = static_cast<float>(dt);
+    for (std::size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.life -= step;
+        if (p.life <= 0) {
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        const float length = std::hypot(p.pos.x, p.pos.y);
+        const Vec2 radial = length > 0 ? p.pos * (1.0f / length) : Vec2{};
+        const Vec2 tangential{-radial.y, radial.x};
+        const Vec2 accel = radial * p.radial_accel + tangential * p.tangential_accel + def_.gravity;
+        p.dir += accel * step;
+        p.pos += p.dir * step;
+        for (int c = 0; c < 4; ++c) {
+            p.color[c] += p.color_delta[c] * step;
+        }
+        p.size = std::max(0.0f, p.size + p.size_delta * step);
+        p.rotation += p.rotation_delta * step;
+        ++i;
+    }
+
+    if (def_.duration >= 0 && elapsed_ >= def_.duration && particles_.empty()) {
+        finished_ = true;
+        particles_.clear();
+        particles_.shrink_to_fit();
+        Engine::get().remove_particle_effect(this);
+    }
+}
+
+void ParticleEffect::draw(Canvas& canvas, const Transform& world) const {
+    if (particles_.empty()) {
+        return;
+    }
+    const auto scale =
+        static_cast<float>((std::hypot(world.a, world.b) + std::hypot(world.c, world.d)) / 2);
+    const float fade = opacity() / 255.0f;
+    std::vector<ParticleQuad> quads;
+    quads.reserve(particles_.size());
+    for (const Particle& p : particles_) {
+        ParticleQuad q;
+        q.position = world.apply(p.pos);
+        q.size = p.size * scale;
+        q.rotation = p.rotation;
+        q.color = Color4B{to_byte(p.color[0]), to_byte(p.color[1]), to_byte(p.color[2]),
+                          to_byte(p.color[3] * fade)};
+        quads.push_back(q);
+    }
+    canvas.draw_particles(texture_, quads.data(), quads.size(), def_.additive);
+}
+
+}  // namespace engine
