@@ -37,7 +37,10 @@ GameHarness::GameHarness(GameOptions options) : options_(std::move(options)) {
     launch();
 }
 
-GameHarness::~GameHarness() = default;
+GameHarness::~GameHarness() {
+    harness_.reset();
+    globals::reset_process_state();
+}
 
 void GameHarness::launch() {
     globals::reset_process_state();

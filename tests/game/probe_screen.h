@@ -1,0 +1,41 @@
+// A small screen on the common pattern, with its own variant, that records what reaches it.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/layer.h"
+#include "game/framework/Screen.h"
+
+namespace probe {
+
+// clang-format off
+//                                                name     anchor touch  correct back key                       keys@build chain  poll  scale-to
+inline constexpr framework::ScreenVariant kCorrecting{"Probe",  true,  true,  true,  framework::BackKey::exit_dialog, true,  true,  0.0f, 0.5f};
+inline constexpr framework::ScreenVariant kPlain     {"Plain",  false, true,  false, framework::BackKey::exit_dialog, true,  false, 0.0f, 0.0f};
+// clang-format on
+
+}  // namespace probe
+
+class ProbeScreen : public framework::Screen {
+  public:
+    explicit ProbeScreen(const framework::ScreenVariant& variant = probe::kCorrecting)
+        : Screen(variant) {}
+
+    [[nodiscard]] static std::unique_ptr<ProbeScreen> create(
+        const framework::ScreenVariant& variant = probe::kCorrecting);
+    // A new scene holding a new probe screen; `screen` is set to it.
+    [[nodiscard]] static std::unique_ptr<engine::Scene> createScene(
+        ProbeScreen** screen, const framework::ScreenVariant& variant = probe::kCorrecting);
+
+    bool init();
+
+    using Screen::corrected;
+    using Screen::enable_key_events;
+    using Screen::lock_touch;
+
+    std::vector<engine::Vec2> began;  // corrected world points of the touches begun
+
+  protected:
+    bool onTouchBegan(const engine::Touch& touch) override;
+};
