@@ -70,7 +70,8 @@ ReadResult read_bounded(const std::filesystem::path& path, std::string& out, int
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) {
         error = errno;
-        return errno == ENOENT ? ReadResult::absent : ReadResult::failed;
+        // ENOTDIR: a folder on the way is a file, so the store cannot exist either.
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::absent : ReadResult::failed;
     }
     out.clear();
     char buffer[16384];
