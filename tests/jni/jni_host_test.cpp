@@ -40,6 +40,57 @@ JNIEnv* jvm_env() {
     return env;
 }
 
+// A JNIEnv that forwards the calls the host makes to the real one and counts the local class
+// references handed out and deleted.
+class CountingEnv {
+  public:
+    explicit CountingEnv(JNIEnv* real) : table_(*real->functions) {
+        real_ = real;
+        classes_ = 0;
+        deleted_ = 0;
+        table_.FindClass = &find_class;
+        table_.GetStaticMethodID = &get_static_method_id;
+        table_.CallStaticVoidMethod = &call_static_void;
+        table_.CallStaticFloatMethod = &call_static_float;
+        table_.ExceptionCheck = &exception_check;
+        table_.ExceptionClear = &exception_clear;
+        table_.DeleteLocalRef = &delete_local_ref;
+        env_.functions = &table_;
+    }
+    JNIEnv* env() { return &env_; }
+    [[nodiscard]] static int classes() { return classes_; }
+    [[nodiscard]] static int deleted() { return deleted_; }
+
+  private:
+    static jclass JNICALL find_class(JNIEnv*, const char* name) {
+        jclass type = real_->FindClass(name);
+        classes_ += type != nullptr ? 1 : 0;
+        return type;
+    }
+    static jmethodID JNICALL get_static_method_id(JNIEnv*, jclass type, const char* name,
+                                                  const char* signature) {
+        return real_->GetStaticMethodID(type, name, signature);
+    }
+    static void JNICALL call_static_void(JNIEnv*, jclass type, jmethodID id, ...) {
+        real_->CallStaticVoidMethodA(type, id, nullptr);
+    }
+    static jfloat JNICALL call_static_float(JNIEnv*, jclass type, jmethodID id, ...) {
+        return real_->CallStaticFloatMethodA(type, id, nullptr);
+    }
+    static jboolean JNICALL exception_check(JNIEnv*) { return real_->ExceptionCheck(); }
+    static void JNICALL exception_clear(JNIEnv*) { real_->ExceptionClear(); }
+    static void JNICALL delete_local_ref(JNIEnv*, jobject ref) {
+        ++deleted_;
+        real_->DeleteLocalRef(ref);
+    }
+
+    static inline JNIEnv* real_ = nullptr;
+    static inline int classes_ = 0;
+    static inline int deleted_ = 0;
+    JNINativeInterface_ table_;
+    JNIEnv env_{};
+};
+
 class JniHostTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -48,7 +99,13 @@ class JniHostTest : public ::testing::Test {
         call_static_void(kAppActivity, "reset");
         call_static_void(kPartialActivity, "reset");
         globals::reset_process_state();
-        host_ = std::make_unique<engine::jni::JniHost>(env_);
+        use_host(env_);
+    }
+
+    // Runs a fresh engine whose host talks through `env`.
+    void use_host(JNIEnv* env) {
+        engine_.reset();
+        host_ = std::make_unique<engine::jni::JniHost>(env);
         engine::EngineConfig config;
         config.services = {&sound_, &store_, host_.get(), &log_, &random_, &device_, &text_};
         engine_ = std::make_unique<engine::Engine>(std::move(config));
@@ -188,6 +245,23 @@ TEST_F(JniHostTest, ExceptionThrownByJavaIsClearedWithAWarning) {
 
     AdmobHelper::moreGames();
     EXPECT_EQ(java_calls(kPartialActivity, "moreGames"), 1);
+}
+
+TEST_F(JniHostTest, EveryClassReferenceOfALookupIsReleased) {
+    CountingEnv counting(env_);
+    use_host(counting.env());
+    for (const char* activity : {kAppActivity, kPartialActivity, "org/quillora/game/Missing"}) {
+        SCOPED_TRACE(activity);
+        globals::AppActivityClassName = activity;
+        AdmobHelper::getScale_View();
+        for (const VoidOperation& op : kVoidOperations) {
+            op.operation();
+        }
+    }
+    // Thirteen lookups on each of the two classes that exist.
+    EXPECT_EQ(CountingEnv::classes(), 26);
+    EXPECT_EQ(CountingEnv::deleted(), CountingEnv::classes());
+    EXPECT_EQ(java_calls(kAppActivity, "game2_link"), 1);
 }
 
 }  // namespace
