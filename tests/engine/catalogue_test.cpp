@@ -1,0 +1,219 @@
+#include "engine/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+
+namespace engine {
+namespace {
+
+struct GoodLine {
+    std::string line;
+    std::string name;
+    Size size;
+    Shape shape;
+    Color4B fill;
+    std::string label;
+};
+
+class CatalogueGoodLine : public testing::TestWithParam<GoodLine> {};
+
+TEST_P(CatalogueGoodLine, ParsesEveryField) {
+    const GoodLine& c = GetParam();
+    AssetCatalogue catalogue;
+    std::string error;
+    ASSERT_TRUE(catalogue.parse(c.line, "menus.txt", error)) << error;
+    ASSERT_EQ(catalogue.size(), 1u);
+    const CatalogueEntry* entry = catalogue.find(c.name);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->size, c.size);
+    EXPECT_EQ(entry->look.shape, c.shape);
+    EXPECT_EQ(entry->look.fill, c.fill);
+    EXPECT_EQ(entry->look.label, c.label);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CatalogueGoodLine,
+    testing::Values(GoodLine{R"("Level-1.png"           300x260  rounded  #7fc8f8  "Spa")",
+                             "Level-1.png",
+                             {300, 260},
+                             Shape::rounded,
+                             {0x7f, 0xc8, 0xf8, 255},
+                             "Spa"},
+                    GoodLine{"play.png 200x100 rect #FF0000",
+                             "play.png",
+                             {200, 100},
+                             Shape::rect,
+                             {255, 0, 0, 255},
+                             "play.png"},
+                    GoodLine{R"("Main Menu BG.png" 768x1024 none #00000000 "Two words")",
+                             "Main Menu BG.png",
+                             {768, 1024},
+                             Shape::none,
+                             {0, 0, 0, 0},
+                             "Two words"},
+                    GoodLine{"  a.png\t1x16384\tellipse\t#0a0B0c80  \r",
+                             "a.png",
+                             {1, 16384},
+                             Shape::ellipse,
+                             {10, 11, 12, 128},
+                             "a.png"},
+                    GoodLine{R"(50%.png 10x10 rect #ffffff)",
+                             "50%.png",
+                             {10, 10},
+                             Shape::rect,
+                             {255, 255, 255, 255},
+                             "50%.png"}));
+
+TEST(Catalogue, PatternExpandsToEveryNumberOfTheRange) {
+    AssetCatalogue catalogue;
+    std::string error;
+    ASSERT_TRUE(catalogue.parse(R"("Lence %d_Penal.png" 1..10  90x90  ellipse  #4a90d9)",
+                                "makeup.txt", error))
+        << error;
+    EXPECT_EQ(catalogue.size(), 10u);
+    for (const char* name : {"Lence 1_Penal.png", "Lence 7_Penal.png", "Lence 10_Penal.png"}) {
+        const CatalogueEntry* entry = catalogue.find(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_EQ(entry->size, (Size{90, 90}));
+        EXPECT_EQ(entry->look.label, name);
+    }
+    for (const char* name :
+         {"Lence 0_Penal.png", "Lence 11_Penal.png", "Lence 01_Penal.png", "Lence %d_Penal.png"}) {
+        EXPECT_EQ(catalogue.find(name), nullptr) << name;
+    }
+}
+
+TEST(Catalogue, PatternRangesAtTheLimits) {
+    AssetCatalogue catalogue;
+    std::string error;
+    ASSERT_TRUE(
+        catalogue.parse("a%d.png 0..0 1x1 rect #000000\n"
+                        "b%d.png 0..999 1x1 rect #000000 \"B\"\n",
+                        "limits.txt", error))
+        << error;
+    EXPECT_EQ(catalogue.size(), 1001u);
+    ASSERT_NE(catalogue.find("b999.png"), nullptr);
+    EXPECT_EQ(catalogue.find("b999.png")->look.label, "B");
+}
+
+TEST(Catalogue, SkipsCommentsAndBlankLinesAndKeepsEntriesBeforeAnError) {
+    AssetCatalogue catalogue;
+    std::string error;
+    const std::string text =
+        "# menus\n"
+        "\n"
+        "play.png 200x100 rect #ff0000\n"
+        "   # indented comment\r\n"
+        "home.png 10xten rect #ff0000\n"
+        "later.png 10x10 rect #ff0000\n";
+    EXPECT_FALSE(catalogue.parse(text, "menus.txt", error));
+    EXPECT_EQ(error, "menus.txt:5: expected WIDTHxHEIGHT, got '10xten'");
+    EXPECT_NE(catalogue.find("play.png"), nullptr);
+    EXPECT_EQ(catalogue.find("later.png"), nullptr);
+}
+
+struct BadLine {
+    std::string line;
+    std::string error;
+};
+
+class CatalogueBadLine : public testing::TestWithParam<BadLine> {};
+
+TEST_P(CatalogueBadLine, NamesFileLineAndFault) {
+    AssetCatalogue catalogue;
+    std::string error;
+    EXPECT_FALSE(
+        catalogue.parse("ok.png 1x1 rect #000000\n" + GetParam().line, "menus.txt", error));
+    EXPECT_EQ(error, "menus.txt:2: " + GetParam().error);
+    EXPECT_EQ(catalogue.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CatalogueBadLine,
+    testing::Values(
+        BadLine{"a.png abc rect #ffffff", "expected WIDTHxHEIGHT, got 'abc'"},
+        BadLine{"a.png 0x10 rect #ffffff", "size '0x10' is outside 1x1..16384x16384"},
+        BadLine{"a.png 10x16385 rect #ffffff", "size '10x16385' is outside 1x1..16384x16384"},
+        BadLine{"a.png -5x10 rect #ffffff", "expected WIDTHxHEIGHT, got '-5x10'"},
+        BadLine{"a.png 99999999999x1 rect #ffffff", "expected WIDTHxHEIGHT, got '99999999999x1'"},
+        BadLine{"a.png 10x10 star #ffffff",
+                "unknown shape 'star' (rect, rounded, ellipse or none)"},
+        BadLine{"a.png 10x10 rect #fffff", "expected a colour #RRGGBB or #RRGGBBAA, got '#fffff'"},
+        BadLine{"a.png 10x10 rect #gg0000",
+                "expected a colour #RRGGBB or #RRGGBBAA, got '#gg0000'"},
+        BadLine{"a.png 10x10 rect", "expected a colour, got end of line"},
+        BadLine{"a.png", "expected WIDTHxHEIGHT, got end of line"},
+        BadLine{R"(a.png 10x10 rect #ffffff "L" extra)", "unexpected 'extra' after the label"},
+        BadLine{R"("a.png 10x10 rect #ffffff)", "missing closing quote"},
+        BadLine{R"("a.png"10x10 rect #ffffff)", "expected a space after the closing quote"},
+        BadLine{R"("" 10x10 rect #ffffff)", "empty name"},
+        BadLine{R"("a %d %d.png" 1..2 10x10 rect #ffffff)",
+                "name 'a %d %d.png' has more than one %d"},
+        BadLine{R"("a %d.png" 10x10 rect #ffffff)",
+                "expected a range FIRST..LAST after a name with %d, got '10x10'"},
+        BadLine{R"("a %d.png" -1..3 10x10 rect #ffffff)",
+                "expected a range FIRST..LAST after a name with %d, got '-1..3'"},
+        BadLine{R"("a %d.png" 5..3 10x10 rect #ffffff)", "range '5..3' runs backwards"},
+        BadLine{R"("a %d.png" 0..1000 10x10 rect #ffffff)",
+                "range '0..1000' has more than 1000 numbers"},
+        BadLine{"a.png 10x10 rect " + std::string(60, 'f'),
+                "expected a colour #RRGGBB or #RRGGBBAA, got '" + std::string(40, 'f') + "...'"}));
+
+// Whatever the bytes, the parser returns, and a failure names the file and a line.
+TEST(Catalogue, SurvivesRandomInput) {
+    const std::string alphabet = "ab%d.x09 \t\"#\n\r-fF";
+    std::mt19937 rng(7);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text(rng() % 60, ' ');
+        for (char& c : text) {
+            c = alphabet[rng() % alphabet.size()];
+        }
+        AssetCatalogue catalogue;
+        std::string error;
+        if (!catalogue.parse(text, "f.txt", error)) {
+            EXPECT_EQ(error.rfind("f.txt:", 0), 0u) << text;
+        }
+    }
+}
+
+class CatalogueDir : public testing::Test {
+  protected:
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_.path() / name, std::ios::binary) << text;
+    }
+    TempDir dir_;
+};
+
+TEST_F(CatalogueDir, ReadsTextFilesInNameOrderAndReportsEachBadFile) {
+    write("b.txt", "x.png 20x20 rect #000000\n");
+    write("a.txt", "x.png 10x10 rect #000000\ny.png 5x5 rect #000000\n");
+    write("c.txt", "z.png 1x1 rect #000000\nbad\n");
+    write("notes.md", "not.png 1x1 rect #000000\n");
+    AssetCatalogue catalogue;
+    std::vector<std::string> errors;
+    load_catalogue_dir(dir_.path(), catalogue, errors);
+    EXPECT_EQ(errors, std::vector<std::string>{"c.txt:2: expected WIDTHxHEIGHT, got end of line"});
+    ASSERT_NE(catalogue.find("x.png"), nullptr);
+    EXPECT_EQ(catalogue.find("x.png")->size, (Size{20, 20}));
+    EXPECT_NE(catalogue.find("y.png"), nullptr);
+    EXPECT_NE(catalogue.find("z.png"), nullptr);
+    EXPECT_EQ(catalogue.find("not.png"), nullptr);
+}
+
+TEST_F(CatalogueDir, MissingFolderIsOneError) {
+    AssetCatalogue catalogue;
+    std::vector<std::string> errors;
+    load_catalogue_dir(dir_.path() / "absent", catalogue, errors);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(catalogue.size(), 0u);
+}
+
+}  // namespace
+}  // namespace engine
