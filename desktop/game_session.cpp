@@ -1,0 +1,78 @@
+#include "desktop/game_session.h"
+
+#include <system_error>
+
+#include "desktop/paths.h"
+#include "engine/catalogue.h"
+#include "game/app/globals.h"
+
+#ifndef QUILLORA_ASSETS_DIR
+#define QUILLORA_ASSETS_DIR ""
+#endif
+
+namespace desktop {
+namespace fs = std::filesystem;
+
+std::optional<AssetSetup> resolve_assets(const Options& options, std::string& error) {
+    AssetSetup setup;
+    for (const fs::path& dir : options.assets) {
+        std::error_code code;
+        if (!fs::is_directory(dir, code)) {
+            error = "--assets " + dir.string() + ": no such folder";
+            return std::nullopt;
+        }
+        setup.roots.push_back(dir);
+    }
+    const auto found = find_assets_dir(executable_path(), QUILLORA_ASSETS_DIR);
+    if (!found) {
+        error = "cannot find the game's assets folder (looked next to " +
+                executable_path().string() + " and in " QUILLORA_ASSETS_DIR ")";
+        return std::nullopt;
+    }
+    setup.assets_dir = *found;
+    setup.roots.push_back(*found);
+    return setup;
+}
+
+std::optional<fs::path> resolve_data_dir(const Options& options, std::string& error) {
+    const auto dir = options.data_dir ? options.data_dir : default_data_dir(process_env());
+    if (!dir) {
+        error = "no home folder to keep the saved game in; use --data-dir";
+        return std::nullopt;
+    }
+    std::error_code code;
+    fs::create_directories(*dir, code);
+    if (!fs::is_directory(*dir, code)) {
+        error = "cannot make the data folder " + dir->string();
+        return std::nullopt;
+    }
+    return dir;
+}
+
+std::string resolve_language(const Options& options) {
+    return options.language.empty() ? locale_language(process_env()) : options.language;
+}
+
+GameSession::GameSession(engine::Services services, const AssetSetup& assets) {
+    engine::EngineConfig config;
+    config.services = services;
+    config.asset_roots = engine::AssetRoots(assets.roots);
+    std::vector<std::string> errors;
+    engine::load_catalogue_dir(assets.assets_dir / "catalogue", config.catalogue, errors);
+    for (const std::string& message : errors) {
+        services.log->write(engine::LogLevel::warning, "assets", message);
+    }
+    engine_ = std::make_unique<engine::Engine>(std::move(config));
+    // A session is a new process as far as the game can tell.
+    globals::reset_process_state();
+    app_ = &native_init();
+    app_->initGLContextAttrs();
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::launch() {
+    app_->applicationDidFinishLaunching();
+}
+
+}  // namespace desktop

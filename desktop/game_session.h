@@ -1,0 +1,55 @@
+// Start-up shared by the window player and the replay runner, in the order the game expects:
+// the services (made by the caller), the Engine, native_init(), initGLContextAttrs(); then the
+// caller makes its window (honouring the GL attributes) and calls launch(), which runs
+// applicationDidFinishLaunching().
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/options.h"
+#include "engine/engine.h"
+#include "game/app/Application.h"
+
+namespace desktop {
+
+// The asset roots: the --assets folders, then the repository's assets folder.
+struct AssetSetup {
+    std::vector<std::filesystem::path> roots;
+    std::filesystem::path assets_dir;  // the repository's (holds catalogue/)
+};
+
+// Fails (error set) when an --assets folder does not exist or no assets folder is found.
+[[nodiscard]] std::optional<AssetSetup> resolve_assets(const Options& options, std::string& error);
+
+// --data-dir, else the XDG default; created when missing. Fails with `error` set.
+[[nodiscard]] std::optional<std::filesystem::path> resolve_data_dir(const Options& options,
+                                                                    std::string& error);
+
+// --lang, else the locale's language.
+[[nodiscard]] std::string resolve_language(const Options& options);
+
+class GameSession {
+  public:
+    // Builds the engine on `services` and the catalogue of `assets` (bad catalogue lines are
+    // reported as warnings through the log), resets the process-wide state, then calls
+    // native_init() and initGLContextAttrs().
+    GameSession(engine::Services services, const AssetSetup& assets);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    [[nodiscard]] engine::Engine& engine() { return *engine_; }
+    [[nodiscard]] Application& app() { return *app_; }
+    // applicationDidFinishLaunching().
+    void launch();
+
+  private:
+    std::unique_ptr<engine::Engine> engine_;
+    Application* app_ = nullptr;
+};
+
+}  // namespace desktop

@@ -1,0 +1,32 @@
+// What the desktop draws over the game, in output pixels: the simulated banner in the strip
+// that the shrunk screens leave free, the toasts, and the window's question box.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/sdl/canvas.h"
+
+namespace desktop {
+
+struct OutputSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The strip below a screen shrunk to `scale` of the height (toward its top edge).
+void draw_banner(engine::sdl::SdlCanvas& canvas, OutputSize output, float scale);
+// Bottom-centre, newest lowest, above the banner strip when there is one.
+void draw_toasts(engine::sdl::SdlCanvas& canvas, OutputSize output,
+                 const std::vector<std::string>& texts, float banner_scale);
+
+// A question box in the middle of the window: the lines, then the buttons in a row. The
+// buttons' boxes are returned so that clicks can be matched to them.
+struct QuestionBox {
+    std::vector<std::string> lines;
+    std::vector<std::string> buttons;
+};
+std::vector<SDL_Rect> draw_question_box(engine::sdl::SdlCanvas& canvas, SDL_Renderer* renderer,
+                                        OutputSize output, const QuestionBox& box);
+
+}  // namespace desktop
