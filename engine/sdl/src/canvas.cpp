@@ -177,10 +177,11 @@ void SdlCanvas::draw_overlay_text(std::string_view text, const SDL_Rect& box,
     const int room_h = std::max(1, box.h - 4);
     int size = std::clamp(style.font_size, 1, SdlFonts::kMaxPixelSize);
     RenderedText rendered = impl_->text.get(impl_->fonts.fallback(size), text);
-    if (rendered.texture && (rendered.width > room_w || rendered.height > room_h)) {
+    // Glyph sizes do not scale exactly with the font size: shrink until it fits.
+    while (rendered.texture && size > 1 && (rendered.width > room_w || rendered.height > room_h)) {
         const double fit = std::min(static_cast<double>(room_w) / rendered.width,
                                     static_cast<double>(room_h) / rendered.height);
-        size = std::max(1, static_cast<int>(size * fit));
+        size = std::max(1, std::min(size - 1, static_cast<int>(size * fit)));
         rendered = impl_->text.get(impl_->fonts.fallback(size), text);
     }
     if (!rendered.texture) {
@@ -190,7 +191,10 @@ void SdlCanvas::draw_overlay_text(std::string_view text, const SDL_Rect& box,
                       rendered.width, rendered.height};
     SDL_SetTextureColorMod(rendered.texture, style.text.r, style.text.g, style.text.b);
     SDL_SetTextureAlphaMod(rendered.texture, style.text.a);
+    // Even the smallest size may not fit a tiny box: never draw outside it.
+    SDL_RenderSetClipRect(r, &box);
     SDL_RenderCopy(r, rendered.texture, nullptr, &at);
+    SDL_RenderSetClipRect(r, nullptr);
     SDL_SetTextureColorMod(rendered.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(rendered.texture, 255);
 }

@@ -1,0 +1,142 @@
+// The SDL_mixer sound player on SDL's dummy audio driver.
+#include "engine/sdl/sound_player.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "sdl_fixture.h"
+
+namespace quillora_test {
+namespace {
+
+// A short mono 16-bit WAV of silence.
+std::string silent_wav(int samples) {
+    std::string out;
+    const auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            out.push_back(static_cast<char>(v >> (8 * i)));
+        }
+    };
+    const auto u16 = [&](std::uint16_t v) {
+        out.push_back(static_cast<char>(v));
+        out.push_back(static_cast<char>(v >> 8));
+    };
+    const std::uint32_t data = static_cast<std::uint32_t>(samples) * 2;
+    out += "RIFF";
+    u32(36 + data);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(22050 * 2);
+    u16(2);
+    u16(16);
+    out += "data";
+    u32(data);
+    out.append(data, '\0');
+    return out;
+}
+
+class SoundPlayerTest : public SdlEngineTest {
+  protected:
+    SoundPlayerTest() {
+        write_file(assets_.path() / "sounds/tap.wav", silent_wav(22050));
+        write_file(assets_.path() / "sounds/broken.ogg", "OggS but not really a sound file");
+    }
+    engine::AssetRoots roots_{{assets_.path()}};
+};
+
+TEST_F(SoundPlayerTest, EffectsPlayOnTheDeviceAndStop) {
+    engine::sdl::SdlSoundPlayer player(roots_);
+    ASSERT_TRUE(player.audible());
+    const unsigned first = player.play_effect("sounds/tap.wav");
+    const unsigned second = player.play_effect("sounds/tap.wav", true);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(second, 0u);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    player.stop_all_effects();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_TRUE(log_.warnings().empty());
+}
+
+TEST_F(SoundPlayerTest, MissingAndUndecodableFilesAreSilentAndReportedOnce) {
+    engine::sdl::SdlSoundPlayer player(roots_);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(player.play_effect("sounds/missing.mp3"), 0u);
+        EXPECT_EQ(player.play_effect("sounds/broken.ogg"), 0u);
+        player.play_background_music("sounds/missing-music.mp3", true);
+    }
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_EQ(warnings_containing("missing.mp3"), 1);
+    EXPECT_EQ(warnings_containing("broken.ogg"), 1);
+    EXPECT_EQ(warnings_containing("missing-music.mp3"), 1);
+}
+
+TEST_F(SoundPlayerTest, MusicLoopsAndResumes) {
+    engine::sdl::SdlSoundPlayer player(roots_);
+    player.play_background_music("sounds/tap.wav", true);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    player.pause_background_music();
+    EXPECT_TRUE(Mix_PausedMusic());
+    player.resume_background_music();
+    EXPECT_FALSE(Mix_PausedMusic());
+}
+
+TEST_F(SoundPlayerTest, VolumesAreClampedAndMapOntoTheMixer) {
+    struct Case {
+        float given, kept;
+        int mixer;
+    };
+    engine::sdl::SdlSoundPlayer player(roots_);
+    for (Case c : {Case{0.5f, 0.5f, 64}, Case{1.0f, 1.0f, MIX_MAX_VOLUME}, Case{0, 0, 0},
+                   Case{2.5f, 1.0f, MIX_MAX_VOLUME}, Case{-1, 0, 0}}) {
+        SCOPED_TRACE(c.given);
+        player.set_background_music_volume(c.given);
+        player.set_effects_volume(c.given);
+        EXPECT_EQ(player.background_music_volume(), c.kept);
+        EXPECT_EQ(player.effects_volume(), c.kept);
+        EXPECT_EQ(Mix_VolumeMusic(-1), c.mixer);
+        EXPECT_EQ(Mix_Volume(0, -1), c.mixer);
+    }
+}
+
+TEST_F(SoundPlayerTest, MutedPlayerKeepsItsBookkeepingButPlaysNothing) {
+    engine::sdl::SdlSoundPlayer player(roots_, {.muted = true});
+    EXPECT_FALSE(player.audible());
+    EXPECT_FALSE(player.audio_open());
+    EXPECT_NE(player.play_effect("sounds/tap.wav"), 0u);
+    EXPECT_EQ(player.play_effect("sounds/missing.mp3"), 0u);
+    player.play_background_music("sounds/tap.wav", true);
+    player.set_effects_volume(0.25f);
+    player.set_background_music_volume(0.75f);
+    EXPECT_EQ(player.effects_volume(), 0.25f);
+    EXPECT_EQ(player.background_music_volume(), 0.75f);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_EQ(warnings_containing("missing.mp3"), 1);
+}
+
+TEST_F(SoundPlayerTest, NoAudioDeviceMeansSilentWithOneWarning) {
+    const std::string previous =
+        std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        engine::sdl::SdlSoundPlayer player(roots_);
+        EXPECT_FALSE(player.audio_open());
+        EXPECT_NE(player.play_effect("sounds/tap.wav"), 0u);
+        player.play_background_music("sounds/tap.wav", true);
+        player.set_effects_volume(0.5f);
+        EXPECT_EQ(player.effects_volume(), 0.5f);
+    }
+    setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    EXPECT_EQ(log_.warnings().size(), 1u);
+    EXPECT_EQ(warnings_containing("sound is off"), 1);
+}
+
+}  // namespace
+}  // namespace quillora_test
