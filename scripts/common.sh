@@ -1,0 +1,35 @@
+# shellcheck shell=bash
+# Shared by the play and test commands; sourced, not run.
+
+# Installs the Debian packages given that are not installed yet. As root it runs apt-get
+# (update once, then install); otherwise it prints the command to run and fails.
+install_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if [[ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" != installed ]]; then
+            missing+=("$package")
+        fi
+    done
+    if ((${#missing[@]} == 0)); then
+        return 0
+    fi
+    if ((EUID != 0)); then
+        echo "Missing Debian packages: ${missing[*]}" >&2
+        echo "Install them with:" >&2
+        echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "Installing: ${missing[*]}"
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# What configuring the default preset needs: compiler, test and benchmark libraries, SDL.
+# shellcheck disable=SC2034 # used by the scripts that source this file
+BUILD_PACKAGES=(cmake g++ libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
+    libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-dejavu-core)
+
+job_count() {
+    nproc 2>/dev/null || echo 2
+}
