@@ -100,18 +100,25 @@ TTF_Font* SdlFonts::get(std::string_view font_file, int pixel_size) {
     if (!ttf_ready_) {
         return nullptr;
     }
-    if (auto file = roots_.find(font_file)) {
-        if (TTF_Font* font = open(*file, pixel_size)) {
-            return font;
+    // Labels ask every frame: look the name up under the roots once.
+    auto it = files_.find(font_file);
+    if (it == files_.end()) {
+        auto file = roots_.find(font_file);
+        if (!file) {
+            log_tagged(LogLevel::info, "sdl", "font \"%.*s\" is not among the assets; using %s",
+                       static_cast<int>(font_file.size()), font_file.data(), kFallbackFamily);
         }
-        if (noted_.insert(std::string(font_file)).second) {
-            warn("font \"%.*s\" could not be opened (%s); using %s instead",
-                 static_cast<int>(font_file.size()), font_file.data(), TTF_GetError(),
-                 kFallbackFamily);
-        }
-    } else if (noted_.insert(std::string(font_file)).second) {
-        log_tagged(LogLevel::info, "sdl", "font \"%.*s\" is not among the assets; using %s",
-                   static_cast<int>(font_file.size()), font_file.data(), kFallbackFamily);
+        it = files_.emplace(std::string(font_file), file.value_or(std::filesystem::path())).first;
+    }
+    if (it->second.empty()) {
+        return fallback(pixel_size);
+    }
+    if (TTF_Font* font = open(it->second, pixel_size)) {
+        return font;
+    }
+    if (unopenable_.insert(std::string(font_file)).second) {
+        warn("font \"%.*s\" could not be opened (%s); using %s instead",
+             static_cast<int>(font_file.size()), font_file.data(), TTF_GetError(), kFallbackFamily);
     }
     return fallback(pixel_size);
 }

@@ -1,8 +1,9 @@
 // TrueType fonts for labels and placeholder pictures.
 //
-// A font file name is looked up under the asset roots; when it is not there (or cannot be
-// opened) the fallback font is used instead, with one note per name. The fallback is DejaVu Sans,
-// found through fontconfig. Fonts are opened once per (file, pixel size) and kept open.
+// A font file name is looked up under the asset roots, once per SdlFonts; when it is not there
+// (or cannot be opened) the fallback font is used instead, with one note per name. The fallback
+// is DejaVu Sans, found through fontconfig. Fonts are opened once per (file, pixel size) and
+// kept open.
 //
 // SdlFonts initialises SDL_ttf for its lifetime (TTF_Init is counted, so several may exist).
 #pragma once
@@ -53,7 +54,9 @@ class SdlFonts {
     std::filesystem::path fallback_file_;
     std::string error_;
     std::map<std::pair<std::filesystem::path, int>, FontPtr> fonts_;
-    std::set<std::string, std::less<>> noted_;
+    // Font names as found under the roots; an empty path means the fallback.
+    std::map<std::string, std::filesystem::path, std::less<>> files_;
+    std::set<std::string, std::less<>> unopenable_;
 };
 
 }  // namespace engine::sdl
