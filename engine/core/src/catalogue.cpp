@@ -211,7 +211,11 @@ bool parse_line(std::string_view line, AssetCatalogue& out, std::string& error) 
         return false;
     }
 
+    const bool own_label = !entry.look.label.empty();
     if (placeholders == 0) {
+        if (!own_label) {
+            entry.look.label = std::string(name);
+        }
         out.add(std::string(name), std::move(entry));
         return true;
     }
@@ -220,6 +224,9 @@ bool parse_line(std::string_view line, AssetCatalogue& out, std::string& error) 
         std::string expanded(name.substr(0, at));
         expanded += std::to_string(n);
         expanded += name.substr(at + 2);
+        if (!own_label) {
+            entry.look.label = expanded;
+        }
         out.add(std::move(expanded), entry);
     }
     return true;

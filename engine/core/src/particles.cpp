@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "engine/assets.h"
@@ -19,14 +20,20 @@ constexpr double kMaxMagnitude = 1e6;
 // The designer's "finish size equals start size".
 constexpr float kSameAsStartSize = -1.0f;
 
+std::string shown(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 class DefinitionReader {
   public:
     DefinitionReader(const PlistDict& dict, std::string& error) : dict_(dict), error_(error) {}
 
     // Calls set(value) when `key` is present and a finite number in [lo, hi].
     template <class Set>
-    bool number(std::string_view key, Set set, double lo = -kMaxMagnitude,
-                double hi = kMaxMagnitude) {
+    bool number_with(std::string_view key, Set set, double lo = -kMaxMagnitude,
+                     double hi = kMaxMagnitude) {
         auto it = dict_.find(key);
         if (it == dict_.end()) {
             return true;
@@ -35,16 +42,19 @@ class DefinitionReader {
         if (value == nullptr) {
             return fail(key, "should be a number");
         }
-        if (!std::isfinite(*value) || *value < lo || *value > hi) {
-            return fail(key, "is " + std::to_string(*value) + ", outside " + std::to_string(lo) +
-                                 ".." + std::to_string(hi));
+        if (!std::isfinite(*value)) {
+            return fail(key, "is not a finite number");
+        }
+        if (*value < lo || *value > hi) {
+            return fail(key, "is " + shown(*value) + ", outside " + shown(lo) + ".." + shown(hi));
         }
         set(*value);
         return true;
     }
 
-    bool number(std::string_view key, float& field) {
-        return number(key, [&](double v) { field = static_cast<float>(v); });
+    bool number(std::string_view key, float& field, double lo = -kMaxMagnitude) {
+        return number_with(
+            key, [&](double v) { field = static_cast<float>(v); }, lo);
     }
 
     // Four keys prefix + Red/Green/Blue/Alpha holding 0..1 (slight overshoots are clamped).
@@ -57,7 +67,7 @@ class DefinitionReader {
                 *channels[i] =
                     static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
             };
-            if (!number(key, set)) {
+            if (!number_with(key, set)) {
                 return false;
             }
         }
@@ -132,43 +142,56 @@ ParticleDefinition load_definition(std::string_view file) {
 }  // namespace
 
 bool read_particle_definition(const PlistDict& dict, ParticleDefinition& out, std::string& error) {
-    ParticleDefinition d = out;
-    DefinitionReader r(dict, error);
-    auto to_float = [](float& field) {
-        return [&field](double v) { field = static_cast<float>(v); };
+    using D = ParticleDefinition;
+    struct FloatKey {
+        std::string_view key;
+        float D::*field;
     };
-    const bool ok = r.number(
+    // Both spellings of the acceleration variances occur in the files designers write.
+    static constexpr FloatKey kFloats[] = {
+        {"angle", &D::angle},
+        {"angleVariance", &D::angle_variance},
+        {"speed", &D::speed},
+        {"speedVariance", &D::speed_variance},
+        {"particleLifespanVariance", &D::lifespan_variance},
+        {"startParticleSize", &D::start_size},
+        {"startParticleSizeVariance", &D::start_size_variance},
+        {"finishParticleSize", &D::finish_size},
+        {"finishParticleSizeVariance", &D::finish_size_variance},
+        {"rotationStart", &D::start_spin},
+        {"rotationStartVariance", &D::start_spin_variance},
+        {"rotationEnd", &D::finish_spin},
+        {"rotationEndVariance", &D::finish_spin_variance},
+        {"radialAcceleration", &D::radial_accel},
+        {"radialAccelVariance", &D::radial_accel_variance},
+        {"radialAccelerationVariance", &D::radial_accel_variance},
+        {"tangentialAcceleration", &D::tangential_accel},
+        {"tangentialAccelVariance", &D::tangential_accel_variance},
+        {"tangentialAccelerationVariance", &D::tangential_accel_variance},
+    };
+
+    D d = out;
+    DefinitionReader r(dict, error);
+    for (const FloatKey& f : kFloats) {
+        if (!r.number(f.key, d.*f.field)) {
+            return false;
+        }
+    }
+    const bool ok = r.number_with(
                         "maxParticles", [&](double v) { d.max_particles = static_cast<int>(v); }, 0,
                         kMaxParticles) &&
-                    r.number("duration", [&](double v) { d.duration = v; }) &&
-                    r.number("angle", d.angle) && r.number("angleVariance", d.angle_variance) &&
-                    r.number("speed", d.speed) && r.number("speedVariance", d.speed_variance) &&
+                    r.number_with("duration", [&](double v) { d.duration = v; }) &&
+                    r.number("particleLifespan", d.lifespan, 0) &&
                     r.number("gravityx", d.gravity.x) && r.number("gravityy", d.gravity.y) &&
                     r.number("sourcePositionVariancex", d.position_variance.x) &&
                     r.number("sourcePositionVariancey", d.position_variance.y) &&
-                    r.number("particleLifespan", to_float(d.lifespan), 0, kMaxMagnitude) &&
-                    r.number("particleLifespanVariance", d.lifespan_variance) &&
-                    r.number("startParticleSize", d.start_size) &&
-                    r.number("startParticleSizeVariance", d.start_size_variance) &&
-                    r.number("finishParticleSize", d.finish_size) &&
-                    r.number("finishParticleSizeVariance", d.finish_size_variance) &&
-                    r.number("rotationStart", d.start_spin) &&
-                    r.number("rotationStartVariance", d.start_spin_variance) &&
-                    r.number("rotationEnd", d.finish_spin) &&
-                    r.number("rotationEndVariance", d.finish_spin_variance) &&
                     r.colour("startColor", d.start_color) &&
                     r.colour("startColorVariance", d.start_color_variance) &&
                     r.colour("finishColor", d.finish_color) &&
                     r.colour("finishColorVariance", d.finish_color_variance) &&
-                    r.number("radialAcceleration", d.radial_accel) &&
-                    r.number("radialAccelVariance", d.radial_accel_variance) &&
-                    r.number("radialAccelerationVariance", d.radial_accel_variance) &&
-                    r.number("tangentialAcceleration", d.tangential_accel) &&
-                    r.number("tangentialAccelVariance", d.tangential_accel_variance) &&
-                    r.number("tangentialAccelerationVariance", d.tangential_accel_variance) &&
                     r.string("textureFileName", d.texture_file) &&
-                    r.number("blendFuncSource", [](double) {}) &&
-                    r.number("blendFuncDestination", [&](double v) { d.additive = v == 1; });
+                    r.number_with("blendFuncSource", [](double) {}) &&
+                    r.number_with("blendFuncDestination", [&](double v) { d.additive = v == 1; });
     if (ok) {
         out = std::move(d);
     }

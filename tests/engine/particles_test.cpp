@@ -1,0 +1,238 @@
+#include "engine/particles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "engine/plist.h"
+
+namespace engine {
+namespace {
+
+const std::string kGoodPlist = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<!-- written by hand -->
+<plist version="1.0">
+<dict>
+    <key>maxParticles</key>
+    <integer>120</integer>
+    <key>duration</key>
+    <real>-1</real>
+    <key>angle</key><real> 90.5 </real>
+    <key>gravityx</key><real>+2e1</real>
+    <key>textureFileName</key>
+    <string>star &amp; &lt;moon&gt; &quot;&apos;&#x41;&#66;</string>
+    <key>emptyString</key><string/>
+    <key>cdata</key><string><![CDATA[a<b]]></string>
+    <key>on</key><true/>
+    <key>off</key><false></false>
+    <key>nested</key>
+    <dict><key>inner</key><array><real>1</real><dict/></array></dict>
+    <key>after</key><integer>7</integer>
+</dict>
+</plist>
+)";
+
+TEST(Plist, ReadsValuesEntitiesAndSkipsNestedContainers) {
+    std::string error;
+    const auto dict = parse_plist(kGoodPlist, error);
+    ASSERT_TRUE(dict) << error;
+    EXPECT_EQ(std::get<double>(dict->at("maxParticles")), 120);
+    EXPECT_EQ(std::get<double>(dict->at("duration")), -1);
+    EXPECT_EQ(std::get<double>(dict->at("angle")), 90.5);
+    EXPECT_EQ(std::get<double>(dict->at("gravityx")), 20);
+    EXPECT_EQ(std::get<std::string>(dict->at("textureFileName")), "star & <moon> \"'AB");
+    EXPECT_EQ(std::get<std::string>(dict->at("emptyString")), "");
+    EXPECT_EQ(std::get<std::string>(dict->at("cdata")), "a<b");
+    EXPECT_TRUE(std::get<bool>(dict->at("on")));
+    EXPECT_FALSE(std::get<bool>(dict->at("off")));
+    EXPECT_FALSE(dict->contains("nested"));
+    EXPECT_FALSE(dict->contains("inner"));
+    EXPECT_EQ(std::get<double>(dict->at("after")), 7);
+}
+
+struct BadPlist {
+    std::string xml;
+    std::string error;
+};
+
+class PlistError : public testing::TestWithParam<BadPlist> {};
+
+TEST_P(PlistError, ReportsLineAndFault) {
+    std::string error;
+    EXPECT_FALSE(parse_plist(GetParam().xml, error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+std::string in_dict(const std::string& body) {
+    return "<plist version=\"1.0\">\n<dict>\n" + body + "\n</dict>\n</plist>\n";
+}
+
+std::string nested(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += "<array>";
+        close += "</array>";
+    }
+    return in_dict("<key>k</key>" + open + close);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, PlistError,
+    testing::Values(
+        BadPlist{"", "line 1: no property list"},
+        BadPlist{"  \n<!-- only a comment -->\n", "line 3: no property list"},
+        BadPlist{"<array></array>", "line 1: expected <plist>, got <array>"},
+        BadPlist{"<plist>\n<dict>\n<key>a</key><real>1</real>\n", "line 4: unexpected end of file"},
+        BadPlist{in_dict("<key>speed</key><real>fast</real>"),
+                 "line 3: key 'speed': 'fast' is not a number"},
+        BadPlist{in_dict("<key>speed</key><real>nan</real>"),
+                 "line 3: key 'speed': 'nan' is not a number"},
+        BadPlist{in_dict("<key>speed</key><real>1e999</real>"),
+                 "line 3: key 'speed': '1e999' is not a number"},
+        BadPlist{in_dict("<key>speed</key><real>0x10</real>"),
+                 "line 3: key 'speed': '0x10' is not a number"},
+        BadPlist{in_dict("<key>s</key><string>a &nbsp; b</string>"),
+                 "line 3: unknown entity '&nbsp;'"},
+        BadPlist{in_dict("<key>s</key><string>a & b</string>"),
+                 "line 3: '&' that starts no entity"},
+        BadPlist{in_dict("<key>s</key><string>x</real>"),
+                 "line 3: expected </string>, got </real>"},
+        BadPlist{in_dict("<key>s</key><color>red</color>"),
+                 "line 3: key 's': unknown value <color>"},
+        BadPlist{in_dict("<key>s</key>\n</dict>"), "line 4: key 's' has no value"},
+        BadPlist{in_dict("<real>1</real>"), "line 3: expected <key>, got <real>"},
+        BadPlist{in_dict("stray text"), "line 3: unexpected text"},
+        BadPlist{in_dict("<key>k</key><array><real>1</dict>"),
+                 "line 3: expected </real>, got </dict>"},
+        BadPlist{in_dict("<key>k</key><true>yes</true>"), "line 3: key 'k': <true> holds text"},
+        BadPlist{in_dict("<key>k</key><string a=\"1>"), "line 3: unterminated <string> tag"},
+        BadPlist{"<plist><dict></dict></plist><plist/>",
+                 "line 1: unexpected text after the property list"},
+        BadPlist{"<!-- never closed", "line 1: unterminated comment"},
+        BadPlist{nested(31), "line 3: elements nested deeper than 32"},
+        BadPlist{std::string(kMaxPlistBytes + 1, ' '),
+                 "line 1: the file is larger than 4194304 bytes"}));
+
+TEST(Plist, NestingUpToTheLimitIsSkipped) {
+    std::string error;
+    // plist, dict and 30 arrays: 32 levels.
+    EXPECT_TRUE(parse_plist(nested(30), error)) << error;
+}
+
+TEST(Plist, BareDictionaryIsAccepted) {
+    std::string error;
+    const auto dict = parse_plist("<dict><key>a</key><integer>3</integer></dict>", error);
+    ASSERT_TRUE(dict) << error;
+    EXPECT_EQ(std::get<double>(dict->at("a")), 3);
+}
+
+// Truncations and byte flips of a good file: the reader always returns, and a failure always
+// carries a line number.
+TEST(Plist, SurvivesMangledInput) {
+    std::mt19937 rng(11);
+    const std::string noise = "<>/&;![]\"'-?x \n";
+    for (int round = 0; round < 3000; ++round) {
+        std::string xml = kGoodPlist.substr(0, rng() % (kGoodPlist.size() + 1));
+        for (int flips = static_cast<int>(rng() % 4); flips > 0 && !xml.empty(); --flips) {
+            xml[rng() % xml.size()] = noise[rng() % noise.size()];
+        }
+        std::string error;
+        if (!parse_plist(xml, error)) {
+            EXPECT_EQ(error.rfind("line ", 0), 0u) << xml;
+        }
+    }
+}
+
+TEST(ParticleDefinition, ReadsDesignerKeys) {
+    const PlistDict dict{
+        {"maxParticles", 250.0},
+        {"duration", 1.5},
+        {"angle", 45.0},
+        {"angleVariance", 10.0},
+        {"speed", 100.0},
+        {"gravityx", 3.0},
+        {"gravityy", -9.0},
+        {"sourcePositionVariancex", 7.0},
+        {"particleLifespan", 2.0},
+        {"startParticleSize", 32.0},
+        {"finishParticleSize", -1.0},
+        {"rotationEnd", 180.0},
+        {"startColorRed", 1.0},
+        {"startColorGreen", 0.5},
+        {"startColorBlue", 0.0},
+        {"startColorAlpha", 1.02},  // designers' rounding overshoots are clamped
+        {"finishColorVarianceAlpha", 0.2},
+        {"radialAcceleration", -50.0},
+        {"tangentialAccelVariance", 12.0},
+        {"textureFileName", std::string("spark.png")},
+        {"blendFuncSource", 770.0},
+        {"blendFuncDestination", 771.0},
+        {"somethingElse", true},
+    };
+    ParticleDefinition def;
+    std::string error;
+    ASSERT_TRUE(read_particle_definition(dict, def, error)) << error;
+    EXPECT_EQ(def.max_particles, 250);
+    EXPECT_EQ(def.duration, 1.5);
+    EXPECT_EQ(def.angle, 45.0f);
+    EXPECT_EQ(def.angle_variance, 10.0f);
+    EXPECT_EQ(def.speed, 100.0f);
+    EXPECT_EQ(def.gravity, (Vec2{3, -9}));
+    EXPECT_EQ(def.position_variance, (Vec2{7, ParticleDefinition{}.position_variance.y}));
+    EXPECT_EQ(def.lifespan, 2.0f);
+    EXPECT_EQ(def.start_size, 32.0f);
+    EXPECT_EQ(def.finish_size, -1.0f);
+    EXPECT_EQ(def.finish_spin, 180.0f);
+    EXPECT_EQ(def.start_color, (Color4B{255, 128, 0, 255}));
+    EXPECT_EQ(def.finish_color_variance.a, 51);
+    EXPECT_EQ(def.radial_accel, -50.0f);
+    EXPECT_EQ(def.tangential_accel_variance, 12.0f);
+    EXPECT_EQ(def.texture_file, "spark.png");
+    EXPECT_FALSE(def.additive);
+}
+
+TEST(ParticleDefinition, DestinationOneIsAdditive) {
+    ParticleDefinition def;
+    def.additive = false;
+    std::string error;
+    ASSERT_TRUE(read_particle_definition({{"blendFuncDestination", 1.0}}, def, error));
+    EXPECT_TRUE(def.additive);
+}
+
+struct BadField {
+    std::string key;
+    PlistValue value;
+    std::string error;
+};
+
+class ParticleDefinitionError : public testing::TestWithParam<BadField> {};
+
+TEST_P(ParticleDefinitionError, NamesTheKeyAndKeepsTheDefinition) {
+    ParticleDefinition def;
+    std::string error;
+    EXPECT_FALSE(
+        read_particle_definition({{"speed", 1.0}, {GetParam().key, GetParam().value}}, def, error));
+    EXPECT_EQ(error, GetParam().error);
+    EXPECT_EQ(def.speed, ParticleDefinition{}.speed);
+    EXPECT_EQ(def.max_particles, ParticleDefinition{}.max_particles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ParticleDefinitionError,
+    testing::Values(
+        BadField{"maxParticles", 10001.0, "key 'maxParticles' is 10001, outside 0..10000"},
+        BadField{"maxParticles", -1.0, "key 'maxParticles' is -1, outside 0..10000"},
+        BadField{"maxParticles", std::string("many"), "key 'maxParticles' should be a number"},
+        BadField{"particleLifespan", -0.5, "key 'particleLifespan' is -0.5, outside 0..1e+06"},
+        BadField{"angle", std::numeric_limits<double>::quiet_NaN(),
+                 "key 'angle' is not a finite number"},
+        BadField{"gravityy", 1e300, "key 'gravityy' is 1e+300, outside -1e+06..1e+06"},
+        BadField{"startColorGreen", true, "key 'startColorGreen' should be a number"},
+        BadField{"textureFileName", 3.0, "key 'textureFileName' should be a string"}));
+
+}  // namespace
+}  // namespace engine
