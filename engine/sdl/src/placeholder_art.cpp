@@ -66,9 +66,41 @@ void fill_shape(SDL_Surface& surface, const ImageLook& look) {
     }
 }
 
-// Renders `text` no larger than the box, trying smaller sizes until it fits.
+// The width of the widest space-separated word.
+int widest_word(TTF_Font* font, const std::string& text) {
+    int widest = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        int w = 0;
+        int h = 0;
+        if (end > start &&
+            TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0) {
+            widest = std::max(widest, w);
+        }
+        start = end + 1;
+    }
+    return widest;
+}
+
+// Lines broken at spaces and centred; null unless every word fits the width whole.
+SurfacePtr render_lines(TTF_Font* font, const std::string& text, SDL_Color color, int box_w) {
+    if (widest_word(font, text) > box_w) {
+        return nullptr;
+    }
+    const int align = TTF_GetFontWrappedAlign(font);
+    TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+    SurfacePtr lines(
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, static_cast<Uint32>(box_w)));
+    TTF_SetFontWrappedAlign(font, align);
+    return lines;
+}
+
+// Renders `text` as large as fits the box: on one line, or broken at spaces when that lets it
+// be larger. At the smallest size it is rendered anyway (and clipped by the blit).
 SurfacePtr render_label(SdlFonts& fonts, const std::string& text, SDL_Color color, int box_w,
                         int box_h) {
+    const bool can_wrap = text.find(' ') != std::string::npos;
     int size = std::clamp(box_h / 3, kMinLabelPixels, kMaxLabelPixels);
     while (true) {
         TTF_Font* font = fonts.fallback(size);
@@ -83,8 +115,13 @@ SurfacePtr render_label(SdlFonts& fonts, const std::string& text, SDL_Color colo
         if ((w <= box_w && h <= box_h) || size == kMinLabelPixels) {
             return SurfacePtr(TTF_RenderUTF8_Blended(font, text.c_str(), color));
         }
-        const double fit = std::min(static_cast<double>(box_w) / w, static_cast<double>(box_h) / h);
-        size = std::max(kMinLabelPixels, std::min(size - 1, static_cast<int>(size * fit)));
+        if (can_wrap) {
+            SurfacePtr lines = render_lines(font, text, color, box_w);
+            if (lines && lines->w <= box_w && lines->h <= box_h) {
+                return lines;
+            }
+        }
+        size = std::max(kMinLabelPixels, std::min(size - 1, size * 9 / 10));
     }
 }
 
