@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "game/app/globals.h"
+#include "game/screens/GamesLink_Screen.h"
+#include "game/screens/HelloWorld.h"
+#include "game/screens/level_screen.h"
+#include "game_harness.h"
+
+namespace {
+
+class GamesLink : public testing::Test {
+  protected:
+    void SetUp() override {
+        framework::go_to<GamesLink_Screen>();
+        game.step_frames(1);
+        screen = game.screen<GamesLink_Screen>();
+        ASSERT_NE(screen, nullptr);
+        game.sound().clear();
+        game.host().clear();
+    }
+
+    GameHarness game;
+    GamesLink_Screen* screen = nullptr;
+};
+
+class GamesLinkTile : public GamesLink, public testing::WithParamInterface<int> {};
+
+TEST_P(GamesLinkTile, EveryTapPlaysTheTapSoundAndCallsItsLink) {
+    const int tile = GetParam();
+    game.tap_node(screen->game_tiles[static_cast<std::size_t>(tile - 1)]);
+    game.tap_node(screen->game_tiles[static_cast<std::size_t>(tile - 1)]);
+
+    for (int n = 1; n <= GamesLink_Screen::kTileCount; ++n) {
+        EXPECT_EQ(game.host().count("game" + std::to_string(n) + "_link"), n == tile ? 2 : 0);
+    }
+    EXPECT_EQ(game.sound().effects(),
+              (std::vector<std::string>{"level_viewtap.mp3", "level_viewtap.mp3"}));
+    EXPECT_TRUE(game.engine().dispatcher().enabled());
+    EXPECT_EQ(game.screen<GamesLink_Screen>(), screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTile, GamesLinkTile, testing::Range(1, 5));
+
+TEST_F(GamesLink, VideoButtonShowsAnAdvertAndLosesTheBackKeyFor0_8Seconds) {
+    game.tap_node(screen->video_button);
+    EXPECT_EQ(game.host().count("displayVideoAds"), 1);
+    EXPECT_EQ(game.sound().effects(), std::vector<std::string>{"click.mp3"});
+    EXPECT_FALSE(game.engine().dispatcher().enabled());
+
+    game.key_back();
+    game.step_frames(1);
+    EXPECT_EQ(game.screen<GamesLink_Screen>(), screen);
+    EXPECT_FALSE(game.log().contains("You pressed back button"));
+
+    game.step_seconds(0.8);
+    EXPECT_TRUE(game.engine().dispatcher().enabled());
+    game.key_back();
+    game.step_frames(1);
+    EXPECT_NE(game.screen<HelloWorld>(), nullptr);
+}
+
+TEST_F(GamesLink, PreviousLeadsBackToTheActivitySelection) {
+    game.tap_node(screen->previous_button);
+    game.step_frames(1);
+    EXPECT_NE(game.screen<level_screen>(), nullptr);
+    EXPECT_EQ(game.sound().effects().front(), "level_viewtap.mp3");
+}
+
+TEST_F(GamesLink, HomeButtonAndBackKeyLeadToTheMainMenu) {
+    game.tap_node(screen->home_button);
+    game.step_frames(1);
+    EXPECT_NE(game.screen<HelloWorld>(), nullptr);
+    EXPECT_EQ(game.sound().effects().front(), "click.mp3");
+
+    framework::go_to<GamesLink_Screen>();
+    game.step_frames(1);
+    ASSERT_NE(game.screen<GamesLink_Screen>(), nullptr);
+    game.key_back();
+    game.step_frames(1);
+    EXPECT_NE(game.screen<HelloWorld>(), nullptr);
+    EXPECT_TRUE(game.log().contains("You pressed back button"));
+}
+
+TEST_F(GamesLink, LowTouchesAreMovedDownWhileABannerIsShown) {
+    // Just above the previous button: a miss, unless the banner correction moves it 40 down.
+    const engine::Rect box = screen->previous_button->bounding_box();
+    const engine::Vec2 above{box.mid_x(), box.max_y() + 15};
+    game.tap(above);
+    game.step_frames(1);
+    ASSERT_EQ(game.screen<GamesLink_Screen>(), screen);
+    ASSERT_TRUE(game.sound().effects().empty());
+
+    globals::scale_view = 0.9f;
+    game.tap(above);
+    game.step_frames(1);
+    EXPECT_NE(game.screen<level_screen>(), nullptr);
+}
+
+}  // namespace

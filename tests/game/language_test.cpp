@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/texture.h"
+#include "game/app/globals.h"
+#include "game/screens/HelloWorld.h"
+#include "game/screens/LanguageSelection.h"
+#include "game/screens/level_screen.h"
+#include "game_harness.h"
+
+namespace {
+
+std::vector<LanguageSelection*> popups_of(HelloWorld& menu) {
+    std::vector<LanguageSelection*> popups;
+    for (const auto& child : menu.children()) {
+        if (auto* popup = dynamic_cast<LanguageSelection*>(child.get())) {
+            popups.push_back(popup);
+        }
+    }
+    return popups;
+}
+
+class LanguagePopup : public testing::Test {
+  protected:
+    void SetUp() override {
+        framework::go_to<HelloWorld>();
+        game.step_frames(1);
+        menu = game.screen<HelloWorld>();
+        ASSERT_NE(menu, nullptr);
+        popup = open_popup();
+        ASSERT_NE(popup, nullptr);
+    }
+
+    // Taps the language button and waits until the buttons and the close button are shown.
+    LanguageSelection* open_popup() {
+        game.tap_node(menu->language_button);
+        game.step_seconds(2.1);
+        const std::vector<LanguageSelection*> popups = popups_of(*menu);
+        return popups.empty() ? nullptr : popups.back();
+    }
+
+    GameHarness game;
+    HelloWorld* menu = nullptr;
+    LanguageSelection* popup = nullptr;
+};
+
+class LanguageChoice : public LanguagePopup, public testing::WithParamInterface<int> {};
+
+TEST_P(LanguageChoice, StoresTheChoiceAndRebuildsTheMenuInThatLanguage) {
+    const int k = GetParam();
+    const std::string title = "Language_title_" + std::to_string(k + 1) + "_moonpetal.png";
+    game.sound().clear();
+    game.tap_node(popup->language_buttons[static_cast<std::size_t>(k)]);
+    game.step_frames(1);
+
+    EXPECT_EQ(globals::LanguageID, k);
+    EXPECT_TRUE(game.log().contains("lang_id" + std::to_string(k)));
+    EXPECT_EQ(game.store().get_int(keys::set_language), k + 1);
+    EXPECT_TRUE(game.sound().effects().empty());
+    HelloWorld* rebuilt = game.screen<HelloWorld>();
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt, menu);
+    EXPECT_EQ(rebuilt->language_title->image()->name, title);
+
+    // The choice was flushed: a new process shows the same title.
+    game.restart();
+    game.step_seconds(10.1);
+    ASSERT_NE(game.screen<HelloWorld>(), nullptr);
+    EXPECT_EQ(game.screen<HelloWorld>()->language_title->image()->name, title);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryButton, LanguageChoice, testing::Range(0, 11));
+
+TEST_F(LanguagePopup, CloseParksThePopupAndReopeningAddsASecondOne) {
+    game.sound().clear();
+    game.tap_node(popup->close_button);
+    EXPECT_EQ(popup->position(), (engine::Vec2{564654592.0f, 56456456.0f}));
+    EXPECT_EQ(game.sound().effects(), std::vector<std::string>{"click.mp3"});
+
+    LanguageSelection* second = open_popup();
+    EXPECT_NE(second, popup);
+    const std::vector<LanguageSelection*> popups = popups_of(*menu);
+    ASSERT_EQ(popups.size(), 2u);
+    EXPECT_EQ(popups.front()->position(), (engine::Vec2{564654592.0f, 56456456.0f}));
+    EXPECT_EQ(second->position(), (engine::Vec2{0, 0}));
+
+    // With both parked the main menu takes taps again.
+    game.tap_node(second->close_button);
+    game.tap_node(menu->play_button);
+    game.step_frames(1);
+    EXPECT_NE(game.screen<level_screen>(), nullptr);
+}
+
+TEST_F(LanguagePopup, BackdropKeepsTapsFromTheMainMenu) {
+    game.sound().clear();
+    // Play and the language button, clear of the popup's own buttons; then an empty spot.
+    const engine::Vec2 taps[] = {{730, 300}, {720, 620}, {60, 60}};
+    for (const engine::Vec2 point : taps) {
+        game.tap(point);
+    }
+    game.step_frames(2);
+    EXPECT_EQ(game.screen<HelloWorld>(), menu);
+    EXPECT_EQ(popups_of(*menu).size(), 1u);
+    EXPECT_TRUE(game.sound().effects().empty());
+    EXPECT_EQ(game.store().get_int(keys::set_language), 0);
+}
+
+TEST_F(LanguagePopup, LanguageButtonsTakeNoTapsUntilShownAfterOneSecond) {
+    game.tap_node(popup->close_button);
+    game.tap_node(menu->language_button);
+    LanguageSelection* late = popups_of(*menu).back();
+    ASSERT_NE(late, popup);
+    ASSERT_FALSE(late->language_buttons[0]->visible());
+
+    game.tap_node(late->language_buttons[0]);
+    game.step_frames(1);
+    EXPECT_EQ(game.screen<HelloWorld>(), menu);
+    EXPECT_EQ(game.store().get_int(keys::set_language), 0);
+
+    game.step_seconds(1);
+    game.tap_node(late->language_buttons[0]);
+    EXPECT_EQ(game.store().get_int(keys::set_language), 1);
+}
+
+}  // namespace
