@@ -1,0 +1,28 @@
+#include "desktop/cli.h"
+
+#include "desktop/options.h"
+#include "desktop/replay_runner.h"
+#include "desktop/window_player.h"
+
+namespace desktop {
+
+int run_cli(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
+            std::chrono::steady_clock::time_point started) {
+    const ParsedOptions parsed = parse_options(args);
+    if (!parsed.ok()) {
+        err << "quillora: " << parsed.error << "\n(quillora --help lists the options)\n";
+        return kUsageError;
+    }
+    switch (parsed.options.mode) {
+        case Mode::help:
+            out << usage();
+            return 0;
+        case Mode::replay:
+            return run_replay(parsed.options, err);
+        case Mode::play:
+            return run_player(parsed.options, err, started);
+    }
+    return 0;
+}
+
+}  // namespace desktop
