@@ -105,6 +105,9 @@ public:
     void remove_all(const Node* target);
     [[nodiscard]] std::size_t count(const Node* target) const;
     [[nodiscard]] std::size_t count() const;
+    // Marks the start of a frame: actions added from here on (by input or timers) wait for the
+    // next frame's step, so an action of d seconds started on frame F ends on frame F + d·fps.
+    void begin_frame() { frame_open_ = true; }
     // Steps every action whose target is on the stage; finished actions are dropped.
     void step(double dt);
 
@@ -113,9 +116,14 @@ private:
         Node* target;
         ActionPtr action;
         bool alive = true;
+        bool waiting = false;  // added during the current frame
     };
+    // Drops dead entries, except while stepping, which sweeps once at its end.
+    void sweep();
+
     std::vector<Entry> entries_;
     bool stepping_ = false;
+    bool frame_open_ = false;
 };
 
 }  // namespace engine

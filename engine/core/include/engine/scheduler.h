@@ -77,8 +77,12 @@ private:
         bool alive = true;
         std::uint64_t pass = 0;  // value of pass_ when scheduled; equal to pass_ = skip this pass
     };
+    // Drops dead entries, except during a pass, which sweeps once at its end.
+    void sweep();
+
     std::vector<Entry> entries_;
     std::uint64_t pass_ = 0;  // number of timer passes run so far
+    bool in_pass_ = false;
 };
 
 }  // namespace engine
