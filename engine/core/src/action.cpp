@@ -5,15 +5,9 @@
 
 #include "engine/log.h"
 #include "engine/node.h"
+#include "frame_time.h"
 
 namespace engine {
-
-namespace {
-
-// Sums of frame intervals fall a hair short of round durations (60 × 1/60 < 1.0).
-constexpr double kTimeTolerance = 1e-9;
-
-}  // namespace
 
 void Action::start(Node& target) {
     target_ = &target;
@@ -32,7 +26,7 @@ double IntervalAction::step(double dt) {
         return dt;
     }
     elapsed_ += dt;
-    if (elapsed_ >= duration_ - kTimeTolerance) {
+    if (time_reached(elapsed_, duration_)) {
         done_ = true;
         update(1.0);
         return std::max(0.0, elapsed_ - duration_);

@@ -4,15 +4,9 @@
 #include <utility>
 
 #include "engine/node.h"
+#include "frame_time.h"
 
 namespace engine {
-
-namespace {
-
-// Sums of frame intervals fall a hair short of round delays (60 × 1/60 < 1.0).
-constexpr double kTimeTolerance = 1e-9;
-
-}  // namespace
 
 void Scheduler::schedule(Node* target, TimerKey key, Callback fn, double delay_or_interval,
                          bool repeat) {
@@ -69,7 +63,7 @@ void Scheduler::run(double dt) {
             continue;
         }
         e.elapsed += dt;
-        if (e.elapsed < e.interval - kTimeTolerance) {
+        if (!time_reached(e.elapsed, e.interval)) {
             continue;
         }
         const auto since_last_call = static_cast<float>(e.elapsed);
