@@ -13,9 +13,13 @@ namespace engine {
 
 class EngineFixture : public ::testing::Test {
   protected:
-    EngineFixture() {
+    EngineFixture() : EngineFixture(AssetRoots{}, AssetCatalogue{}) {}
+    // Looks files up under `roots`, with `catalogue` for placeholders.
+    EngineFixture(AssetRoots roots, AssetCatalogue catalogue) {
         EngineConfig config;
         config.services = {&sound_, &store_, &host_, &log_, &random_, &device_, &text_};
+        config.asset_roots = std::move(roots);
+        config.catalogue = std::move(catalogue);
         engine_ = std::make_unique<Engine>(std::move(config));
         engine_->create_view("test");
         engine_->run_with_scene(Scene::create());

@@ -224,13 +224,16 @@ ParticleEffect::~ParticleEffect() {
 
 void ParticleEffect::on_enter() {
     Node::on_enter();
-    if (!finished_) {
-        Engine::get().add_particle_effect(this);
+    Engine* engine = Engine::current();
+    if (engine != nullptr && !finished_) {
+        engine->add_particle_effect(this);
     }
 }
 
 void ParticleEffect::on_exit() {
-    Engine::get().remove_particle_effect(this);
+    if (Engine* engine = Engine::current()) {
+        engine->remove_particle_effect(this);
+    }
     Node::on_exit();
 }
 
@@ -319,7 +322,9 @@ void ParticleEffect::update(double dt) {
         finished_ = true;
         particles_.clear();
         particles_.shrink_to_fit();
-        Engine::get().remove_particle_effect(this);
+        if (Engine* engine = Engine::current()) {
+            engine->remove_particle_effect(this);
+        }
     }
 }
 
