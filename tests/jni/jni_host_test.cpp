@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <cstdarg>
 #include <memory>
 #include <string>
 
@@ -50,8 +51,8 @@ class CountingEnv {
         deleted_ = 0;
         table_.FindClass = &find_class;
         table_.GetStaticMethodID = &get_static_method_id;
-        table_.CallStaticVoidMethod = &call_static_void;
-        table_.CallStaticFloatMethod = &call_static_float;
+        table_.CallStaticVoidMethodV = &call_static_void;
+        table_.CallStaticFloatMethodV = &call_static_float;
         table_.ExceptionCheck = &exception_check;
         table_.ExceptionClear = &exception_clear;
         table_.DeleteLocalRef = &delete_local_ref;
@@ -71,11 +72,11 @@ class CountingEnv {
                                                   const char* signature) {
         return real_->GetStaticMethodID(type, name, signature);
     }
-    static void JNICALL call_static_void(JNIEnv*, jclass type, jmethodID id, ...) {
-        real_->CallStaticVoidMethodA(type, id, nullptr);
+    static void JNICALL call_static_void(JNIEnv*, jclass type, jmethodID id, va_list args) {
+        real_->functions->CallStaticVoidMethodV(real_, type, id, args);
     }
-    static jfloat JNICALL call_static_float(JNIEnv*, jclass type, jmethodID id, ...) {
-        return real_->CallStaticFloatMethodA(type, id, nullptr);
+    static jfloat JNICALL call_static_float(JNIEnv*, jclass type, jmethodID id, va_list args) {
+        return real_->functions->CallStaticFloatMethodV(real_, type, id, args);
     }
     static jboolean JNICALL exception_check(JNIEnv*) { return real_->ExceptionCheck(); }
     static void JNICALL exception_clear(JNIEnv*) { real_->ExceptionClear(); }
@@ -119,6 +120,7 @@ class JniHostTest : public ::testing::Test {
         jmethodID counter = env_->GetStaticMethodID(type, "calls", "(Ljava/lang/String;)I");
         jstring name = env_->NewStringUTF(method);
         const int calls = env_->CallStaticIntMethod(type, counter, name);
+        expect_no_exception();
         env_->DeleteLocalRef(name);
         env_->DeleteLocalRef(type);
         return calls;
@@ -127,6 +129,7 @@ class JniHostTest : public ::testing::Test {
     void call_static_void(const char* class_path, const char* method) {
         jclass type = env_->FindClass(class_path);
         env_->CallStaticVoidMethod(type, env_->GetStaticMethodID(type, method, "()V"));
+        expect_no_exception();
         env_->DeleteLocalRef(type);
     }
 
@@ -134,10 +137,13 @@ class JniHostTest : public ::testing::Test {
         jclass type = env_->FindClass(kAppActivity);
         env_->CallStaticVoidMethod(type, env_->GetStaticMethodID(type, "setScaleLevel", "(F)V"),
                                    static_cast<jfloat>(value));
+        expect_no_exception();
         env_->DeleteLocalRef(type);
     }
 
     [[nodiscard]] bool exception_pending() const { return env_->ExceptionCheck() == JNI_TRUE; }
+    // Checked JNI wants every Java call followed by a look at its exception.
+    void expect_no_exception() { EXPECT_FALSE(exception_pending()); }
 
     JNIEnv* env_ = nullptr;
     engine::headless::RecordingSoundPlayer sound_;
