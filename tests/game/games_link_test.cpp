@@ -51,12 +51,13 @@ TEST_F(GamesLink, VideoButtonShowsAnAdvertAndLosesTheBackKeyFor0_8Seconds) {
     EXPECT_EQ(game.sound().effects(), std::vector<std::string>{"click.mp3"});
     EXPECT_FALSE(game.engine().dispatcher().enabled());
 
+    game.step_seconds(0.7);
     game.key_back();
     game.step_frames(1);
     EXPECT_EQ(game.screen<GamesLink_Screen>(), screen);
     EXPECT_FALSE(game.log().contains("You pressed back button"));
 
-    game.step_seconds(0.8);
+    game.step_seconds(0.1);
     EXPECT_TRUE(game.engine().dispatcher().enabled());
     game.key_back();
     game.step_frames(1);

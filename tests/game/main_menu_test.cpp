@@ -29,6 +29,17 @@ struct TitleCase {
     int title;
 };
 
+// "Stored12_de", "Absent_it", ...
+std::string case_name(const testing::TestParamInfo<TitleCase>& info) {
+    const TitleCase& c = info.param;
+    if (!c.stored) {
+        return std::string("Absent_") + c.device;
+    }
+    const std::string number =
+        *c.stored < 0 ? "Minus" + std::to_string(-*c.stored) : std::to_string(*c.stored);
+    return "Stored" + number + "_" + c.device;
+}
+
 class MainMenuTitle : public testing::TestWithParam<TitleCase> {};
 
 TEST_P(MainMenuTitle, ComesFromTheStoredChoiceElseTheDeviceLanguage) {
@@ -62,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TitleCase{std::nullopt, "de", 5}, TitleCase{std::nullopt, "ja", 8},
                     TitleCase{std::nullopt, "ko", 9}, TitleCase{std::nullopt, "ru", 10},
                     TitleCase{std::nullopt, "es", 11}, TitleCase{std::nullopt, "it", 3},
-                    TitleCase{0, "ru", 10}, TitleCase{12, "de", 5}, TitleCase{-1, "ja", 8}));
+                    TitleCase{0, "ru", 10}, TitleCase{12, "de", 5}, TitleCase{-1, "ja", 8}),
+    case_name);
 
 TEST(MainMenu, PlayLeadsToTheActivitySelection) {
     GameHarness game;
