@@ -23,7 +23,8 @@ Color4B pixel(SDL_Surface& s, int x, int y) {
 
 constexpr Color4B kFill{200, 100, 50, 255};
 constexpr Color4B kOutline{120, 60, 30, 255};  // 60 % of the fill
-constexpr Color4B kClear{200, 100, 50, 0};     // transparent, with the fill's colour
+constexpr Color4B kOutside{120, 60, 30, 0};    // transparent, in the outline's colour
+constexpr Color4B kClear{200, 100, 50, 0};     // transparent, in the fill's colour
 
 struct ShapeCase {
     const char* name;
@@ -38,8 +39,8 @@ class ShapeTest : public ::testing::TestWithParam<ShapeCase> {};
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeTest,
     ::testing::Values(ShapeCase{"Rect", Shape::rect, kOutline, kOutline, kFill},
-                      ShapeCase{"Rounded", Shape::rounded, kClear, kOutline, kFill},
-                      ShapeCase{"Ellipse", Shape::ellipse, kClear, kOutline, kFill},
+                      ShapeCase{"Rounded", Shape::rounded, kOutside, kOutline, kFill},
+                      ShapeCase{"Ellipse", Shape::ellipse, kOutside, kOutline, kFill},
                       ShapeCase{"None", Shape::none, kClear, kClear, kClear}),
     [](const auto& info) { return info.param.name; });
 

@@ -4,7 +4,7 @@
 // A placeholder is its shape (rect, rounded, ellipse) filled with the look's colour, with a
 // darker outline and the label (the look's, else the image name) in the fallback font, as large
 // as fits inside. Shape "none" gives a fully transparent picture. Transparent pixels carry the
-// fill colour, so that filtering at the edges does not darken them.
+// colour of the outline next to them, so that filtering at the edges does not darken them.
 #pragma once
 
 #include <string_view>
