@@ -8,6 +8,8 @@
 #include "engine/layer.h"
 #include "game/app/Application.h"
 #include "game/app/globals.h"
+#include "game/screens/HelloWorld.h"
+#include "game/screens/SettingPanelBase.h"
 #include "game_harness.h"
 #include "shell_engine.h"
 
@@ -106,9 +108,16 @@ TEST(Launch, MarkersReachTheStoreFileAndSurviveARestart) {
 
 TEST(Launch, MusicIsBackAtHalfVolumeAfterSoundOffAndARestart) {
     GameHarness game;
-    globals::is_music_on = false;
-    game.sound().set_background_music_volume(0);
-    game.sound().set_effects_volume(0);
+    game.engine().replace_scene(HelloWorld::createScene());
+    game.step_frames(1);
+    auto* panel = dynamic_cast<SettingPanelBase*>(game.find_by_class("Baby_setting_panel"));
+    ASSERT_NE(panel, nullptr);
+    game.tap_node(panel->toggle_button);
+    game.step_seconds(1.5);
+    game.tap_node(panel->sound_button);
+    ASSERT_FALSE(globals::is_music_on);
+    ASSERT_EQ(game.sound().background_music_volume(), 0.0f);
+
     game.restart();
     EXPECT_TRUE(globals::is_music_on);
     ASSERT_FALSE(game.sound().calls().empty());
