@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/geometry.h"
+#include "engine/headless/harness.h"
+#include "engine/particles.h"
+#include "engine/platform/file_store.h"
+#include "game/activities/dressup/Dressup_playarea.h"
+#include "game/activities/makeup/Makeup_screen_playarea.h"
+#include "game/activities/spa/spa_screen_playarea.h"
+#include "game/app/globals.h"
+#include "game/screens/GamesLink_Screen.h"
+#include "game/screens/HelloWorld.h"
+#include "game/screens/Rate_Us_Popup_screen.h"
+#include "game/screens/level_screen.h"
+#include "game_harness.h"
+#include "shell_engine.h"
+
+namespace {
+
+constexpr int kFps = 60;
+
+level_screen* enter_hub(GameHarness& game) {
+    framework::go_to<level_screen>();
+    game.step_frames(1);
+    return game.screen<level_screen>();
+}
+
+engine::Vec2 centre(const engine::Node* node) {
+    const engine::Rect box = node->world_bounding_box();
+    return {box.mid_x(), box.mid_y()};
+}
+
+std::vector<Rate_Us_Popup_screen*> popups(const level_screen& hub) {
+    std::vector<Rate_Us_Popup_screen*> found;
+    for (const auto& child : hub.children()) {
+        if (auto* popup = dynamic_cast<Rate_Us_Popup_screen*>(child.get())) {
+            found.push_back(popup);
+        }
+    }
+    return found;
+}
+
+class Hub : public testing::Test {
+  protected:
+    void SetUp() override { enter(); }
+
+    void enter() {
+        hub = enter_hub(game);
+        ASSERT_NE(hub, nullptr);
+        game.sound().clear();
+        game.host().clear();
+    }
+
+    GameHarness game;
+    level_screen* hub = nullptr;
+};
+
+TEST_F(Hub, RequestsAFullScreenAdvertAtEveryBuild) {
+    EXPECT_TRUE(game.log().contains("1_level"));
+    hub = enter_hub(game);
+    EXPECT_EQ(game.host().count("showFullAd"), 1);
+
+    // Back from an activity is a build too.
+    framework::go_to<Makeup_screen_playarea>();
+    game.step_frames(1);
+    game.key_back();
+    game.step_frames(1);
+    ASSERT_NE(game.screen<level_screen>(), nullptr);
+    EXPECT_EQ(game.host().count("showFullAd"), 2);
+}
+
+struct TileCase {
+    const char* name;
+    engine::Sprite* level_screen::*tile;
+    bool unlocked;
+    int delay_frames;
+    std::function<bool(GameHarness&)> arrived;
+    int chosen_tile;
+    const char* burst;
+};
+
+void PrintTo(const TileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string tile_name(const testing::TestParamInfo<TileCase>& info) {
+    return info.param.name;
+}
+
+class HubTile : public Hub, public testing::WithParamInterface<TileCase> {
+  protected:
+    void SetUp() override {
+        if (GetParam().unlocked) {
+            globals::get_rateus_item = 2;
+        }
+        Hub::SetUp();
+    }
+};
+
+TEST_P(HubTile, ChangesToItsActivityAfterItsDelayAndNotBefore) {
+    const TileCase& c = GetParam();
+    game.tap(centre(hub->*c.tile));
+    EXPECT_EQ(hub->chosen_tile, c.chosen_tile);
+    EXPECT_EQ(game.sound().effects(), std::vector<std::string>{"level_viewtap.mp3"});
+
+    // The tap took two frames; the change is asked for on the delay's last frame and made on
+    // the frame after.
+    game.step_frames(c.delay_frames - 2);
+    EXPECT_EQ(game.screen<level_screen>(), hub);
+    game.step_frames(2);
+    EXPECT_TRUE(c.arrived(game));
+}
+
+TEST_P(HubTile, BurstsItsEffectAtTheTouchPointAfterATenthOfASecond) {
+    const TileCase& c = GetParam();
+    const engine::Vec2 touch = centre(hub->*c.tile);
+    game.tap(touch);
+    EXPECT_EQ(hub->burst, nullptr);
+    game.step_seconds(0.1);
+    ASSERT_NE(hub->burst, nullptr);
+    EXPECT_EQ(hub->burst->file(), c.burst);
+    EXPECT_EQ(hub->burst->z_order(), 5000);
+    EXPECT_NEAR(hub->burst->position().x, touch.x, 1e-3);
+    EXPECT_NEAR(hub->burst->position().y, touch.y, 1e-3);
+    EXPECT_EQ(hub->burst->scale_x(), 1.0f);
+    EXPECT_EQ(hub->burst->scale_y(), 1.0f);
+}
+
+bool at_spa(GameHarness& game) {
+    return game.screen<spa_screen_playarea>() != nullptr;
+}
+bool at_makeup(GameHarness& game) {
+    return game.screen<Makeup_screen_playarea>() != nullptr;
+}
+bool at_dressup(GameHarness& game) {
+    return game.screen<Dressup_playarea>() != nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTile, HubTile,
+                         testing::Values(TileCase{"Spa", &level_screen::spa_tile, false, kFps,
+                                                  at_spa, 1, "ExplodingRing.plist"},
+                                         TileCase{"Makeup", &level_screen::makeup_tile, false, kFps,
+                                                  at_makeup, 2, "dress.plist"},
+                                         TileCase{"UnlockedDressUp", &level_screen::dress_tile,
+                                                  true, 3 * kFps, at_dressup, 3,
+                                                  "Complete_Star_Blue_Particle.plist"}),
+                         tile_name);
+
+TEST_F(Hub, LockedDressTileOpensTheRateUsPopupWithoutBurstOrSceneChange) {
+    EXPECT_EQ(hub->dress_tile->opacity(), 200);
+    EXPECT_TRUE(hub->dress_lock->visible());
+    game.tap(centre(hub->dress_tile));
+
+    const std::vector<Rate_Us_Popup_screen*> shown = popups(*hub);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front()->z_order(), 100);
+    EXPECT_EQ(hub->chosen_tile, 3);
+    EXPECT_EQ(game.sound().effects(), std::vector<std::string>{"level_viewtap.mp3"});
+
+    game.step_seconds(4);
+    EXPECT_EQ(hub->burst, nullptr);
+    EXPECT_EQ(game.screen<level_screen>(), hub);
+    EXPECT_EQ(hub->dress_tile->opacity(), 200);
+}
+
+TEST(HubUnlock, StoredKeyUnlocksTheDressTileOnTheFirstHubFrameAfterALaunch) {
+    GameHarness game;
+    game.store().set_int(keys::chack_lock_level, 2);
+    game.store().flush();
+    game.restart();
+    ASSERT_EQ(globals::get_rateus_item, 1);
+
+    level_screen* hub = enter_hub(game);
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(globals::get_rateus_item, 2);
+    EXPECT_EQ(hub->dress_tile->opacity(), 255);
+    EXPECT_FALSE(hub->dress_lock->visible());
+    EXPECT_EQ(hub->dress_lock->position(), (engine::Vec2{2000, 2000}));
+    EXPECT_TRUE(game.log().contains("5"));
+}
+
+TEST_F(Hub, UnlocksWithinAFrameOfTheKeyBeingWrittenWithoutAFileRead) {
+    // Only the in-memory value changes: the check never goes to the file.
+    game.store().set_int(keys::chack_lock_level, 2);
+    game.step_frames(1);
+    EXPECT_EQ(hub->dress_tile->opacity(), 255);
+    EXPECT_FALSE(hub->dress_lock->visible());
+    EXPECT_EQ(globals::get_rateus_item, 2);
+}
+
+TEST_F(Hub, OtherStoredValuesKeepTheTileLocked) {
+    for (int value : {0, 1, 3, -2}) {
+        SCOPED_TRACE(value);
+        game.store().set_int(keys::chack_lock_level, value);
+        game.step_frames(2);
+        EXPECT_EQ(hub->dress_tile->opacity(), 200);
+        EXPECT_TRUE(hub->dress_lock->visible());
+        EXPECT_EQ(globals::get_rateus_item, 1);
+    }
+}
+
+TEST_F(Hub, NextLeadsToTheGamesLinkScreen) {
+    game.tap(centre(hub->next_button));
+    EXPECT_EQ(game.sound().effects(), std::vector<std::string>{"level_viewtap.mp3"});
+    game.step_frames(1);
+    EXPECT_NE(game.screen<GamesLink_Screen>(), nullptr);
+}
+
+TEST_F(Hub, HomeButtonAndBackKeyLeadToTheMainMenu) {
+    game.tap(centre(hub->home_button));
+    EXPECT_EQ(game.sound().effects(), std::vector<std::string>{"click.mp3"});
+    game.step_frames(1);
+    EXPECT_NE(game.screen<HelloWorld>(), nullptr);
+
+    enter();
+    game.key_back();
+    game.step_frames(1);
+    EXPECT_NE(game.screen<HelloWorld>(), nullptr);
+    EXPECT_TRUE(game.log().contains("You pressed back button"));
+}
+
+TEST_F(Hub, VideoButtonShowsAnAdvertAndLocksInputFor0_8Seconds) {
+    game.tap(centre(hub->video_button));
+    EXPECT_EQ(game.host().count("displayVideoAds"), 1);
+    EXPECT_EQ(game.sound().effects(), std::vector<std::string>{"click.mp3"});
+    EXPECT_FALSE(game.engine().dispatcher().enabled());
+    game.step_seconds(0.8);
+    EXPECT_TRUE(game.engine().dispatcher().enabled());
+}
+
+TEST_F(Hub, EveryButtonAndTileCanBeTappedOnItsOwn) {
+    const engine::Rect screen{0, 0, 768, 1024};
+    const std::vector<const engine::Node*> targets{hub->spa_tile,    hub->makeup_tile,
+                                                   hub->dress_tile,  hub->video_button,
+                                                   hub->next_button, hub->home_button};
+    for (const engine::Node* target : targets) {
+        const engine::Rect box = target->world_bounding_box();
+        EXPECT_TRUE(screen.contains_point(box.origin));
+        EXPECT_TRUE(screen.contains_point({box.max_x(), box.max_y()}));
+        EXPECT_GE(box.size.width, 80);
+        EXPECT_GE(box.size.height, 80);
+        for (const engine::Node* other : targets) {
+            if (other != target) {
+                EXPECT_FALSE(other->world_bounding_box().contains_point(centre(target)));
+            }
+        }
+    }
+    // The lock sits on its tile.
+    const engine::Rect tile = hub->dress_tile->world_bounding_box();
+    const engine::Rect lock = hub->dress_lock->world_bounding_box();
+    EXPECT_TRUE(tile.contains_point(lock.origin));
+    EXPECT_TRUE(tile.contains_point({lock.max_x(), lock.max_y()}));
+}
+
+TEST(HubTiles, EachTileWaitsItsOwnRandomDelayThenHopsInPlace) {
+    ShellEngine shell;
+    // Draws 5, 0, 4: delays of 3, 1 and 2 seconds (draw modulo 3, plus 1).
+    for (std::uint32_t draw : {5u, 0u, 4u}) {
+        shell.random.queue(draw);
+    }
+    shell.engine->run_with_scene(level_screen::createScene());
+    shell.step();
+    auto* hub =
+        dynamic_cast<level_screen*>(shell.engine->running_scene()->children().front().get());
+    ASSERT_NE(hub, nullptr);
+
+    const std::array<engine::Sprite*, 3> tiles{hub->spa_tile, hub->makeup_tile, hub->dress_tile};
+    std::array<engine::Vec2, 3> rest{};
+    std::array<int, 3> first_hop{-1, -1, -1};
+    std::array<float, 3> highest{};
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        rest[i] = tiles[i]->position();
+        highest[i] = rest[i].y;
+    }
+    for (int frame = 1; frame <= 4 * kFps; ++frame) {
+        shell.step();
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            const engine::Vec2 now = tiles[i]->position();
+            EXPECT_EQ(now.x, rest[i].x);
+            highest[i] = std::max(highest[i], now.y);
+            if (first_hop[i] < 0 && now.y != rest[i].y) {
+                first_hop[i] = frame;
+            }
+        }
+    }
+    EXPECT_EQ(first_hop, (std::array<int, 3>{3 * kFps, kFps, 2 * kFps}));
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        EXPECT_NEAR(highest[i], rest[i].y + 5.0f, 0.2f);
+    }
+    // Half-way through the makeup tile's third wait: two rounds of hops have left it exactly
+    // where it started.
+    shell.step(kFps / 2);
+    EXPECT_EQ(tiles[1]->position(), rest[1]);
+}
+
+using ActivityEntry = std::function<void()>;
+
+struct ActivityCase {
+    const char* name;
+    ActivityEntry enter;
+};
+
+void PrintTo(const ActivityCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Activity : public testing::TestWithParam<ActivityCase> {};
+
+TEST_P(Activity, BackKeyReturnsToTheActivitySelection) {
+    GameHarness game;
+    GetParam().enter();
+    game.step_frames(1);
+    ASSERT_NE(game.running_screen(), nullptr);
+    EXPECT_EQ(game.running_screen()->class_name(), GetParam().name);
+    game.key_back();
+    game.step_frames(1);
+    EXPECT_NE(game.screen<level_screen>(), nullptr);
+    EXPECT_TRUE(game.log().contains("You pressed back button"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachActivity, Activity,
+    testing::Values(ActivityCase{"spa_screen_playarea", framework::go_to<spa_screen_playarea>},
+                    ActivityCase{"Makeup_screen_playarea",
+                                 framework::go_to<Makeup_screen_playarea>},
+                    ActivityCase{"Dressup_playarea", framework::go_to<Dressup_playarea>}),
+    [](const testing::TestParamInfo<ActivityCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

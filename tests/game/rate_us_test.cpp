@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/headless/harness.h"
+#include "engine/platform/file_store.h"
+#include "game/activities/dressup/Dressup_playarea.h"
+#include "game/activities/spa/spa_screen_playarea.h"
+#include "game/app/globals.h"
+#include "game/screens/HelloWorld.h"
+#include "game/screens/Rate_Us_Popup_screen.h"
+#include "game/screens/level_screen.h"
+#include "game_harness.h"
+
+namespace {
+
+constexpr engine::Vec2 kParked{2000, 2000};
+
+engine::Vec2 centre(const engine::Node* node) {
+    const engine::Rect box = node->world_bounding_box();
+    return {box.mid_x(), box.mid_y()};
+}
+
+std::vector<Rate_Us_Popup_screen*> popups(const level_screen& hub) {
+    std::vector<Rate_Us_Popup_screen*> found;
+    for (const auto& child : hub.children()) {
+        if (auto* popup = dynamic_cast<Rate_Us_Popup_screen*>(child.get())) {
+            found.push_back(popup);
+        }
+    }
+    return found;
+}
+
+std::vector<const engine::Node*> parkable(const Rate_Us_Popup_screen& popup) {
+    return {popup.backdrop_menu, popup.popup_art,   popup.popup_title, popup.unlock_label,
+            popup.rate_label,    popup.rate_button, popup.close_button};
+}
+
+int stored_in_file(const GameHarness& game) {
+    const engine::FileStore file(game.data_dir() / engine::headless::kStoreFileName);
+    return file.get_int(keys::chack_lock_level);
+}
+
+class RateUs : public testing::Test {
+  protected:
+    void SetUp() override { enter_and_open(); }
+
+    void enter_and_open() {
+        framework::go_to<level_screen>();
+        game.step_frames(1);
+        hub = game.screen<level_screen>();
+        ASSERT_NE(hub, nullptr);
+        popup = open_popup();
+        ASSERT_NE(popup, nullptr);
+        game.sound().clear();
+        game.host().clear();
+    }
+
+    Rate_Us_Popup_screen* open_popup() {
+        game.tap(centre(hub->dress_tile));
+        const std::vector<Rate_Us_Popup_screen*> shown = popups(*hub);
+        return shown.empty() ? nullptr : shown.back();
+    }
+
+    GameHarness game;
+    level_screen* hub = nullptr;
+    Rate_Us_Popup_screen* popup = nullptr;
+};
+
+TEST_F(RateUs, IsLaidOutWithItsButtonsOnThePopup) {
+    EXPECT_EQ(popup->unlock_label->string(), "To Unlock This View");
+    EXPECT_EQ(popup->rate_label->string(), "Rate This Game");
+    EXPECT_EQ(popup->unlock_label->font_file(), "fonts/Marker Felt.ttf");
+    EXPECT_EQ(popup->rate_button->tag(), Rate_Us_Popup_screen::kRateTag);
+    EXPECT_EQ(popup->close_button->tag(), Rate_Us_Popup_screen::kCloseTag);
+    EXPECT_EQ(popup->backdrop_button->tag(), Rate_Us_Popup_screen::kBackdropTag);
+    // The title art is placed far above the screen.
+    EXPECT_GT(popup->popup_title->world_bounding_box().min_y(), 1024);
+
+    const engine::Rect art = popup->popup_art->world_bounding_box();
+    const engine::Rect rate = popup->rate_button->world_bounding_box();
+    const engine::Rect close = popup->close_button->world_bounding_box();
+    for (const engine::Rect& button : {rate, close}) {
+        EXPECT_TRUE(art.contains_point(button.origin));
+        EXPECT_TRUE(art.contains_point({button.max_x(), button.max_y()}));
+    }
+    EXPECT_FALSE(rate.intersects_rect(close));
+}
+
+TEST_F(RateUs, RateStoresTheKeyAndUnlocksTheTileWithinAFrame) {
+    game.tap(centre(popup->rate_button));
+    EXPECT_EQ(game.host().count("rateUs"), 1);
+    EXPECT_EQ(game.sound().effects(), std::vector<std::string>{"click.mp3"});
+    EXPECT_EQ(globals::get_rateus_item, 2);
+    EXPECT_EQ(stored_in_file(game), 2);
+    for (const engine::Node* node : parkable(*popup)) {
+        EXPECT_EQ(node->position(), kParked);
+    }
+
+    game.step_frames(1);
+    EXPECT_EQ(hub->dress_tile->opacity(), 255);
+    EXPECT_FALSE(hub->dress_lock->visible());
+    // The parked popup stays a child of the hub.
+    EXPECT_EQ(popups(*hub).size(), 1u);
+}
+
+TEST_F(RateUs, RatingUnlocksTheDressUpActivityForGood) {
+    game.tap(centre(popup->rate_button));
+    game.restart();
+    ASSERT_EQ(globals::get_rateus_item, 1);
+    EXPECT_EQ(game.store().get_int(keys::chack_lock_level), 2);
+
+    framework::go_to<level_screen>();
+    game.step_frames(1);
+    hub = game.screen<level_screen>();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->dress_tile->opacity(), 255);
+    game.tap(centre(hub->dress_tile));
+    EXPECT_TRUE(popups(*hub).empty());
+    game.step_seconds(3);
+    EXPECT_NE(game.screen<Dressup_playarea>(), nullptr);
+}
+
+TEST_F(RateUs, CloseKeepsTheTileLockedAndTheNextTouchOpensANewPopup) {
+    game.tap(centre(popup->close_button));
+    EXPECT_EQ(game.sound().effects(), std::vector<std::string>{"click.mp3"});
+    EXPECT_EQ(game.host().count("rateUs"), 0);
+    for (const engine::Node* node : parkable(*popup)) {
+        EXPECT_EQ(node->position(), kParked);
+    }
+    game.step_frames(2);
+    EXPECT_EQ(globals::get_rateus_item, 1);
+    EXPECT_EQ(game.store().get_int(keys::chack_lock_level), 0);
+    EXPECT_EQ(hub->dress_tile->opacity(), 200);
+
+    Rate_Us_Popup_screen* second = open_popup();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, popup);
+    EXPECT_EQ(popups(*hub).size(), 2u);
+    EXPECT_EQ(popup->popup_art->position(), kParked);
+    EXPECT_NE(second->popup_art->position(), kParked);
+}
+
+TEST_F(RateUs, BackKeyLeadsToTheMainMenuWithoutUnlocking) {
+    game.key_back();
+    game.step_frames(1);
+    EXPECT_NE(game.screen<HelloWorld>(), nullptr);
+    EXPECT_EQ(globals::get_rateus_item, 1);
+    EXPECT_EQ(game.store().get_int(keys::chack_lock_level), 0);
+    EXPECT_EQ(game.host().count("rateUs"), 0);
+}
+
+TEST_F(RateUs, BackdropTakesTheTapsAwayFromTheTilesUntilThePopupIsParked) {
+    game.tap(centre(hub->spa_tile));
+    game.tap(centre(hub->dress_tile));
+    game.step_seconds(1.5);
+    EXPECT_EQ(game.screen<level_screen>(), hub);
+    EXPECT_TRUE(game.sound().effects().empty());
+    EXPECT_EQ(popups(*hub).size(), 1u);
+
+    game.tap(centre(popup->close_button));
+    game.tap(centre(hub->spa_tile));
+    game.step_seconds(1);
+    EXPECT_NE(game.screen<spa_screen_playarea>(), nullptr);
+}
+
+}  // namespace
