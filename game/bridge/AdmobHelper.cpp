@@ -50,8 +50,15 @@ void AdmobHelper::getScale_View() {
     if (!method) {
         return;
     }
-    globals::scale_view = method->call_float();
+    const float answer = method->call_float();
     method.reset();
+    // A scale of zero, below zero or not a number would leave every screen unusable; such an
+    // answer counts as none, and the screens ask again.
+    if (!(answer > 0.0f && answer <= 1.0f)) {
+        engine::warn("host banner scale %f is outside (0, 1]; ignored", answer);
+        return;
+    }
+    globals::scale_view = answer;
     engine::log("Get Scale Height %f", globals::scale_view);
 }
 

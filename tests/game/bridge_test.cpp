@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "game/app/globals.h"
@@ -80,6 +81,19 @@ TEST_F(BridgeTest, ScaleAnswerIsStoredAndAMissingMethodKeepsTheOldValue) {
     globals::scale_view = 0.75f;
     AdmobHelper::getScale_View();
     EXPECT_EQ(globals::scale_view, 0.75f);
+}
+
+TEST_F(BridgeTest, ScaleAnswerOutsideZeroToOneIsIgnored) {
+    const float answers[] = {0.0f, -0.5f, 1.5f, std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity()};
+    for (const float answer : answers) {
+        SCOPED_TRACE(answer);
+        shell_.log.clear();
+        shell_.host.set_answer("getScaleLevel", answer);
+        AdmobHelper::getScale_View();
+        EXPECT_EQ(globals::scale_view, 1.0f);
+        EXPECT_EQ(shell_.log.warnings().size(), 1u);
+    }
 }
 
 TEST_F(BridgeTest, MethodsAreLookedUpOnTheCurrentActivityClass) {
