@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <random>
 #include <string>
 
+#include "engine/canvas.h"
+#include "engine/engine.h"
 #include "engine/plist.h"
+#include "engine/texture.h"
+#include "engine_fixture.h"
+#include "temp_dir.h"
 
 namespace engine {
 namespace {
@@ -233,6 +239,201 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"gravityy", 1e300, "key 'gravityy' is 1e+300, outside -1e+06..1e+06"},
         BadField{"startColorGreen", true, "key 'startColorGreen' should be a number"},
         BadField{"textureFileName", 3.0, "key 'textureFileName' should be a string"}));
+
+// ---- effects -------------------------------------------------------------------------------
+
+std::string definition_file(const std::string& keys) {
+    return "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n" + keys +
+           "\n</dict>\n</plist>\n";
+}
+
+// A still burst: every particle sits on the emitter, keeps its size and colour, 0.1 s apart.
+const std::string kStillBurst = definition_file(R"(
+    <key>maxParticles</key><integer>10</integer>
+    <key>duration</key><real>0.25</real>
+    <key>particleLifespan</key><real>0.2</real>
+    <key>particleLifespanVariance</key><real>0</real>
+    <key>angleVariance</key><real>0</real>
+    <key>speed</key><real>0</real><key>speedVariance</key><real>0</real>
+    <key>gravityx</key><real>0</real><key>gravityy</key><real>0</real>
+    <key>sourcePositionVariancex</key><real>0</real>
+    <key>sourcePositionVariancey</key><real>0</real>
+    <key>startParticleSize</key><real>8</real>
+    <key>startParticleSizeVariance</key><real>0</real>
+    <key>finishParticleSize</key><real>-1</real>
+    <key>startColorRed</key><real>1</real><key>startColorGreen</key><real>0</real>
+    <key>startColorBlue</key><real>0</real><key>startColorAlpha</key><real>1</real>
+    <key>startColorVarianceGreen</key><real>0</real>
+    <key>startColorVarianceBlue</key><real>0</real>
+    <key>finishColorRed</key><real>1</real><key>finishColorAlpha</key><real>1</real>
+    <key>finishColorGreen</key><real>0</real><key>finishColorBlue</key><real>0</real>
+    <key>textureFileName</key><string>spark.png</string>
+    <key>blendFuncDestination</key><integer>771</integer>)");
+
+struct AssetFolder {
+    TempDir assets;
+};
+
+AssetCatalogue spark_catalogue() {
+    AssetCatalogue catalogue;
+    catalogue.add("spark.png", CatalogueEntry{{16, 16}, ImageLook{Shape::ellipse, {}, "spark"}});
+    return catalogue;
+}
+
+class RecordingCanvas : public Canvas {
+  public:
+    void draw_image(const Texture&, const Transform&, Size, std::uint8_t) override {}
+    void draw_rect(const Transform&, Size, Color4B) override {}
+    void draw_text(std::string_view, const TextStyle&, const Transform&, Size,
+                   std::uint8_t) override {}
+    void draw_particles(const Texture* t, const ParticleQuad* q, std::size_t count,
+                        bool add) override {
+        texture = t;
+        quads.assign(q, q + count);
+        additive = add;
+    }
+    const Texture* texture = nullptr;
+    std::vector<ParticleQuad> quads;
+    bool additive = true;
+};
+
+class Effects : protected AssetFolder, public EngineFixture {
+  protected:
+    Effects() : EngineFixture(AssetRoots({assets.path()}), spark_catalogue()) {}
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(assets.path() / name, std::ios::binary) << text;
+    }
+};
+
+TEST_F(Effects, ReadsItsDefinitionFromTheAssetRoots) {
+    write("burst.plist", kStillBurst);
+    auto effect = ParticleEffect::create("burst.plist");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->file(), "burst.plist");
+    EXPECT_EQ(effect->definition().max_particles, 10);
+    EXPECT_EQ(effect->definition().texture_file, "spark.png");
+    EXPECT_TRUE(log().warnings().empty());
+}
+
+struct BrokenFile {
+    const char* what;
+    const char* contents;  // null: no file at all
+    std::string warning;
+};
+
+class EffectsBroken : public Effects, public testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(EffectsBroken, GiveTheDefaultEffectAndOneWarningPerFile) {
+    if (GetParam().contents != nullptr) {
+        write("x.plist", GetParam().contents);
+    }
+    auto first = ParticleEffect::create("x.plist");
+    auto second = ParticleEffect::create("x.plist");
+    const ParticleDefinition defaults;
+    for (const auto* effect : {first.get(), second.get()}) {
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->definition().max_particles, defaults.max_particles);
+        EXPECT_EQ(effect->definition().duration, defaults.duration);
+    }
+    ASSERT_EQ(log().warnings().size(), 1u);
+    EXPECT_EQ(log().warnings()[0], GetParam().warning);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EffectsBroken,
+    testing::Values(
+        BrokenFile{"missing", nullptr,
+                   "particle file 'x.plist' not found; using the default effect"},
+        BrokenFile{"malformed", "<plist>\n<dict>\n<key>a</key>\n",
+                   "particle file 'x.plist': line 4: unexpected end of file; using the default "
+                   "effect"},
+        BrokenFile{"bad_field",
+                   "<plist><dict><key>maxParticles</key><integer>20000</integer></dict></plist>",
+                   "particle file 'x.plist': key 'maxParticles' is 20000, outside 0..10000; using "
+                   "the default effect"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Effects, FinishedEffectStaysInTheTreeAndCostsNothing) {
+    write("burst.plist", kStillBurst);
+    ParticleEffect* effect = scene().add_child(ParticleEffect::create("burst.plist"));
+    EXPECT_EQ(engine().active_particle_effects(), 1u);
+
+    std::size_t most = 0;
+    int frames = 0;
+    for (; !effect->finished() && frames < 120; ++frames) {
+        step();
+        most = std::max(most, effect->particle_count());
+    }
+    // Emission for 0.25 s at 50 a second, each particle living 0.2 s.
+    EXPECT_GT(most, 5u);
+    EXPECT_LE(most, 10u);
+    EXPECT_GE(frames, 27);
+    EXPECT_LE(frames, 30);
+    EXPECT_EQ(engine().active_particle_effects(), 0u);
+    EXPECT_EQ(effect->particle_count(), 0u);
+    EXPECT_EQ(effect->buffer_capacity(), 0u);
+    EXPECT_EQ(effect->parent(), &scene());
+    step(10);
+    EXPECT_EQ(effect->buffer_capacity(), 0u);
+}
+
+TEST_F(Effects, EndlessEffectKeepsItsCountWithinItsMaximum) {
+    write("burst.plist", kStillBurst);
+    auto def = ParticleEffect::create("burst.plist")->definition();
+    def.duration = -1;
+    ParticleEffect* effect = scene().add_child(std::make_unique<ParticleEffect>("endless", def));
+    step(300);
+    EXPECT_FALSE(effect->finished());
+    EXPECT_GT(effect->particle_count(), 0u);
+    EXPECT_LE(effect->particle_count(), 10u);
+    EXPECT_EQ(engine().active_particle_effects(), 1u);
+}
+
+TEST_F(Effects, LeavingTheStageUnregisters) {
+    write("burst.plist", kStillBurst);
+    ParticleEffect* effect = scene().add_child(ParticleEffect::create("burst.plist"));
+    step(3);
+    effect->remove_from_parent();
+    EXPECT_EQ(engine().active_particle_effects(), 0u);
+    step(3);
+}
+
+TEST_F(Effects, DrawsWorldQuadsWithoutTouchingTheGameRandomSource) {
+    write("burst.plist", kStillBurst);
+    ParticleEffect* effect = scene().add_child(ParticleEffect::create("burst.plist"));
+    effect->set_position(100, 200);
+    effect->set_scale(2);
+    step(6);
+
+    RecordingCanvas canvas;
+    engine().draw(canvas);
+    ASSERT_EQ(canvas.quads.size(), effect->particle_count());
+    ASSERT_FALSE(canvas.quads.empty());
+    for (const ParticleQuad& quad : canvas.quads) {
+        EXPECT_EQ(quad.position, (Vec2{100, 200}));
+        EXPECT_EQ(quad.size, 16.0f);
+        EXPECT_EQ(quad.color, (Color4B{255, 0, 0, 255}));
+    }
+    ASSERT_NE(canvas.texture, nullptr);
+    EXPECT_EQ(canvas.texture->name, "spark.png");
+    EXPECT_FALSE(canvas.additive);
+
+    headless::SeededRandom untouched{7};
+    EXPECT_EQ(engine().random().next_u32(), untouched.next_u32());
+}
+
+TEST_F(Effects, UnknownTextureDrawsAsDotsWithoutAWarning) {
+    write("burst.plist", kStillBurst);
+    auto def = ParticleEffect::create("burst.plist")->definition();
+    def.texture_file = "nowhere.png";
+    scene().add_child(std::make_unique<ParticleEffect>("dots", def));
+    step(3);
+    RecordingCanvas canvas;
+    engine().draw(canvas);
+    EXPECT_FALSE(canvas.quads.empty());
+    EXPECT_EQ(canvas.texture, nullptr);
+    EXPECT_TRUE(log().warnings().empty());
+}
 
 }  // namespace
 }  // namespace engine
