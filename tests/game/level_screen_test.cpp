@@ -10,9 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/geometry.h"
-#include "engine/headless/harness.h"
 #include "engine/particles.h"
-#include "engine/platform/file_store.h"
 #include "game/activities/dressup/Dressup_playarea.h"
 #include "game/activities/makeup/Makeup_screen_playarea.h"
 #include "game/activities/spa/spa_screen_playarea.h"
@@ -302,11 +300,9 @@ TEST(HubTiles, EachTileWaitsItsOwnRandomDelayThenHopsInPlace) {
     EXPECT_EQ(tiles[1]->position(), rest[1]);
 }
 
-using ActivityEntry = std::function<void()>;
-
 struct ActivityCase {
     const char* name;
-    ActivityEntry enter;
+    void (*enter)();
 };
 
 void PrintTo(const ActivityCase& c, std::ostream* os) {
