@@ -13,10 +13,21 @@
 namespace engine {
 namespace {
 
+AssetCatalogue button_catalogue() {
+    AssetCatalogue catalogue;
+    for (const char* name : {"btn.png", "btn_on.png"}) {
+        catalogue.add(name, CatalogueEntry{{64, 64}, {}});
+    }
+    catalogue.add("wide.png", CatalogueEntry{{120, 40}, {}});
+    return catalogue;
+}
+
 // A screen layer with a non-swallowing listener that claims every touch, holding a menu with
-// one 64x64 button (the default picture) at (100, 100).
+// one 64x64 button at (100, 100).
 class MenuTest : public EngineFixture {
   protected:
+    MenuTest() : EngineFixture(AssetRoots{}, button_catalogue()) {}
+
     void SetUp() override {
         screen = scene().add_child(Layer::create());
         TouchListener listener;
@@ -58,7 +69,7 @@ TEST_F(MenuTest, ShapesOfMenuAndButton) {
     EXPECT_EQ(menu->position(), (Vec2{0, 0}));
     EXPECT_TRUE(menu->ignores_anchor_for_position());
     EXPECT_EQ(menu->content_size(), engine().win_size());
-    EXPECT_EQ(button->content_size(), kFallbackTextureSize);
+    EXPECT_EQ(button->content_size(), (Size{64, 64}));
     EXPECT_EQ(button->anchor_point(), (Vec2{0.5f, 0.5f}));
     EXPECT_EQ(ImageButton::create("", "x.png", nullptr), nullptr);
 }
@@ -184,11 +195,25 @@ TEST_F(MenuTest, HeldItemRemovedMidTouchIsForgotten) {
     EXPECT_TRUE(senders.empty());
 }
 
+TEST_F(MenuTest, MenuOnAStageLaterRegistersOneListenerOfItsOwn) {
+    auto layer = Layer::create();
+    Menu* late = layer->add_child(Menu::create(ImageButton::create("late.png", "", nullptr)));
+    late->add_touch_listener(TouchListener{});  // someone else's listener on the same node
+    const std::size_t before = engine().dispatcher().listener_count();
+    scene().add_child(std::move(layer));
+    EXPECT_EQ(engine().dispatcher().listener_count(), before + 1);
+    late->children().front()->set_position(400, 400);
+    send(TouchPhase::began, {400, 400});
+    EXPECT_TRUE(dynamic_cast<ImageButton&>(*late->children().front()).selected());
+}
+
 TEST_F(MenuTest, NewNormalImageGivesTheButtonItsSize) {
-    engine().textures().get("btn.png");
-    button->set_normal_image("other.png");
-    EXPECT_EQ(button->image()->name, "other.png");
-    EXPECT_EQ(button->content_size(), kFallbackTextureSize);
+    button->set_normal_image("wide.png");
+    EXPECT_EQ(button->image()->name, "wide.png");
+    EXPECT_EQ(button->content_size(), (Size{120, 40}));
+    send(TouchPhase::began, {155, 100});
+    EXPECT_TRUE(button->selected());
+    EXPECT_EQ(button->image()->name, "btn_on.png");
 }
 
 }  // namespace

@@ -80,9 +80,10 @@ Menu::Menu() {
 void Menu::on_enter() {
     Layer::on_enter();
     held_ = nullptr;
-    // Leaving the stage removed the listener; entering again registers it anew, once.
-    if (Engine::get().dispatcher().has_touch_listener(this)) {
-        return;
+    // Leaving the stage removed the listener; drop a stale id anyway so that the menu never
+    // holds two.
+    if (listener_ != 0) {
+        Engine::get().dispatcher().remove_listener(listener_);
     }
     TouchListener listener;
     listener.swallow = true;
