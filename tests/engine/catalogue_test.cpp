@@ -103,6 +103,20 @@ TEST(Catalogue, PatternRangesAtTheLimits) {
     EXPECT_EQ(catalogue.find("b999.png")->look.label, "B");
 }
 
+TEST(Catalogue, HoldsAtMostItsEntryLimit) {
+    AssetCatalogue catalogue;
+    std::string text;
+    const long lines = static_cast<long>(AssetCatalogue::kMaxEntries) / 1000;
+    for (long line = 0; line <= lines; ++line) {
+        text += "\"p" + std::to_string(line) + "_%d.png\" 0..999 1x1 rect #000000\n";
+    }
+    std::string error;
+    EXPECT_FALSE(catalogue.parse(text, "big.txt", error));
+    EXPECT_EQ(error, "big.txt:" + std::to_string(lines + 1) + ": more than " +
+                         std::to_string(AssetCatalogue::kMaxEntries) + " entries");
+    EXPECT_EQ(catalogue.size(), AssetCatalogue::kMaxEntries);
+}
+
 TEST(Catalogue, SkipsCommentsAndBlankLinesAndKeepsEntriesBeforeAnError) {
     AssetCatalogue catalogue;
     std::string error;

@@ -211,6 +211,11 @@ bool parse_line(std::string_view line, AssetCatalogue& out, std::string& error) 
         return false;
     }
 
+    const auto names = static_cast<std::size_t>(range.last - range.first + 1);
+    if (out.size() + names > AssetCatalogue::kMaxEntries) {
+        error = "more than " + std::to_string(AssetCatalogue::kMaxEntries) + " entries";
+        return false;
+    }
     const bool own_label = !entry.look.label.empty();
     if (placeholders == 0) {
         if (!own_label) {

@@ -49,6 +49,8 @@ public:
 
     // Largest range a pattern line may expand to.
     static constexpr long kMaxPatternRange = 1000;
+    // Most entries a catalogue holds, so that a hostile file cannot exhaust memory.
+    static constexpr std::size_t kMaxEntries = 20000;
 
 private:
     std::unordered_map<std::string, CatalogueEntry> entries_;
