@@ -12,6 +12,14 @@ namespace engine {
 
 namespace {
 
+// Offsets are kept on a grid of 2^-32 points. Every change then adds to a float start position
+// without rounding (for positions within about a million points), so moves of opposite vectors
+// cancel exactly however they overlap, even back to 0 where a float shows any residue.
+double on_grid(double offset) {
+    constexpr double kGrid = 4294967296.0;
+    return std::round(offset * kGrid) / kGrid;
+}
+
 // Moves the node by the change of offset(t) since the previous update, so that other moves
 // and direct placements in between are kept.
 class OffsetAction : public IntervalAction {
@@ -28,6 +36,8 @@ class OffsetAction : public IntervalAction {
         double x = 0;
         double y = 0;
         offset(t, x, y);
+        x = on_grid(x);
+        y = on_grid(y);
         target_->translate(x - applied_x_, y - applied_y_);
         applied_x_ = x;
         applied_y_ = y;
@@ -198,7 +208,10 @@ class Animate : public IntervalAction {
             return;
         }
         const double n = static_cast<double>(images_.size());
-        const auto frame = static_cast<std::size_t>(std::clamp(std::floor(t * n), 0.0, n - 1));
+        // A millionth of a frame forgives sums of frame intervals that fall a hair short, so a
+        // 0.1 s image changes on frame 6 at 60 fps and not on frame 7.
+        const auto frame =
+            static_cast<std::size_t>(std::clamp(std::floor(t * n + 1e-6), 0.0, n - 1));
         if (frame != shown_) {
             shown_ = frame;
             sprite_->set_image(images_[frame]);
