@@ -29,7 +29,6 @@ std::optional<AssetSetup> resolve_assets(const Options& options, std::string& er
                 executable_path().string() + " and in " QUILLORA_ASSETS_DIR ")";
         return std::nullopt;
     }
-    setup.assets_dir = *found;
     setup.roots.push_back(*found);
     return setup;
 }
@@ -58,7 +57,14 @@ GameSession::GameSession(engine::Services services, const AssetSetup& assets) {
     config.services = services;
     config.asset_roots = engine::AssetRoots(assets.roots);
     std::vector<std::string> errors;
-    engine::load_catalogue_dir(assets.assets_dir / "catalogue", config.catalogue, errors);
+    // Later entries replace earlier ones, so the roots go in reverse: an --assets folder's own
+    // catalogue/ overrides the repository's, as its image files do.
+    for (auto root = assets.roots.rbegin(); root != assets.roots.rend(); ++root) {
+        std::error_code code;
+        if (fs::is_directory(*root / "catalogue", code)) {
+            engine::load_catalogue_dir(*root / "catalogue", config.catalogue, errors);
+        }
+    }
     for (const std::string& message : errors) {
         services.log->write(engine::LogLevel::warning, "assets", message);
     }

@@ -19,7 +19,6 @@ namespace desktop {
 // The asset roots: the --assets folders, then the repository's assets folder.
 struct AssetSetup {
     std::vector<std::filesystem::path> roots;
-    std::filesystem::path assets_dir;  // the repository's (holds catalogue/)
 };
 
 // Fails (error set) when an --assets folder does not exist or no assets folder is found.
@@ -34,9 +33,9 @@ struct AssetSetup {
 
 class GameSession {
   public:
-    // Builds the engine on `services` and the catalogue of `assets` (bad catalogue lines are
-    // reported as warnings through the log), resets the process-wide state, then calls
-    // native_init() and initGLContextAttrs().
+    // Builds the engine on `services` and the catalogue/ folders of the asset roots (an
+    // earlier root's entries win; bad lines are reported as warnings through the log), resets
+    // the process-wide state, then calls native_init() and initGLContextAttrs().
     GameSession(engine::Services services, const AssetSetup& assets);
     ~GameSession();
     GameSession(const GameSession&) = delete;

@@ -41,6 +41,7 @@ class ReplayEndToEnd : public testing::Test {
         return run_replay(parsed.options, err_);
     }
 
+    [[nodiscard]] fs::path dir() const { return dir_->path(); }
     [[nodiscard]] fs::path trace_file() const { return dir_->path() / "trace.jsonl"; }
     [[nodiscard]] fs::path shots_dir() const { return dir_->path() / "shots"; }
     [[nodiscard]] std::string errors() const { return err_.str(); }
@@ -113,6 +114,37 @@ TEST_F(ReplayEndToEnd, SameSeedGivesTheSameTrace) {
     ASSERT_EQ(replay(script, {"--seed=5"}), 0) << errors();
     EXPECT_EQ(trace(), first);
     EXPECT_EQ(scenes(), (std::vector<std::string>{"Loading_Screen", "HelloWorld", "level_screen"}));
+}
+
+// An art folder with a broken picture and a bad catalogue line: each is reported once, and the
+// game plays on with the placeholder.
+TEST_F(ReplayEndToEnd, BadAssetsAreReportedAndPlayGoesOn) {
+    const fs::path art = dir() / "art";
+    fs::create_directories(art / "catalogue");
+    std::ofstream(art / "catalogue" / "extra.txt")
+        << "# extra\n\"Extra.png\" 10x10 hexagon #ffffff\n";
+    // A PNG signature and header, then nothing: the size reads, the picture does not decode.
+    const unsigned char truncated[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
+                                       'I',  'H', 'D', 'R', 0,    0,    3,    0,    0, 0, 4, 0};
+    std::ofstream(art / "main_bg.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(truncated), sizeof truncated);
+    std::ofstream(art / "Play-Button.png") << "not a picture at all";
+
+    ASSERT_EQ(replay("wait 11\nshot one\nwait 0.5\nshot two\n", {"--assets=" + art.string()}), 0)
+        << errors();
+    const std::string err = errors();
+    EXPECT_NE(err.find("extra.txt:2"), std::string::npos) << err;
+    const auto count = [&err](const std::string& text) {
+        std::size_t n = 0;
+        for (auto at = err.find(text); at != std::string::npos; at = err.find(text, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("main_bg.png"), 1u) << err;
+    EXPECT_EQ(count("Play-Button.png"), 1u) << err;
+    EXPECT_TRUE(fs::exists(shots_dir() / "two.png"));
+    EXPECT_EQ(scenes(), (std::vector<std::string>{"Loading_Screen", "HelloWorld"}));
 }
 
 }  // namespace
