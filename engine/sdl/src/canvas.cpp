@@ -4,16 +4,14 @@
 #include <array>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
+#include "geometry_batch.h"
 #include "text_cache.h"
 #include "texture_store.h"
 
 namespace engine::sdl {
 
 namespace {
-
-constexpr std::array<int, 6> kQuadIndices{0, 1, 2, 0, 2, 3};
 
 // Text is rendered at the pixel size it shows at, in steps that keep the number of distinct
 // font sizes small while a label is being scaled by an action.
@@ -42,10 +40,9 @@ struct SdlCanvas::Impl {
     SdlFonts& fonts;
     TextureStore store;
     TextCache text;
+    GeometryBatch batch;
     // Design points to output pixels: x·sx, height − y·sy.
     double sx = 1, sy = 1, height = 1024;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
 
     [[nodiscard]] SDL_FPoint to_pixels(const Transform& world, double x, double y) const {
         const double wx = world.a * x + world.c * y + world.tx;
@@ -56,13 +53,13 @@ struct SdlCanvas::Impl {
     // The rectangle (x, y, w, h) of node space, with texture corners top-left at (x, y + h).
     void quad(const Transform& world, float x, float y, float w, float h, SDL_Color color,
               SDL_Texture* texture) {
-        const std::array<SDL_Vertex, 4> v{{
+        batch.add_quad({{
             {to_pixels(world, x, y + h), color, {0, 0}},
             {to_pixels(world, x + w, y + h), color, {1, 0}},
             {to_pixels(world, x + w, y), color, {1, 1}},
             {to_pixels(world, x, y), color, {0, 1}},
-        }};
-        SDL_RenderGeometry(renderer, texture, v.data(), 4, kQuadIndices.data(), 6);
+        }});
+        batch.draw(renderer, texture);
     }
 
     [[nodiscard]] double pixels_per_point(const Transform& world) const {
@@ -82,6 +79,7 @@ void SdlCanvas::begin_frame(Size design, Color4B clear) {
     impl_->sx = design.width > 0 ? w / static_cast<double>(design.width) : 1.0;
     impl_->sy = design.height > 0 ? h / static_cast<double>(design.height) : 1.0;
     impl_->height = h;
+    impl_->batch.set_output(w, h);
     impl_->text.next_frame();
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(impl_->renderer, clear.r, clear.g, clear.b, clear.a);
@@ -132,10 +130,6 @@ void SdlCanvas::draw_particles(const Texture* texture, const ParticleQuad* quads
     if (!t || count == 0) {
         return;
     }
-    auto& v = impl_->vertices;
-    auto& idx = impl_->indices;
-    v.clear();
-    idx.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const ParticleQuad& q = quads[i];
         const double radians = q.rotation * std::numbers::pi / 180.0;
@@ -145,25 +139,20 @@ void SdlCanvas::draw_particles(const Texture* texture, const ParticleQuad* quads
         const double cy = impl_->height - q.position.y * impl_->sy;
         const SDL_Color color{q.color.r, q.color.g, q.color.b, q.color.a};
         // Corners in screen orientation (y down), turned clockwise by the rotation.
-        constexpr std::array<std::array<float, 4>, 4> corners{
-            {{-1, -1, 0, 0}, {1, -1, 1, 0}, {1, 1, 1, 1}, {-1, 1, 0, 1}}};
-        const int base = static_cast<int>(v.size());
-        for (const auto& [ux, uy, tu, tv] : corners) {
+        const auto corner = [&](double ux, double uy, float tu, float tv) {
             const double ox = ux * c - uy * s;
             const double oy = ux * s + uy * c;
-            v.push_back(
-                {{static_cast<float>(cx + ox * impl_->sx), static_cast<float>(cy + oy * impl_->sy)},
-                 color,
-                 {tu, tv}});
-        }
-        for (int k : kQuadIndices) {
-            idx.push_back(base + k);
-        }
+            return SDL_Vertex{
+                {static_cast<float>(cx + ox * impl_->sx), static_cast<float>(cy + oy * impl_->sy)},
+                color,
+                {tu, tv}};
+        };
+        impl_->batch.add_quad(
+            {{corner(-1, -1, 0, 0), corner(1, -1, 1, 0), corner(1, 1, 1, 1), corner(-1, 1, 0, 1)}});
     }
     const SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     SDL_SetTextureBlendMode(t, mode);
-    SDL_RenderGeometry(impl_->renderer, t, v.data(), static_cast<int>(v.size()), idx.data(),
-                       static_cast<int>(idx.size()));
+    impl_->batch.draw(impl_->renderer, t);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
 }
 
