@@ -94,16 +94,36 @@ class Starter : public Node {
     void go(float) { run_action(scale_to(1.0, 2.0f)); }
 };
 
-TEST_F(ActionTest, ActionStartedInsideAFrameWaitsForTheNextOne) {
-    auto* starter = scene().add_child(std::make_unique<Starter>());
-    starter->schedule_once(&Starter::go, 0);
-    step();
-    EXPECT_EQ(starter->scale_x(), 1.0f);
-    EXPECT_EQ(starter->running_action_count(), 1u);
-    step(59);
-    EXPECT_LT(starter->scale_x(), 2.0f);
-    step();
-    EXPECT_EQ(starter->scale_x(), 2.0f);
+struct StartCase {
+    const char* what;
+    bool from_touch;
+    int frames_to_end;  // counted from the frame that starts the action
+};
+
+// Input counts as arriving between frames, so a touch's action steps in the frame that delivers
+// it; a timer's action, like a timer scheduled in the timer pass, waits for the next frame.
+TEST_F(ActionTest, ActionStartedInsideAFrameEndsOneDurationLater) {
+    const StartCase cases[] = {{"timer", false, 60}, {"touch", true, 59}};
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* starter = scene().add_child(std::make_unique<Starter>());
+        if (c.from_touch) {
+            TouchListener listener;
+            listener.on_began = [starter](const Touch&) {
+                starter->go(0);
+                return true;
+            };
+            starter->add_touch_listener(std::move(listener));
+            engine().queue_touch(TouchPhase::began, 0, {1, 1});
+        } else {
+            starter->schedule_once(&Starter::go, 0);
+        }
+        step(c.frames_to_end);
+        EXPECT_LT(starter->scale_x(), 2.0f);
+        step();
+        EXPECT_EQ(starter->scale_x(), 2.0f);
+        starter->remove_from_parent();
+    }
 }
 
 TEST_F(ActionTest, ZeroDurationEndsOnTheFirstStep) {

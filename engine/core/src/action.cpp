@@ -44,7 +44,7 @@ Action* ActionManager::add(Node& target, ActionPtr action) {
     }
     Action* raw = action.get();
     raw->start(target);
-    entries_.push_back(Entry{&target, std::move(action), true, frame_open_});
+    entries_.push_back(Entry{&target, std::move(action), true, deferring_});
     return raw;
 }
 
@@ -100,7 +100,7 @@ void ActionManager::step(double dt) {
         }
     }
     stepping_ = false;
-    frame_open_ = false;
+    deferring_ = false;
     for (Entry& e : entries_) {
         e.waiting = false;
     }

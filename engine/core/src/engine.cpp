@@ -239,10 +239,10 @@ void Engine::step() {
     }
     ++frame_;
     time_ = static_cast<double>(frame_) * frame_interval_;
-    actions_.begin_frame();
 
     swap_pending_scene();
     deliver_input();
+    actions_.defer_new_actions();
     scheduler_.run(frame_interval_);
     actions_.step(frame_interval_);
 

@@ -21,7 +21,7 @@ namespace engine {
 class Node;
 
 class Action {
-public:
+  public:
     virtual ~Action() = default;
     Action() = default;
     Action(const Action&) = delete;
@@ -36,14 +36,14 @@ public:
 
     [[nodiscard]] Node* target() const { return target_; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
 };
 
 // An action with a duration; update(t) receives progress t in [0, 1] and t == 1 exactly on the
 // last step.
 class IntervalAction : public Action {
-public:
+  public:
     explicit IntervalAction(double duration);
     void start(Node& target) override;
     double step(double dt) override;
@@ -51,7 +51,7 @@ public:
     [[nodiscard]] double duration() const override { return duration_; }
     virtual void update(double t) = 0;
 
-private:
+  private:
     double duration_;
     double elapsed_ = 0;
     bool done_ = false;
@@ -99,31 +99,33 @@ ActionPtr call(std::function<void()> fn);
 // The per-frame stepping of all running actions. Safe against actions (and their nodes)
 // being stopped from inside a step.
 class ActionManager {
-public:
+  public:
     Action* add(Node& target, ActionPtr action);
     void remove(Action* action);
     void remove_all(const Node* target);
     [[nodiscard]] std::size_t count(const Node* target) const;
     [[nodiscard]] std::size_t count() const;
-    // Marks the start of a frame: actions added from here on (by input or timers) wait for the
-    // next frame's step, so an action of d seconds started on frame F ends on frame F + d·fps.
-    void begin_frame() { frame_open_ = true; }
+    // From here until the end of the next step(), added actions wait for the step after it. The
+    // engine calls this before its timer pass: like a timer scheduled there, an action started
+    // by a timer on frame F first steps on frame F + 1, so a 1 s action ends on frame F + 60.
+    // Input is delivered before, as though it came between frames.
+    void defer_new_actions() { deferring_ = true; }
     // Steps every action whose target is on the stage; finished actions are dropped.
     void step(double dt);
 
-private:
+  private:
     struct Entry {
         Node* target;
         ActionPtr action;
         bool alive = true;
-        bool waiting = false;  // added during the current frame
+        bool waiting = false;  // added while deferring
     };
     // Drops dead entries, except while stepping, which sweeps once at its end.
     void sweep();
 
     std::vector<Entry> entries_;
     bool stepping_ = false;
-    bool frame_open_ = false;
+    bool deferring_ = false;
 };
 
 }  // namespace engine
