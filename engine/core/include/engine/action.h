@@ -21,7 +21,7 @@ namespace engine {
 class Node;
 
 class Action {
-  public:
+public:
     virtual ~Action() = default;
     Action() = default;
     Action(const Action&) = delete;
@@ -36,14 +36,14 @@ class Action {
 
     [[nodiscard]] Node* target() const { return target_; }
 
-  protected:
+protected:
     Node* target_ = nullptr;
 };
 
 // An action with a duration; update(t) receives progress t in [0, 1] and t == 1 exactly on the
 // last step.
 class IntervalAction : public Action {
-  public:
+public:
     explicit IntervalAction(double duration);
     void start(Node& target) override;
     double step(double dt) override;
@@ -51,7 +51,7 @@ class IntervalAction : public Action {
     [[nodiscard]] double duration() const override { return duration_; }
     virtual void update(double t) = 0;
 
-  private:
+private:
     double duration_;
     double elapsed_ = 0;
     bool done_ = false;
@@ -99,7 +99,7 @@ ActionPtr call(std::function<void()> fn);
 // The per-frame stepping of all running actions. Safe against actions (and their nodes)
 // being stopped from inside a step.
 class ActionManager {
-  public:
+public:
     Action* add(Node& target, ActionPtr action);
     void remove(Action* action);
     void remove_all(const Node* target);
@@ -113,7 +113,7 @@ class ActionManager {
     // Steps every action whose target is on the stage; finished actions are dropped.
     void step(double dt);
 
-  private:
+private:
     struct Entry {
         Node* target;
         ActionPtr action;
