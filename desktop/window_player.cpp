@@ -127,6 +127,7 @@ class Player {
                 engine.step();
             }
             draw();
+            const Clock::time_point present_start = Clock::now();
             window_->present();
             const Clock::time_point work_end = Clock::now();
             if (first_frame) {
@@ -142,6 +143,7 @@ class Player {
                 screen = std::move(now_showing);
             }
             stats_.add(seconds_between(work_start, work_end) * 1000.0);
+            present_stats_.add(seconds_between(present_start, work_end) * 1000.0);
         }
         report_frame_times(screen);
     }
@@ -205,11 +207,14 @@ class Player {
     }
 
     void report_frame_times(const std::string& screen) {
+        // Present is reported apart: with a software GL it holds the rasterising.
         if (!stats_.empty()) {
             log_.write(engine::LogLevel::info, "desktop",
-                       "frame time on " + screen + ": " + stats_.summary());
+                       "frame time on " + screen + ": " + stats_.summary() +
+                           "; of which presenting: " + present_stats_.summary());
         }
         stats_.clear();
+        present_stats_.clear();
     }
 
     const Options& options_;
@@ -229,6 +234,7 @@ class Player {
     std::unique_ptr<engine::sdl::SdlCanvas> canvas_;
     std::unique_ptr<engine::sdl::InputMapper> input_;
     FrameStats stats_;
+    FrameStats present_stats_;
     bool quit_ = false;
     bool screenshot_due_ = false;
 };
