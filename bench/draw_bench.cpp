@@ -104,6 +104,7 @@ class MenuScene {
                   float h, SDL_Color color) {
         Quad q{TexturePtr(SDL_CreateTextureFromSurface(renderer_, surface)), {}};
         SDL_SetTextureBlendMode(q.texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(q.texture.get(), SDL_ScaleModeLinear);
         const auto px = [&](double lx, double ly) {
             const engine::Vec2 p =
                 world.apply(engine::Vec2(static_cast<float>(lx), static_cast<float>(ly)));
@@ -160,6 +161,8 @@ void software_frame(benchmark::State& state, bool through_engine) {
         return;
     }
     MenuScene scene(target->renderer());
+    // The canvas makes its pictures on the first frame; time the frames after it.
+    scene.draw_engine();
     for (auto _ : state) {
         through_engine ? scene.draw_engine() : scene.draw_bare();
         SDL_RenderFlush(target->renderer());
@@ -179,6 +182,7 @@ void window_frame(benchmark::State& state, bool through_engine) {
     }
     state.SetLabel(window->renderer_name());
     MenuScene scene(window->renderer());
+    scene.draw_engine();
     for (auto _ : state) {
         through_engine ? scene.draw_engine() : scene.draw_bare();
         window->present();
