@@ -65,7 +65,7 @@ float DesktopHost::scale_level() const {
 }
 
 float DesktopHost::call_scale(const MethodInfo& method) {
-    calls_.emplace_back(method.name);
+    record(method.name);
     const float answer = scale_level();
     if (options_.banner_scale && answer == *options_.banner_scale) {
         banner_shown_ = true;
@@ -78,7 +78,7 @@ void DesktopHost::call(const MethodInfo& method) {
         call_scale(method);
         return;
     }
-    calls_.emplace_back(method.name);
+    record(method.name);
     if (options_.mode == HostMode::replay || method.action == Action::toast) {
         show(method.toast);
         return;
@@ -92,6 +92,13 @@ void DesktopHost::call(const MethodInfo& method) {
                "parental gate before: " + std::string(method.toast));
     presenter_.ask_parental_gate(std::string(method.toast),
                                  [this, text = method.toast] { show(text); });
+}
+
+void DesktopHost::record(std::string_view method) {
+    calls_.emplace_back(method);
+    if (calls_.size() > kKeptCalls) {
+        calls_.pop_front();
+    }
 }
 
 void DesktopHost::show(std::string_view text) {

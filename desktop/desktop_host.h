@@ -9,6 +9,7 @@
 // time and the banner scale after it.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,8 +51,11 @@ class DesktopHost : public engine::Host {
     [[nodiscard]] std::unique_ptr<engine::HostMethod> find_static_method(
         std::string_view class_path, std::string_view method, std::string_view signature) override;
 
-    // Every method called, in order ("getScaleLevel" included).
-    [[nodiscard]] const std::vector<std::string>& calls() const { return calls_; }
+    // The game polls "getScaleLevel" every frame until it answers, so only the most recent calls
+    // are kept.
+    static constexpr std::size_t kKeptCalls = 256;
+    // The last kKeptCalls methods called, oldest first ("getScaleLevel" included).
+    [[nodiscard]] std::vector<std::string> calls() const { return {calls_.begin(), calls_.end()}; }
     // The answer "getScaleLevel" gives now.
     [[nodiscard]] float scale_level() const;
     // True once "getScaleLevel" has answered the banner scale: the strip below the screen is
@@ -74,12 +78,13 @@ class DesktopHost : public engine::Host {
 
   private:
     void show(std::string_view text);
+    void record(std::string_view method);
 
     DesktopHostOptions options_;
     HostPresenter& presenter_;
     engine::LogSink& log_;
     std::function<double()> clock_;
-    std::vector<std::string> calls_;
+    std::deque<std::string> calls_;
     bool banner_shown_ = false;
 };
 

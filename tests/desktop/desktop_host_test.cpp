@@ -135,5 +135,18 @@ TEST_F(DesktopHostTest, WithoutBannerScaleTheAnswerStaysOne) {
     EXPECT_FALSE(host.banner_shown());
 }
 
+// Without a banner the game asks for the scale every frame for as long as it runs.
+TEST_F(DesktopHostTest, RecordOfCallsStaysBoundedUnderTheBannerPoll) {
+    DesktopHost host = make(HostMode::play);
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        ASSERT_EQ(scale(host), 1.0f);
+    }
+    call(host, "showFullAd");
+    const std::vector<std::string> calls = host.calls();
+    ASSERT_EQ(calls.size(), DesktopHost::kKeptCalls);
+    EXPECT_EQ(calls.front(), "getScaleLevel");
+    EXPECT_EQ(calls.back(), "showFullAd");
+}
+
 }  // namespace
 }  // namespace desktop
