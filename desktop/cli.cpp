@@ -1,5 +1,6 @@
 #include "desktop/cli.h"
 
+#include "desktop/monkey.h"
 #include "desktop/options.h"
 #include "desktop/replay_runner.h"
 #include "desktop/window_player.h"
@@ -8,6 +9,9 @@ namespace desktop {
 
 int run_cli(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
             std::chrono::steady_clock::time_point started) {
+    if (!args.empty() && args.front() == "monkey") {
+        return run_monkey_cli({args.begin() + 1, args.end()}, out, err);
+    }
     const ParsedOptions parsed = parse_options(args);
     if (!parsed.ok()) {
         err << "quillora: " << parsed.error << "\n(quillora --help lists the options)\n";

@@ -1,4 +1,5 @@
-// The whole of `quillora` behind main(): parses the command line and plays or replays.
+// The whole of `quillora` behind main(): parses the command line and plays, replays or runs
+// the monkey.
 #pragma once
 
 #include <chrono>

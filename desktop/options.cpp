@@ -199,6 +199,7 @@ std::string usage() {
     return R"(Usage:
   quillora [OPTIONS]                 play Quillora in a window
   quillora replay SCRIPT [OPTIONS]   run a replay script without a window
+  quillora monkey [OPTIONS]          random events headless (quillora monkey --help)
 
 Options:
   --lang CODE         device language, two letters (default: from LC_ALL, LC_MESSAGES or

@@ -1,0 +1,40 @@
+// Where the monkey touches: mostly on the pictures and labels shown on the screen (their world
+// boxes clipped to the 768 × 1024 design), buttons more often than the rest, so that it gets deep
+// into the game; otherwise anywhere on the design.
+#pragma once
+
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/node.h"
+
+namespace desktop {
+
+class TouchTargets {
+  public:
+    // Percent of picks that land on a collected node when there is one.
+    static constexpr int kOnNodePercent = 85;
+
+    // Replaces the targets with the shown nodes of `root` that meet the design.
+    void collect(const engine::Node& root);
+    [[nodiscard]] std::size_t size() const { return targets_.size(); }
+
+    // A point in whole design points, inside the design.
+    [[nodiscard]] engine::Vec2 pick(std::mt19937& rng) const;
+
+  private:
+    struct Target {
+        engine::Rect box;  // clipped to the design
+        double weight;
+    };
+    // A whole point of `box`, keeping `margin` (a fraction of each side) off its edges.
+    [[nodiscard]] static engine::Vec2 point_in(const engine::Rect& box, float margin,
+                                               std::mt19937& rng);
+
+    std::vector<Target> targets_;
+    double total_weight_ = 0;
+};
+
+}  // namespace desktop
