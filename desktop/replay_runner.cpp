@@ -1,6 +1,6 @@
 #include "desktop/replay_runner.h"
 
-#include <cstdlib>
+#include <fstream>
 #include <system_error>
 
 #include "desktop/console_log.h"
