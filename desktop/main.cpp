@@ -4,10 +4,15 @@
 #include <string_view>
 #include <vector>
 
+#include <SDL.h>
+
 #include "desktop/cli.h"
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
-    return desktop::run_cli(args, std::cout, std::cerr, started);
+    const int status = desktop::run_cli(args, std::cout, std::cerr, started);
+    // Only a full shutdown releases what SDL's video drivers keep (the message-bus connection).
+    SDL_Quit();
+    return status;
 }
