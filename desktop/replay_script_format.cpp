@@ -19,8 +19,9 @@ std::string point(engine::Vec2 p) {
     return number(p.x) + " " + number(p.y);
 }
 
+// Quoted when it holds what would end or comment out a bare word.
 std::string name(const std::string& text) {
-    return text.find_first_of(" \t#") == std::string::npos ? text : "\"" + text + "\"";
+    return text.find_first_of(" \t\r#") == std::string::npos ? text : "\"" + text + "\"";
 }
 
 std::string seconds(int frames) {

@@ -65,8 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
                     drag({10, 20}, {700.5f, 1e-3f}, kMaxDragSteps),
                     named(Kind::tap_image, "Level-1.png"),
                     named(Kind::tap_image, "Lence 3_Penal.png"), named(Kind::shot, "menu"),
-                    named(Kind::shot, "after #2"), make(Kind::key_back), make(Kind::background),
-                    make(Kind::foreground), make(Kind::nodes)));
+                    named(Kind::shot, "after #2"), named(Kind::tap_image, "carriage\rreturn"),
+                    make(Kind::key_back), make(Kind::background), make(Kind::foreground),
+                    make(Kind::nodes)));
 
 TEST(FormattedCommand, RandomPointsKeepEveryBitOfTheirFloats) {
     std::mt19937 rng(41);

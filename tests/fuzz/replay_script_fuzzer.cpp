@@ -1,0 +1,50 @@
+// The replay script parser: never crashes; a bad script is named by line with a message and
+// gives no commands; every command of a good one is within the limits and comes back the same
+// through the script writer.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "desktop/replay_script.h"
+#include "desktop/replay_script_format.h"
+#include "tests/fuzz/fuzz_check.h"
+
+namespace {
+
+bool within_limits(const desktop::ReplayCommand& c) {
+    const auto in_range = [](engine::Vec2 p) {
+        return std::abs(p.x) <= desktop::kMaxCoordinate && std::abs(p.y) <= desktop::kMaxCoordinate;
+    };
+    return c.frames >= 0 && c.frames <= desktop::kMaxFrames && c.steps >= 0 &&
+           c.steps <= desktop::kMaxDragSteps && in_range(c.from) && in_range(c.to);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const desktop::ReplayScript script = desktop::parse_replay_script(text);
+    if (script.error) {
+        FUZZ_CHECK(script.commands.empty(), "%zu commands", script.commands.size());
+        FUZZ_CHECK(!script.error->message.empty(), "line %d", script.error->line);
+        FUZZ_CHECK(
+            script.error->line >= 0 && static_cast<std::size_t>(script.error->line) <= size + 1,
+            "line %d", script.error->line);
+        return 0;
+    }
+    int previous_line = 0;
+    for (const desktop::ReplayCommand& command : script.commands) {
+        FUZZ_CHECK(command.line > previous_line, "line %d", command.line);
+        previous_line = command.line;
+        FUZZ_CHECK(within_limits(command), "line %d", command.line);
+        const std::string written = desktop::format_replay_command(command);
+        const desktop::ReplayScript again = desktop::parse_replay_script(written);
+        FUZZ_CHECK(!again.error && again.commands.size() == 1, "'%s'", written.c_str());
+        desktop::ReplayCommand expected = command;
+        expected.line = 1;
+        FUZZ_CHECK(again.commands[0] == expected, "'%s'", written.c_str());
+    }
+    return 0;
+}
