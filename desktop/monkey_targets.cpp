@@ -9,8 +9,9 @@ namespace desktop {
 namespace {
 
 constexpr engine::Rect kDesign{0, 0, 768, 1024};
-constexpr double kButtonWeight = 4;
-constexpr double kOtherWeight = 1;
+// Buttons are not favoured: most of the game's controls are pictures that its screens
+// hit-test themselves, and a favoured button (Home) would keep taking the monkey back out.
+constexpr double kNodeWeight = 1;
 // Backgrounds cover most of the design; a touch anywhere already lands on them.
 constexpr double kBackgroundWeight = 0.2;
 constexpr float kBackgroundShare = 0.5f;
@@ -34,7 +35,6 @@ void TouchTargets::collect(const engine::Node& root) {
     targets_.clear();
     total_weight_ = 0;
     for_each_in_drawing_order(root, [this](const engine::Node& node, int) {
-        const bool button = node.kind() == "button";
         if ((node.image() == nullptr && node.kind() != "label") || !node.shown()) {
             return;
         }
@@ -45,8 +45,7 @@ void TouchTargets::collect(const engine::Node& root) {
         const float area = box->size.width * box->size.height;
         const double weight = area > kBackgroundShare * kDesign.size.width * kDesign.size.height
                                   ? kBackgroundWeight
-                              : button ? kButtonWeight
-                                       : kOtherWeight;
+                                  : kNodeWeight;
         targets_.push_back({*box, weight});
         total_weight_ += weight;
     });

@@ -1,6 +1,7 @@
 // Where the monkey touches: mostly on the pictures and labels shown on the screen (their world
-// boxes clipped to the 768 × 1024 design), buttons more often than the rest, so that it gets deep
-// into the game; otherwise anywhere on the design.
+// boxes clipped to the 768 × 1024 design), so that it gets deep into the game; otherwise anywhere
+// on the design. Each shown node is as likely as the next, except backgrounds (boxes over half
+// the design), which a touch anywhere already reaches.
 #pragma once
 
 #include <optional>

@@ -70,7 +70,7 @@ TEST_F(TouchTargetsTest, MostPicksLandOnTheTargetsAndTheRestAnywhere) {
     EXPECT_LT(on_tile, 4000 * 90 / 100);
 }
 
-TEST_F(TouchTargetsTest, ButtonsArePickedMoreOftenThanPictures) {
+TEST_F(TouchTargetsTest, PicturesAndButtonsGetEqualShares) {
     const engine::Sprite* picture = add("tile.png", {200, 300});
     auto button = engine::ImageButton::create("tile.png", "tile.png", [](engine::Node*) {});
     button->set_position({600, 800});
@@ -80,8 +80,11 @@ TEST_F(TouchTargetsTest, ButtonsArePickedMoreOftenThanPictures) {
     TouchTargets targets;
     targets.collect(scene());
     ASSERT_EQ(targets.size(), 2u);
-    EXPECT_GT(landing_in(targets, button_box, 2000),
-              2 * landing_in(targets, picture->world_bounding_box(), 2000));
+    for (const engine::Rect& box : {picture->world_bounding_box(), button_box}) {
+        const int share = landing_in(targets, box, 4000);
+        EXPECT_GT(share, 4000 * 38 / 100);
+        EXPECT_LT(share, 4000 * 47 / 100);
+    }
 }
 
 TEST_F(TouchTargetsTest, WithoutTargetsPicksSpreadOverTheDesign) {

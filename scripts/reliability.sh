@@ -1,0 +1,123 @@
+# shellcheck shell=bash
+# The reliability runs, shared by the test command (short, in CI) and the soak (long): the
+# monkey over many seeds on the sanitizer build, each fuzzer over its seed corpus, and the store
+# under kill -9. Sourced, not run; needs common.sh. Every run keeps its logs, the monkeys'
+# replay scripts and the fuzzers' findings under build/reliability/.
+
+# The folders of the asan and fuzz presets' builds, and where the runs keep what they leave.
+ASAN_BUILD=build/asan
+FUZZ_BUILD=build/fuzz
+RELIABILITY_DIR=build/reliability
+FUZZERS=(store catalogue particles replay_script)
+
+# The sanitizers' settings for every run; the leak suppressions cover SDL's and fontconfig's
+# own allocations, as in the desktop suites.
+sanitizer_env() {
+    env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        LSAN_OPTIONS="suppressions=$PWD/tests/sdl/lsan.supp" "$@"
+}
+
+build_sanitizer_targets() {
+    echo "=== reliability: build the sanitizer player and engine tests"
+    cmake --preset asan >/dev/null
+    cmake --build --preset asan -j"$(job_count)" --target quillora quillora_engine_tests
+}
+
+build_fuzzers() {
+    echo "=== reliability: build the fuzzers"
+    cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz -j"$(job_count)" --target quillora_fuzzers
+}
+
+# One monkey: every other seed plays with a simulated banner, so both touch paths get played.
+# Writes DIR/SEED.out (the summary), DIR/SEED.err, DIR/SEED.replay and DIR/SEED.status.
+one_monkey() {
+    local seed=$1 events=$2 dir=$3
+    local banner=()
+    if ((seed % 2 == 0)); then
+        banner=(--banner-scale 0.85)
+    fi
+    local status=0
+    sanitizer_env "$ASAN_BUILD/desktop/quillora" monkey --seed "$seed" --events "$events" "${banner[@]}" \
+        --script-out "$dir/$seed.replay" >"$dir/$seed.out" 2>"$dir/$seed.err" || status=$?
+    echo "$status" >"$dir/$seed.status"
+}
+
+# monkey_runs FIRST_SEED COUNT EVENTS [PARALLEL]: COUNT monkeys of EVENTS events, PARALLEL at a
+# time (default: one per core). Fails when any of them finds something.
+monkey_runs() {
+    local first=$1 count=$2 events=$3 parallel=${4:-$(job_count)}
+    local dir=$RELIABILITY_DIR/monkey
+    local started=$SECONDS running=0 seed
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    echo "=== reliability: monkey, $count seeds from $first, $events events each, $parallel at a time"
+    for ((seed = first; seed < first + count; seed++)); do
+        if ((running >= parallel)); then
+            wait -n
+            running=$((running - 1))
+        fi
+        one_monkey "$seed" "$events" "$dir" &
+        running=$((running + 1))
+    done
+    wait
+    local failed=0
+    for ((seed = first; seed < first + count; seed++)); do
+        cat "$dir/$seed.out"
+        if [[ "$(cat "$dir/$seed.status")" != 0 ]]; then
+            failed=1
+            echo "--- monkey seed $seed failed (status $(cat "$dir/$seed.status")):"
+            tail -n 60 "$dir/$seed.err"
+            echo "--- its events are in $dir/$seed.replay; the command is in its first line"
+        fi
+    done
+    echo "=== reliability: monkey, $((count * events)) events in $((SECONDS - started)) s"
+    return "$failed"
+}
+
+# fuzz_runs SECONDS: every fuzzer at once for SECONDS, each from its seed corpus in tests/fuzz/
+# (new inputs go to a work corpus, never into the source tree). Fails on any finding.
+fuzz_runs() {
+    local seconds=$1
+    local dir=$RELIABILITY_DIR/fuzz
+    local started=$SECONDS name
+    rm -rf "$dir"
+    echo "=== reliability: ${#FUZZERS[@]} fuzzers, $seconds s each, all at once"
+    for name in "${FUZZERS[@]}"; do
+        mkdir -p "$dir/$name"
+        (
+            status=0
+            "$FUZZ_BUILD/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=2048 \
+                -timeout=10 -print_final_stats=1 -artifact_prefix="$dir/$name-" \
+                "$dir/$name" "tests/fuzz/$name" >"$dir/$name.log" 2>&1 || status=$?
+            echo "$status" >"$dir/$name.status"
+        ) &
+    done
+    wait
+    local failed=0 artifact
+    for name in "${FUZZERS[@]}"; do
+        echo "$name: $(grep -E '^Done [0-9]+ runs' "$dir/$name.log" || echo 'did not finish')"
+        if [[ "$(cat "$dir/$name.status")" != 0 ]]; then
+            failed=1
+            echo "--- fuzzer $name failed:"
+            tail -n 40 "$dir/$name.log"
+            for artifact in "$dir/$name"-*; do
+                [[ -e "$artifact" ]] || continue
+                echo "--- input $artifact:"
+                od -A d -c "$artifact" | head -n 40
+            done
+        fi
+    done
+    echo "=== reliability: fuzzers in $((SECONDS - started)) s"
+    return "$failed"
+}
+
+# store_kill_run KILLS: the store test that kills a process in the middle of flushes, KILLS times.
+store_kill_run() {
+    local kills=$1
+    local started=$SECONDS
+    echo "=== reliability: store under kill -9, $kills kills"
+    sanitizer_env QUILLORA_STORE_KILLS="$kills" "$ASAN_BUILD/tests/quillora_engine_tests" \
+        --gtest_filter='*KillDuringFlush*' --gtest_brief=1
+    echo "=== reliability: store kills in $((SECONDS - started)) s"
+}
