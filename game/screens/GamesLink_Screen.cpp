@@ -107,9 +107,7 @@ bool GamesLink_Screen::onTouchBegan(const engine::Touch& touch) {
     touch_point = touch_world_point(touch);
     engine::SoundPlayer& sound = engine::Engine::get().sound();
     if (video_button->bounding_box().contains_point(touch_point)) {
-        sound.play_effect("click.mp3");
-        AdmobHelper::showVideo();
-        lock_touch(0.8f);
+        VideoADS_clicked();
     }
     for (std::size_t i = 0; i < game_tiles.size(); ++i) {
         if (game_tiles[i]->bounding_box().contains_point(touch_point)) {

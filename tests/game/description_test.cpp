@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/layer.h"
+#include "game/app/globals.h"
 #include "game/screens/Description_screen.h"
 #include "game/screens/HelloWorld.h"
 #include "game_harness.h"
@@ -90,6 +92,21 @@ TEST(DescriptionScreen, TakesInputAgainAfterALockLeftOnByThePreviousScreen) {
     game.step_frames(1);
     EXPECT_NE(game.screen<HelloWorld>(), nullptr);
     EXPECT_EQ(game.sound().effects(), std::vector<std::string>{"play_btn.mp3"});
+}
+
+TEST(DescriptionScreen, NeitherAsksForNorTakesTheBannerScale) {
+    GameHarness game;
+    Description_screen* screen = visit_from_main_menu(game);
+    ASSERT_NE(screen, nullptr);
+    game.host().clear();
+    game.step_seconds(1);
+    EXPECT_EQ(game.host().count("getScaleLevel"), 0);
+
+    globals::scale_view = 0.9f;
+    game.step_seconds(1);
+    EXPECT_EQ(screen->scale_y(), 1.0f);
+    EXPECT_FALSE(game.log().contains("not zero call= 0.900000"));
+    EXPECT_EQ(screen->anchor_point(), engine::Layer::create()->anchor_point());
 }
 
 TEST(DescriptionScreen, BackKeyReturnsToTheMainMenu) {

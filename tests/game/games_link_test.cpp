@@ -27,6 +27,23 @@ class GamesLink : public testing::Test {
     GamesLink_Screen* screen = nullptr;
 };
 
+TEST_F(GamesLink, BuildWritesItsProgressLinesInOrder) {
+    std::vector<std::string> progress;
+    for (const auto& line : game.log().lines()) {
+        if (line.text.ends_with("_level")) {
+            progress.push_back(line.text);
+        }
+    }
+    EXPECT_EQ(progress, (std::vector<std::string>{"1_level", "2_level", "3_level", "6_level"}));
+}
+
+TEST_F(GamesLink, ShrinksAtOnceWhenTheHostReportsABanner) {
+    globals::scale_view = 0.9f;
+    game.step_frames(3);
+    EXPECT_EQ(screen->scale_y(), screen->factor_y * 0.9f);
+    EXPECT_EQ(screen->anchor_point(), (engine::Vec2{0.5f, 1.0f}));
+}
+
 class GamesLinkTile : public GamesLink, public testing::WithParamInterface<int> {};
 
 TEST_P(GamesLinkTile, EveryTapPlaysTheTapSoundAndCallsItsLink) {
@@ -46,6 +63,14 @@ TEST_P(GamesLinkTile, EveryTapPlaysTheTapSoundAndCallsItsLink) {
 INSTANTIATE_TEST_SUITE_P(EachTile, GamesLinkTile, testing::Range(1, 5));
 
 TEST_F(GamesLink, VideoButtonShowsAnAdvertAndLosesTheBackKeyFor0_8Seconds) {
+    // A plain picture at 0.9 of the factors, tested by the screen's own handler; it does not
+    // pulse.
+    EXPECT_EQ(screen->video_button->kind(), "sprite");
+    game.step_seconds(1);
+    EXPECT_EQ(screen->video_button->running_action_count(), 0u);
+    EXPECT_EQ(screen->video_button->scale_x(), 0.9f * screen->factor_x);
+    EXPECT_EQ(screen->video_button->scale_y(), 0.9f * screen->factor_y);
+
     game.tap_node(screen->video_button);
     EXPECT_EQ(game.host().count("displayVideoAds"), 1);
     EXPECT_EQ(game.sound().effects(), std::vector<std::string>{"click.mp3"});

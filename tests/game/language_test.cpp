@@ -96,8 +96,9 @@ TEST_F(LanguagePopup, CloseParksThePopupAndReopeningAddsASecondOne) {
 
 TEST_F(LanguagePopup, BackdropKeepsTapsFromTheMainMenu) {
     game.sound().clear();
-    // Play and the language button, clear of the popup's own buttons; then an empty spot.
-    const engine::Vec2 taps[] = {{730, 300}, {720, 620}, {60, 60}};
+    // Play, the language button and the settings button of the main menu, clear of the popup's
+    // own buttons; then an empty spot.
+    const engine::Vec2 taps[] = {{730, 300}, {720, 620}, {700, 150}, {60, 60}};
     for (const engine::Vec2 point : taps) {
         game.tap(point);
     }
@@ -106,6 +107,45 @@ TEST_F(LanguagePopup, BackdropKeepsTapsFromTheMainMenu) {
     EXPECT_EQ(popups_of(*menu).size(), 1u);
     EXPECT_TRUE(game.sound().effects().empty());
     EXPECT_EQ(game.store().get_int(keys::set_language), 0);
+}
+
+TEST_F(LanguagePopup, CloseButtonArrivesAfterOneSecondAndTakesTapsAfterTwo) {
+    game.tap_node(popup->close_button);
+    game.tap_node(menu->language_button);
+    LanguageSelection* late = popups_of(*menu).back();
+    ASSERT_NE(late, popup);
+
+    game.step_seconds(1.5);
+    EXPECT_EQ(late->close_menu->position(), (engine::Vec2{670, 860}));
+    EXPECT_FALSE(late->close_menu->visible());
+    game.tap_node(late->close_button);
+    EXPECT_EQ(late->position(), (engine::Vec2{0, 0}));
+
+    game.step_seconds(0.5);
+    game.tap_node(late->close_button);
+    EXPECT_EQ(late->position(), (engine::Vec2{564654592.0f, 56456456.0f}));
+}
+
+TEST_F(LanguagePopup, CloseButtonStaysClearOfTheLanguageButtonsWhilePulsing) {
+    // The close button pulses with a period of 2 s, the language buttons too.
+    for (int frame = 0; frame < 240; ++frame) {
+        SCOPED_TRACE(frame);
+        const engine::Rect close = popup->close_button->world_bounding_box();
+        for (const engine::ImageButton* language : popup->language_buttons) {
+            ASSERT_FALSE(close.intersects_rect(language->world_bounding_box()));
+        }
+        game.step_frames(1);
+    }
+}
+
+// The popup shrinks at once while the main menu below takes half a second; the two add up.
+TEST_F(LanguagePopup, ShrinksAtOnceWhenTheHostReportsABanner) {
+    globals::scale_view = 0.9f;
+    game.step_frames(3);
+    EXPECT_EQ(popup->scale_y(), popup->factor_y * 0.9f);
+    EXPECT_EQ(popup->anchor_point(), (engine::Vec2{0.5f, 1.0f}));
+    EXPECT_GT(menu->scale_y(), 0.9f);
+    EXPECT_EQ(game.log().count("karvel_VIEW_SCALE= 0.900000"), 2);
 }
 
 TEST_F(LanguagePopup, LanguageButtonsTakeNoTapsUntilShownAfterOneSecond) {

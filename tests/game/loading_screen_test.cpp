@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/engine.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/Loading_Screen.h"
 #include "game_harness.h"
@@ -55,6 +58,83 @@ TEST(LoadingScreen, ShrinksTowardItsTopOverOneSecondFromFiveSeconds) {
     game.step_seconds(0.6);
     EXPECT_EQ(screen->scale_y(), screen->factor_y * 0.9f);
     EXPECT_EQ(screen->anchor_point(), (engine::Vec2{0.5f, 1.0f}));
+}
+
+// Where the title, the boy, the girl and the loading sign are at moments of the timeline: the
+// title and the girl wait 2 s and arrive at 4 s, the boy arrives at 2 s, the sign waits 3 s and
+// is full size at 6 s.
+struct Sighting {
+    double seconds;  // after launch
+    engine::Sprite* Loading_Screen::*node;
+    const char* name;
+    engine::Vec2 position;
+    float tolerance;  // points; about two frames of movement halfway through a move
+    float scale;
+    float scale_tolerance = 0;
+};
+
+TEST(LoadingScreen, TitleBoyGirlAndSignKeepTheirTimeline) {
+    const Sighting sightings[] = {
+        {1.0, &Loading_Screen::boy, "boy", {721.2875f, 200.553f}, 3, 1},
+        {1.95, &Loading_Screen::title, "title", {384, 1500}, 0, 1},
+        {1.95, &Loading_Screen::girl, "girl", {-200, 175.553f}, 0, 1},
+        {2.05, &Loading_Screen::boy, "boy", {642.575f, 225.553f}, 0.01f, 1},
+        {2.95, &Loading_Screen::loading_sign, "sign", {384, 480}, 0, 0},
+        {3.0, &Loading_Screen::title, "title", {384, 1150}, 12, 1},
+        {3.0, &Loading_Screen::girl, "girl", {-32.293f, 193.053f}, 6, 1},
+        {4.05, &Loading_Screen::title, "title", {384, 800}, 0.01f, 1},
+        {4.05, &Loading_Screen::girl, "girl", {135.414f, 210.553f}, 0.01f, 1},
+        {4.5, &Loading_Screen::loading_sign, "sign", {384, 480}, 0, 0.5f, 0.02f},
+        {6.05, &Loading_Screen::loading_sign, "sign", {384, 480}, 0, 1},
+    };
+    GameHarness game;
+    Loading_Screen* screen = game.screen<Loading_Screen>();
+    ASSERT_NE(screen, nullptr);
+    for (const Sighting& sighting : sightings) {
+        game.step_seconds(sighting.seconds - game.engine().time());
+        SCOPED_TRACE(std::string(sighting.name) + " at " + std::to_string(sighting.seconds));
+        const engine::Sprite* node = screen->*sighting.node;
+        EXPECT_NEAR(node->position().x, sighting.position.x, sighting.tolerance);
+        EXPECT_NEAR(node->position().y, sighting.position.y, sighting.tolerance);
+        EXPECT_NEAR(node->scale_x(), sighting.scale, sighting.scale_tolerance);
+        EXPECT_NEAR(node->scale_y(), sighting.scale, sighting.scale_tolerance);
+    }
+}
+
+// The image each frame animation shows at a moment: birds change every 0.2 s through five
+// frames, the sign every 0.5 s through four, the boy and the girl every 0.5 s through ten.
+struct Frame {
+    double seconds;  // after launch
+    const char* expected_bird;
+    const char* expected_sign;
+    const char* expected_boy;
+    const char* expected_girl;
+};
+
+TEST(LoadingScreen, FrameAnimationsCycleThroughTheirPictures) {
+    const Frame frames[] = {
+        {0.1, "Bird-1.png", "Loading-1.png", "boy1.png", "girl1.png"},
+        {0.3, "Bird-2.png", "Loading-1.png", "boy1.png", "girl1.png"},
+        {0.9, "Bird-5.png", "Loading-2.png", "boy2.png", "girl2.png"},
+        {1.1, "Bird-1.png", "Loading-3.png", "boy3.png", "girl3.png"},
+        {1.9, "Bird-5.png", "Loading-4.png", "boy4.png", "girl4.png"},
+        {2.1, "Bird-1.png", "Loading-1.png", "boy5.png", "girl5.png"},
+        {4.9, "Bird-5.png", "Loading-2.png", "boy10.png", "girl10.png"},
+        {5.1, "Bird-1.png", "Loading-3.png", "boy1.png", "girl1.png"},
+    };
+    GameHarness game;
+    Loading_Screen* screen = game.screen<Loading_Screen>();
+    ASSERT_NE(screen, nullptr);
+    for (const Frame& frame : frames) {
+        game.step_seconds(frame.seconds - game.engine().time());
+        SCOPED_TRACE(frame.seconds);
+        for (const engine::Sprite* bird : screen->birds) {
+            EXPECT_EQ(bird->image()->name, frame.expected_bird);
+        }
+        EXPECT_EQ(screen->loading_sign->image()->name, frame.expected_sign);
+        EXPECT_EQ(screen->boy->image()->name, frame.expected_boy);
+        EXPECT_EQ(screen->girl->image()->name, frame.expected_girl);
+    }
 }
 
 // Halfway through its second flight each bird is halfway between its jump point and its

@@ -86,6 +86,56 @@ TEST(MainMenu, PlayLeadsToTheActivitySelection) {
     EXPECT_EQ(game.sound().effects().front(), "play_btn.mp3");
 }
 
+TEST(MainMenu, PlayAndLanguageButtonsNeverOverlapWhilePulsing) {
+    GameHarness game;
+    HelloWorld* menu = enter_main_menu(game);
+    ASSERT_NE(menu, nullptr);
+    // Both pulse with a period of 1.4 s; two periods cover every phase.
+    for (int frame = 0; frame < 168; ++frame) {
+        SCOPED_TRACE(frame);
+        ASSERT_FALSE(menu->play_button->world_bounding_box().intersects_rect(
+            menu->language_button->world_bounding_box()));
+        game.step_frames(1);
+    }
+}
+
+TEST(MainMenu, LowTouchesAreMovedDownWhileABannerIsShown) {
+    GameHarness game;
+    HelloWorld* menu = enter_main_menu(game);
+    ASSERT_NE(menu, nullptr);
+    // Just above Play near its left edge, clear of the language button above it: a miss,
+    // unless the banner correction moves the point 40 down.
+    const auto above_play = [menu] {
+        const engine::Rect box = menu->play_button->bounding_box();
+        return engine::Vec2{box.min_x() + 5, box.max_y() + 15};
+    };
+    game.tap(above_play());
+    game.step_frames(1);
+    ASSERT_EQ(game.screen<HelloWorld>(), menu);
+    ASSERT_TRUE(game.sound().effects().empty());
+
+    globals::scale_view = 0.9f;
+    game.tap(above_play());
+    game.step_frames(1);
+    EXPECT_NE(game.screen<level_screen>(), nullptr);
+    EXPECT_EQ(game.sound().effects(), std::vector<std::string>{"play_btn.mp3"});
+}
+
+TEST(MainMenu, ShrinksTowardItsTopOverHalfASecondOnceTheHostReportsABanner) {
+    GameHarness game;
+    globals::scale_view = 0.9f;
+    HelloWorld* menu = enter_main_menu(game);
+    ASSERT_NE(menu, nullptr);
+    game.step_seconds(0.25);
+    EXPECT_LT(menu->scale_y(), 1.0f);
+    EXPECT_GT(menu->scale_y(), 0.9f);
+    game.step_seconds(0.3);
+    EXPECT_EQ(menu->scale_y(), menu->factor_y * 0.9f);
+    EXPECT_EQ(menu->scale_x(), menu->factor_x);
+    EXPECT_EQ(menu->anchor_point(), (engine::Vec2{0.5f, 1.0f}));
+    EXPECT_EQ(game.log().count("karvel_VIEW_SCALE= 0.900000"), 1);
+}
+
 TEST(MainMenu, AsksForMoreGamesOneSecondAfterEachEntry) {
     GameHarness game;
     for (int entry = 1; entry <= 2; ++entry) {
