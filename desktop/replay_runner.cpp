@@ -228,7 +228,7 @@ class Replay {
 
 int run_replay(const Options& options, std::ostream& err) {
     const std::string script_name = options.script.string();
-    const auto text = engine::read_file(options.script);
+    const auto text = engine::read_file(options.script, kMaxScriptBytes);
     if (!text) {
         err << "quillora: cannot read the replay script " << script_name << '\n';
         return kUsageError;

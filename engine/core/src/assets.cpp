@@ -1,7 +1,7 @@
 #include "engine/assets.h"
 
+#include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -45,7 +45,7 @@ std::optional<std::filesystem::path> AssetRoots::find(std::string_view name) con
     return std::nullopt;
 }
 
-std::optional<std::string> read_file(const std::filesystem::path& path) {
+std::optional<std::string> read_file(const std::filesystem::path& path, std::size_t max_bytes) {
     // A folder opens as a stream on some systems and then reads as empty.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
@@ -55,12 +55,24 @@ std::optional<std::string> read_file(const std::filesystem::path& path) {
     if (!in) {
         return std::nullopt;
     }
-    std::ostringstream contents;
-    contents << in.rdbuf();
+    std::string contents;
+    char buffer[16384];
+    for (;;) {
+        const std::size_t want = std::min(sizeof buffer, max_bytes + 1 - contents.size());
+        if (want == 0) {
+            break;
+        }
+        in.read(buffer, static_cast<std::streamsize>(want));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        contents.append(buffer, got);
+        if (got < want) {
+            break;
+        }
+    }
     if (in.bad()) {
         return std::nullopt;
     }
-    return std::move(contents).str();
+    return contents;
 }
 
 }  // namespace engine

@@ -123,7 +123,7 @@ ParticleDefinition load_definition(std::string_view file) {
         warn_once(warning_key, "particle file '%s' not found; using the default effect", name);
         return {};
     }
-    const auto text = read_file(*path);
+    const auto text = read_file(*path, kMaxPlistBytes);
     if (!text) {
         warn_once(warning_key, "particle file '%s' cannot be read; using the default effect", name);
         return {};

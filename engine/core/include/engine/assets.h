@@ -3,7 +3,9 @@
 // ".." component are refused, so a name read from a data file cannot reach outside the roots.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -25,7 +27,12 @@ private:
     std::vector<std::filesystem::path> roots_;
 };
 
-// Reads a whole file; nullopt when it cannot be read.
-[[nodiscard]] std::optional<std::string> read_file(const std::filesystem::path& path);
+inline constexpr std::size_t kWholeFile = std::numeric_limits<std::size_t>::max() / 2;
+
+// Reads a whole file, or only its first max_bytes + 1 bytes when it is longer: enough for a
+// parser with a limit of max_bytes to see that the file is too large without holding all of it.
+// nullopt when it cannot be read.
+[[nodiscard]] std::optional<std::string> read_file(const std::filesystem::path& path,
+                                                   std::size_t max_bytes = kWholeFile);
 
 }  // namespace engine
