@@ -25,16 +25,20 @@ constexpr std::array<Cheer, 3> kCheers{{
 
 }  // namespace
 
-void finel_particle(Screen& screen, const CheerVariant& variant, engine::Vec2 design_position) {
+engine::ParticleEffect* finel_particle(Screen& screen, const CheerVariant& variant,
+                                       engine::Vec2 position) {
     screen.lock_touch(variant.touch_lock);
     engine::Engine& engine = engine::Engine::get();
     const Cheer& cheer = kCheers[engine.random().next_u32() % kCheers.size()];
     engine::log("%s", cheer.line);
     engine.sound().play_effect(cheer.sound);
     auto effect = engine::ParticleEffect::create(cheer.particles);
-    effect->set_position(design_position.x * screen.factor_x, design_position.y * screen.factor_y);
+    if (variant.design_position) {
+        position = {position.x * screen.factor_x, position.y * screen.factor_y};
+    }
+    effect->set_position(position);
     effect->set_scale(screen.factor_x, screen.factor_y);
-    screen.add_child(std::move(effect), variant.z_order);
+    return screen.add_child(std::move(effect), variant.z_order);
 }
 
 }  // namespace framework

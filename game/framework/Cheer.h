@@ -4,6 +4,10 @@
 
 #include "engine/geometry.h"
 
+namespace engine {
+class ParticleEffect;
+}
+
 namespace framework {
 
 class Screen;
@@ -11,13 +15,18 @@ class Screen;
 struct CheerVariant {
     int z_order;
     float touch_lock;  // seconds
+    // true: the position is in design points and goes through the screen's factors; false: it
+    // is already in screen points (the dress-up passes where the changed item is worn).
+    bool design_position;
 };
 
-inline constexpr CheerVariant kMakeupCheer{5, 0.7f};
+inline constexpr CheerVariant kMakeupCheer{5, 0.7f, true};
 inline constexpr engine::Vec2 kMakeupCheerPosition{358, 560};
-inline constexpr CheerVariant kDressupCheer{25, 1.0f};
+inline constexpr CheerVariant kDressupCheer{25, 1.0f, false};
 
-// `design_position` is multiplied by the screen's factors; the effect is scaled by them too.
-void finel_particle(Screen& screen, const CheerVariant& variant, engine::Vec2 design_position);
+// The effect is scaled by the screen's factors and stays in the screen until the screen ends;
+// the screen may keep the returned pointer (its cheer_particle).
+engine::ParticleEffect* finel_particle(Screen& screen, const CheerVariant& variant,
+                                       engine::Vec2 position);
 
 }  // namespace framework

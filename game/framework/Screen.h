@@ -7,8 +7,8 @@
 //   - polls the host for the banner scale and shrinks itself toward its top edge
 //     (delay_5_second → getscale_method → view_scale).
 //
-// Every screen enables the dispatcher at build, not only the few that did originally: a touch
-// lock whose timer dies with a replaced scene would otherwise leave the game without input.
+// Every screen enables the dispatcher at build: a touch lock whose timer dies with a replaced
+// scene would otherwise leave the game without input.
 #pragma once
 
 #include <memory>
@@ -71,8 +71,8 @@ class Screen : public engine::Layer {
 
   private:
     // The cheer locks input like the screen's own actions do.
-    friend void finel_particle(Screen& screen, const CheerVariant& variant,
-                               engine::Vec2 design_position);
+    friend engine::ParticleEffect* finel_particle(Screen& screen, const CheerVariant& variant,
+                                                  engine::Vec2 position);
 
     const ScreenVariant& variant_;
     bool keys_enabled_ = false;

@@ -36,17 +36,21 @@ engine::SoundPlayer& sound() {
     return engine::Engine::get().sound();
 }
 
-// The volumes of the shared sound switch; returns the sound button's image for it.
-const char* apply_sound_state() {
+// The sound button's image for the shared sound switch.
+const char* sound_image() {
+    return globals::is_music_on ? kSoundOn : kSoundOff;
+}
+
+// The volumes of the shared sound switch; the music is resumed while the sound is on.
+void apply_sound_state() {
     if (globals::is_music_on) {
         sound().set_background_music_volume(kMusicVolume);
         sound().set_effects_volume(kEffectsVolume);
         sound().resume_background_music();
-        return kSoundOn;
+        return;
     }
     sound().set_background_music_volume(0);
     sound().set_effects_volume(0);
-    return kSoundOff;
 }
 
 }  // namespace
@@ -63,7 +67,7 @@ void SettingPanelBase::build_panel() {
                           style_.design_position.y * size.height / kDesignHeight};
     const float m = button_scale();
     const std::array<std::string, kButtonCount> images{
-        "Setting-Button.png", std::string(style_.tag2_image), apply_sound_state(),
+        "Setting-Button.png", std::string(style_.tag2_image), sound_image(),
         "main_Share-Button.png", "More.png"};
 
     std::array<std::unique_ptr<engine::Menu>, kButtonCount> menus;
@@ -86,6 +90,8 @@ void SettingPanelBase::build_panel() {
         button_menus[index] = add_child(std::move(menus[index]), 100);
     }
     button_menus[0] = add_child(std::move(menus[0]), 100);
+
+    apply_sound_state();
 
     // No behaviour of its own: the buttons do everything, and the touch is not swallowed.
     engine::TouchListener listener;

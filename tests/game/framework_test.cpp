@@ -275,24 +275,30 @@ TEST_F(CheerTest, RandomValuePicksSoundEffectAndLine) {
 }
 
 TEST_F(CheerTest, EffectIsPlacedScaledAndLocksInput) {
+    // Factors other than 1 show which positions go through them: the makeup's design point
+    // does, the dress-up's screen point (where the item is worn) does not.
     const struct {
         framework::CheerVariant variant;
         engine::Vec2 position;
+        engine::Vec2 placed;
         int lock_frames;
     } cases[] = {
-        {framework::kMakeupCheer, framework::kMakeupCheerPosition, 42},
-        {framework::kDressupCheer, {120, 640}, 60},
+        {framework::kMakeupCheer, framework::kMakeupCheerPosition, {716, 280}, 42},
+        {framework::kDressupCheer, {120, 640}, {120, 640}, 60},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variant.z_order);
         ProbeScreen& screen = run();
-        framework::finel_particle(screen, c.variant, c.position);
-        const engine::Node* effect = screen.children().back().get();
-        EXPECT_EQ(effect->kind(), "particles");
+        screen.factor_x = 2.0f;
+        screen.factor_y = 0.5f;
+        const engine::ParticleEffect* effect =
+            framework::finel_particle(screen, c.variant, c.position);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect, screen.children().back().get());
         EXPECT_EQ(effect->z_order(), c.variant.z_order);
-        EXPECT_EQ(effect->position(), c.position);
-        EXPECT_EQ(effect->scale_x(), 1.0f);
-        EXPECT_EQ(effect->scale_y(), 1.0f);
+        EXPECT_EQ(effect->position(), c.placed);
+        EXPECT_EQ(effect->scale_x(), 2.0f);
+        EXPECT_EQ(effect->scale_y(), 0.5f);
         EXPECT_FALSE(input_enabled());
         shell_.step(c.lock_frames - 1);
         EXPECT_FALSE(input_enabled());

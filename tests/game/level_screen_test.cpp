@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -169,6 +170,126 @@ TEST_F(Hub, LockedDressTileOpensTheRateUsPopupWithoutBurstOrSceneChange) {
     EXPECT_EQ(game.screen<level_screen>(), hub);
     EXPECT_EQ(hub->dress_tile->opacity(), 200);
 }
+
+TEST_F(Hub, TappingTheLockOnTheDressTileOpensThePopupToo) {
+    game.tap(centre(hub->dress_lock));
+    EXPECT_EQ(popups(*hub).size(), 1u);
+    EXPECT_EQ(game.sound().effects(), std::vector<std::string>{"level_viewtap.mp3"});
+}
+
+struct BuildLinesCase {
+    const char* name;
+    int get_rateus_item;
+    std::vector<std::string> lines;
+};
+
+TEST(HubBuild, WritesItsProgressLinesInBuildOrder) {
+    const std::vector<std::string> locked{"1_level", "Android full screen called",
+                                          "2_level", "3_level",
+                                          "4_level", "5_level",
+                                          "6_level", "8_level"};
+    std::vector<std::string> unlocked = locked;
+    unlocked.push_back("if(get_rateus_item==2)");
+    const BuildLinesCase cases[] = {{"locked", 1, locked}, {"rated", 2, unlocked}};
+    for (const BuildLinesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness game;
+        globals::get_rateus_item = c.get_rateus_item;
+        game.log().clear();
+        framework::go_to<level_screen>();
+        std::vector<std::string> written;
+        for (const auto& line : game.log().lines()) {
+            written.push_back(line.text);
+        }
+        EXPECT_EQ(written, c.lines);
+        EXPECT_EQ(game.host().count("showFullAd"), 1);
+    }
+}
+
+TEST_F(Hub, ChecksTheStoredKeyEveryFrame) {
+    const int before = game.log().count("4.1");
+    game.step_frames(5);
+    EXPECT_EQ(game.log().count("4.1"), before + 5);
+    EXPECT_FALSE(game.log().contains("5"));
+}
+
+struct PulseCase {
+    const char* name;
+    engine::Node* (*button)(level_screen&);
+    int half_frames;  // frames of each scale-to
+};
+
+// Steps until the button's scale is `value`: the frames it took, or -1 after `limit` frames.
+int frames_until_scale(GameHarness& game, const engine::Node& button, float value, int limit) {
+    for (int frame = 1; frame <= limit; ++frame) {
+        game.step_frames(1);
+        if (std::abs(button.scale_x() - value) < 1e-4f) {
+            return frame;
+        }
+    }
+    return -1;
+}
+
+TEST_F(Hub, HomeAndNextButtonsPulseBetween0_9And1) {
+    const PulseCase cases[] = {
+        {"home", [](level_screen& screen) -> engine::Node* { return screen.home_button; }, 48},
+        {"next", [](level_screen& screen) -> engine::Node* { return screen.next_button; }, 30},
+    };
+    for (const PulseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::Node& button = *c.button(*hub);
+        const int limit = 4 * c.half_frames;
+        ASSERT_GE(frames_until_scale(game, button, 0.9f, limit), 0);
+        EXPECT_EQ(frames_until_scale(game, button, 1.0f, limit), c.half_frames);
+        EXPECT_EQ(frames_until_scale(game, button, 0.9f, limit), c.half_frames);
+        for (int frame = 0; frame < 2 * c.half_frames; ++frame) {
+            game.step_frames(1);
+            EXPECT_GE(button.scale_x(), 0.9f - 1e-4f);
+            EXPECT_LE(button.scale_x(), 1.0f + 1e-4f);
+        }
+    }
+}
+
+struct CorrectionCase {
+    const char* name;
+    float scale_view;
+    engine::Sprite* level_screen::*tile;
+    float above_top;  // world points above the tile's top edge
+    int chosen_tile;  // 0: the tap misses every tile
+};
+
+void PrintTo(const CorrectionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HubCorrection : public testing::TestWithParam<CorrectionCase> {};
+
+// With a banner the hub shrinks toward its top edge, and a touch in the lower half is tested
+// 40 points lower than it landed.
+TEST_P(HubCorrection, TouchesInTheLowerHalfAreTested40PointsLowerWhileABannerShows) {
+    const CorrectionCase& c = GetParam();
+    GameHarness game;
+    globals::scale_view = c.scale_view;
+    level_screen* hub = enter_hub(game);
+    ASSERT_NE(hub, nullptr);
+    game.step_frames(10);
+    ASSERT_EQ(hub->scale_y(), c.scale_view);
+
+    const engine::Rect box = (hub->*c.tile)->world_bounding_box();
+    game.tap({box.mid_x(), box.max_y() + c.above_top});
+    EXPECT_EQ(hub->chosen_tile, c.chosen_tile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HubCorrection,
+    testing::Values(
+        CorrectionCase{"LowerHalfMovedOntoTheDressTile", 0.9f, &level_screen::dress_tile, 20, 3},
+        CorrectionCase{"LowerHalfMovedOnlyBy40", 0.9f, &level_screen::dress_tile, 60, 0},
+        CorrectionCase{"NoBannerNoCorrection", 1.0f, &level_screen::dress_tile, 20, 0},
+        CorrectionCase{"UpperHalfUnchanged", 0.9f, &level_screen::spa_tile, 20, 0}),
+    [](const testing::TestParamInfo<CorrectionCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(HubUnlock, StoredKeyUnlocksTheDressTileOnTheFirstHubFrameAfterALaunch) {
     GameHarness game;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,31 @@ TEST_F(RateUs, IsLaidOutWithItsButtonsOnThePopup) {
         EXPECT_TRUE(art.contains_point({button.max_x(), button.max_y()}));
     }
     EXPECT_FALSE(rate.intersects_rect(close));
+}
+
+// Steps until the node's scale is `value`: the frames it took, or -1 after `limit` frames.
+int frames_until_scale(GameHarness& game, const engine::Node& node, float value, int limit) {
+    for (int frame = 1; frame <= limit; ++frame) {
+        game.step_frames(1);
+        if (std::abs(node.scale_x() - value) < 1e-4f) {
+            return frame;
+        }
+    }
+    return -1;
+}
+
+TEST_F(RateUs, RateButtonPulsesBetween0_85And0_9WhileCloseStaysStill) {
+    const engine::Node& rate = *popup->rate_button;
+    ASSERT_GE(frames_until_scale(game, rate, 0.85f, 200), 0);
+    EXPECT_EQ(frames_until_scale(game, rate, 0.9f, 200), 48);
+    EXPECT_EQ(frames_until_scale(game, rate, 0.85f, 200), 48);
+    for (int frame = 0; frame < 96; ++frame) {
+        game.step_frames(1);
+        EXPECT_GE(rate.scale_x(), 0.85f - 1e-4f);
+        EXPECT_LE(rate.scale_x(), 0.9f + 1e-4f);
+        EXPECT_EQ(popup->close_button->scale_x(), 0.9f);
+        EXPECT_EQ(popup->close_button->scale_y(), 0.9f);
+    }
 }
 
 TEST_F(RateUs, RateStoresTheKeyAndUnlocksTheTileWithinAFrame) {

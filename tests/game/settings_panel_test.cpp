@@ -3,12 +3,15 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/action.h"
 #include "engine/engine.h"
+#include "engine/headless/headless.h"
 #include "engine/layer.h"
 #include "engine/texture.h"
 #include "game/activities/dressup/Dressup_playarea.h"
@@ -20,6 +23,7 @@
 #include "game/screens/Setting_Playarea.h"
 #include "game/screens/level_screen.h"
 #include "game_harness.h"
+#include "probe_screen.h"
 
 namespace {
 
@@ -243,8 +247,161 @@ TEST_P(Panel, ShareAndMoreGamesCallTheHost) {
     EXPECT_FLOAT_EQ(button(5)->scale_x(), 1.0f);
 }
 
+TEST_P(Panel, OpenedButtonsLieOnTheScreenApartFromEachOther) {
+    open();
+    const engine::Rect screen{0, 0, 768, 1024};
+    for (int tag = 1; tag <= 5; ++tag) {
+        SCOPED_TRACE(tag);
+        const engine::Rect box = button(tag)->world_bounding_box();
+        EXPECT_TRUE(screen.contains_point(box.origin));
+        EXPECT_TRUE(screen.contains_point({box.max_x(), box.max_y()}));
+        for (int other = 1; other <= 5; ++other) {
+            if (other != tag) {
+                EXPECT_FALSE(
+                    button(other)->world_bounding_box().contains_point(centre(button(tag))));
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EachPanel, Panel, testing::Values(kMainMenu, kSpa, kMakeup, kDressup),
                          panel_name);
+
+struct SoundAtBuildCase {
+    const char* name;
+    const PanelCase* panel;
+    bool music_on;
+};
+
+void PrintTo(const SoundAtBuildCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PanelSoundAtBuild : public testing::TestWithParam<SoundAtBuildCase> {};
+
+TEST_P(PanelSoundAtBuild, ShowsTheSharedSwitchAndSetsItsVolumes) {
+    using Kind = engine::headless::RecordingSoundPlayer::Kind;
+    const SoundAtBuildCase& c = GetParam();
+    GameHarness game;
+    globals::is_music_on = c.music_on;
+    game.sound().clear();
+    SettingPanelBase* panel = c.panel->enter(game);
+    ASSERT_NE(panel, nullptr);
+
+    std::vector<Kind> kinds;
+    for (const auto& call : game.sound().calls()) {
+        kinds.push_back(call.kind);
+    }
+    if (c.music_on) {
+        EXPECT_EQ(kinds, (std::vector<Kind>{Kind::music_volume, Kind::effects_volume,
+                                            Kind::resume_music}));
+        EXPECT_EQ(game.sound().background_music_volume(), 0.5f);
+        EXPECT_EQ(game.sound().effects_volume(), 1.0f);
+    } else {
+        // The music keeps playing, silent; it is neither stopped nor resumed.
+        EXPECT_EQ(kinds, (std::vector<Kind>{Kind::music_volume, Kind::effects_volume}));
+        EXPECT_EQ(game.sound().background_music_volume(), 0.0f);
+        EXPECT_EQ(game.sound().effects_volume(), 0.0f);
+    }
+    EXPECT_EQ(panel->sound_button->image()->name, c.music_on ? "Sound-On.png" : "Sound-Off.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PanelSoundAtBuild,
+                         testing::Values(SoundAtBuildCase{"MainMenuOn", &kMainMenu, true},
+                                         SoundAtBuildCase{"MainMenuOff", &kMainMenu, false},
+                                         SoundAtBuildCase{"DressupOn", &kDressup, true},
+                                         SoundAtBuildCase{"DressupOff", &kDressup, false}),
+                         [](const testing::TestParamInfo<SoundAtBuildCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct PulseCase {
+    const char* name;
+    const PanelCase* panel;
+    int tag;
+    // Each scale-to: its frames and the scale it ends at (times the button scale, 1 here).
+    std::vector<std::pair<int, float>> steps;
+};
+
+void PrintTo(const PulseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ButtonPulse : public testing::TestWithParam<PulseCase> {};
+
+TEST_P(ButtonPulse, RunsItsScalesOverTheirDurationsAndEndsAtTheButtonScale) {
+    const PulseCase& c = GetParam();
+    GameHarness game;
+    SettingPanelBase* panel = c.panel->enter(game);
+    ASSERT_NE(panel, nullptr);
+    game.tap(centre(panel->toggle_button));
+    game.step_seconds(1.3);
+    const engine::Node* pressed =
+        panel->button_menus[static_cast<std::size_t>(c.tag - 1)]->children().front().get();
+    // The pulse takes its first step on the frame of the touch end.
+    game.tap(centre(pressed));
+    int stepped = 1;
+    int step_end = 0;
+    for (const auto& [step_frames, scale] : c.steps) {
+        step_end += step_frames;
+        game.step_frames(step_end - stepped);
+        stepped = step_end;
+        EXPECT_NEAR(pressed->scale_x(), scale, 1e-3) << "after " << stepped << " frames";
+    }
+    if (c.steps.empty()) {
+        for (int frame = 0; frame < 48; ++frame) {
+            game.step_frames(1);
+            EXPECT_EQ(pressed->scale_x(), 1.0f);
+        }
+        return;
+    }
+    game.step_frames(1);
+    EXPECT_EQ(pressed->scale_x(), 1.0f);
+}
+
+// 0.2 s = 12 frames, 0.3 s = 18 frames.
+const std::vector<std::pair<int, float>> kBounce{{18, 0.5f}, {18, 1.2f}, {12, 1.0f}};
+const std::vector<std::pair<int, float>> kShare{{12, 0.5f}, {12, 1.0f}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ButtonPulse,
+    testing::Values(PulseCase{"MainMenuRate", &kMainMenu, 2, kBounce},
+                    PulseCase{"MainMenuSound", &kMainMenu, 3, kBounce},
+                    PulseCase{"MainMenuShare", &kMainMenu, 4, kShare},
+                    PulseCase{"MainMenuMore", &kMainMenu, 5, kBounce},
+                    PulseCase{"InPlayLevel", &kSpa, 2, {{12, 0.9f}, {12, 1.0f}}},
+                    PulseCase{"InPlaySound", &kSpa, 3, {}},
+                    PulseCase{"InPlayShare", &kSpa, 4, kShare},
+                    PulseCase{"InPlayMore", &kSpa, 5, {{18, 0.5f}, {18, 1.0f}, {12, 1.0f}}}),
+    [](const testing::TestParamInfo<PulseCase>& info) { return std::string(info.param.name); });
+
+// A panel has no backdrop: taps outside its buttons, and taps on its buttons while they are
+// locked, reach the screen below.
+TEST(PanelTaps, ReachTheScreenBelowExceptOnAnEnabledButton) {
+    const std::function<std::unique_ptr<SettingPanelBase>()> panels[] = {
+        [] { return std::unique_ptr<SettingPanelBase>(Baby_setting_panel::create()); },
+        [] { return std::unique_ptr<SettingPanelBase>(Setting_Playarea::create()); },
+    };
+    for (const auto& make_panel : panels) {
+        GameHarness game;
+        globals::setting_panel_open_mode = 3;
+        ProbeScreen* below = nullptr;
+        auto scene = ProbeScreen::createScene(&below, probe::kPlain);
+        SettingPanelBase* panel = below->add_child(make_panel(), 5);
+        SCOPED_TRACE(panel->class_name());
+        game.engine().replace_scene(std::move(scene));
+        game.step_frames(1);
+
+        game.tap({400, 500});
+        EXPECT_EQ(below->began.size(), 1u);
+        game.tap(centre(panel->toggle_button));
+        EXPECT_TRUE(panel->panel_open);
+        EXPECT_EQ(below->began.size(), 1u);
+        game.tap(centre(panel->toggle_button));
+        EXPECT_TRUE(panel->panel_open);
+        EXPECT_EQ(below->began.size(), 2u);
+    }
+}
 
 TEST(MainMenuPanel, RateButtonAsksTheHostWithoutUnlocking) {
     GameHarness game;
