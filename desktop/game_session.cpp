@@ -48,6 +48,35 @@ std::optional<fs::path> resolve_data_dir(const Options& options, std::string& er
     return dir;
 }
 
+std::unique_ptr<HeadlessRun> prepare_headless_run(const Options& options,
+                                                  const std::optional<fs::path>& trace_file,
+                                                  std::string_view temp_prefix,
+                                                  std::string& error) {
+    auto run = std::make_unique<HeadlessRun>();
+    if (options.data_dir) {
+        const auto dir = resolve_data_dir(options, error);
+        if (!dir) {
+            return nullptr;
+        }
+        run->data_dir = *dir;
+    } else {
+        run->scratch = TempDir::create(temp_prefix, error);
+        if (!run->scratch) {
+            return nullptr;
+        }
+        run->data_dir = run->scratch->path();
+    }
+    if (trace_file) {
+        run->trace = TraceWriter::open(*trace_file, error);
+        if (!run->trace) {
+            return nullptr;
+        }
+    } else {
+        run->trace = std::make_unique<TraceWriter>(run->discard);
+    }
+    return run;
+}
+
 std::string resolve_language(const Options& options) {
     return options.language.empty() ? locale_language(process_env()) : options.language;
 }

@@ -5,12 +5,16 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "desktop/options.h"
+#include "desktop/temp_dir.h"
+#include "desktop/trace_writer.h"
 #include "engine/engine.h"
 #include "game/app/Application.h"
 
@@ -27,6 +31,20 @@ struct AssetSetup {
 // --data-dir, else the XDG default; created when missing. Fails with `error` set.
 [[nodiscard]] std::optional<std::filesystem::path> resolve_data_dir(const Options& options,
                                                                     std::string& error);
+
+// Where a headless run (a replay or the monkey) keeps its store and writes its trace.
+struct HeadlessRun {
+    std::optional<TempDir> scratch;  // set when no --data-dir was given
+    std::filesystem::path data_dir;
+    std::ofstream discard;  // never opened: the trace of a run without --trace goes nowhere
+    std::unique_ptr<TraceWriter> trace;
+};
+
+// --data-dir (created when missing), else a fresh temporary folder named after
+// `temp_prefix`; the trace file, else a trace that writes nowhere. Null with `error` set.
+[[nodiscard]] std::unique_ptr<HeadlessRun> prepare_headless_run(
+    const Options& options, const std::optional<std::filesystem::path>& trace_file,
+    std::string_view temp_prefix, std::string& error);
 
 // --lang, else the locale's language.
 [[nodiscard]] std::string resolve_language(const Options& options);

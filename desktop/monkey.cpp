@@ -257,35 +257,12 @@ int run_monkey(const MonkeyOptions& options, std::ostream& out, std::ostream& er
         err << "quillora monkey: " << error << '\n';
         return kUsageError;
     }
-    std::optional<TempDir> scratch;
-    fs::path data_dir;
-    if (options.common.data_dir) {
-        const auto dir = resolve_data_dir(options.common, error);
-        if (!dir) {
-            err << "quillora monkey: " << error << '\n';
-            return 1;
-        }
-        data_dir = *dir;
-    } else {
-        scratch = TempDir::create("quillora-monkey", error);
-        if (!scratch) {
-            err << "quillora monkey: " << error << '\n';
-            return 1;
-        }
-        data_dir = scratch->path();
+    const auto run = prepare_headless_run(options.common, options.trace, "quillora-monkey", error);
+    if (!run) {
+        err << "quillora monkey: " << error << '\n';
+        return 1;
     }
-
-    std::ofstream discard;  // never opened: writes go nowhere
-    std::unique_ptr<TraceWriter> trace;
-    if (options.trace) {
-        trace = TraceWriter::open(*options.trace, error);
-        if (!trace) {
-            err << "quillora monkey: " << error << '\n';
-            return 1;
-        }
-    } else {
-        trace = std::make_unique<TraceWriter>(discard);
-    }
+    TraceWriter* trace = run->trace.get();
     trace->set_clock(engine_time);
     std::ofstream script;
     if (options.script_out) {
@@ -300,7 +277,7 @@ int run_monkey(const MonkeyOptions& options, std::ostream& out, std::ostream& er
 
     const std::uint32_t seed = *options.common.seed;
     CrashNote::install(seed);
-    MonkeyGame game(options, err, *assets, data_dir, *trace);
+    MonkeyGame game(options, err, *assets, run->data_dir, *trace);
     MonkeyEvents events(seed, EventShares{options.pct_tap, options.pct_drag, options.pct_back,
                                           options.pct_lifecycle});
     MonkeyStats& stats = game.stats();

@@ -141,17 +141,17 @@ ParsedOptions parse_options(const std::vector<std::string_view>& args) {
         }
         const auto equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        const auto spec = option_table().find(name);
-        if (spec == option_table().end()) {
+        const auto entry = option_table().find(name);
+        if (entry == option_table().end()) {
             parsed.error = "unknown option '" + std::string(name) + "'";
             return parsed;
         }
-        if (!spec->second.take_value) {
+        if (!entry->second.take_value) {
             if (equals != std::string_view::npos) {
                 parsed.error = std::string(name) + " takes no value";
                 return parsed;
             }
-            spec->second.set_flag(options);
+            entry->second.set_flag(options);
             continue;
         }
         std::string_view value;
@@ -163,7 +163,7 @@ ParsedOptions parse_options(const std::vector<std::string_view>& args) {
             parsed.error = std::string(name) + " needs a value";
             return parsed;
         }
-        if (std::string what = spec->second.take_value(value, options); !what.empty()) {
+        if (std::string what = entry->second.take_value(value, options); !what.empty()) {
             parsed.error = std::move(what);
             return parsed;
         }

@@ -245,38 +245,15 @@ int run_replay(const Options& options, std::ostream& err) {
         err << "quillora: " << error << '\n';
         return kUsageError;
     }
-    std::optional<TempDir> scratch;
-    fs::path data_dir;
-    if (options.data_dir) {
-        const auto dir = resolve_data_dir(options, error);
-        if (!dir) {
-            err << "quillora: " << error << '\n';
-            return 1;
-        }
-        data_dir = *dir;
-    } else {
-        scratch = TempDir::create("quillora-replay", error);
-        if (!scratch) {
-            err << "quillora: " << error << '\n';
-            return 1;
-        }
-        data_dir = scratch->path();
+    const auto run = prepare_headless_run(options, options.trace, "quillora-replay", error);
+    if (!run) {
+        err << "quillora: " << error << '\n';
+        return 1;
     }
-
-    std::ofstream discard;  // never opened: writes go nowhere
-    std::unique_ptr<TraceWriter> trace;
-    if (options.trace) {
-        trace = TraceWriter::open(*options.trace, error);
-        if (!trace) {
-            err << "quillora: " << error << '\n';
-            return 1;
-        }
-    } else {
-        trace = std::make_unique<TraceWriter>(discard);
-    }
+    TraceWriter* trace = run->trace.get();
     trace->set_clock(engine_time);
 
-    Replay replay(options, err, *assets, data_dir, *trace, options.shots.value_or("."));
+    Replay replay(options, err, *assets, run->data_dir, *trace, options.shots.value_or("."));
     for (const ReplayCommand& command : script.commands) {
         const std::string where = script_name + ":" + std::to_string(command.line);
         if (const auto status = replay.run(command, where)) {
