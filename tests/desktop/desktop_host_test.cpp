@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         ToastCase{"moreGames", "More games", false}, ToastCase{"rateUs", "Rate this game", true},
         ToastCase{"shareApp", "Share", true}, ToastCase{"game1_link", "Game link 1", true},
         ToastCase{"game2_link", "Game link 2", true}, ToastCase{"game3_link", "Game link 3", true},
-        ToastCase{"game4_link", "Game link 4", true}));
+        ToastCase{"game4_link", "Game link 4", true}),
+    [](const auto& info) { return info.param.method; });
 
 TEST_F(DesktopHostTest, ExitDialogAsksInPlayAndOnlyToastsInReplay) {
     DesktopHost play = make(HostMode::play);

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "support/param_name.h"
+
 namespace desktop {
 namespace {
 
@@ -38,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                     QuoteCase{"surrogate\xED\xA0\x80",
                               "\"surrogate\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
                     QuoteCase{"too big\xF4\x90\x80\x80",
-                              "\"too big\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""}));
+                              "\"too big\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""}),
+    [](const auto& info) { return param_name(info.index, info.param.input); });
 
 TEST(JsonNumber, RoundTripsAndWritesNullForNonFinite) {
     for (const double value : {0.0, -1.5, 0.1, 1.0 / 60.0, 1e300, 12345678.9}) {

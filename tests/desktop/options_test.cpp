@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "desktop/cli.h"
+#include "support/param_name.h"
 
 namespace desktop {
 namespace {
@@ -101,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"replay a b", "replay takes one SCRIPT"},
                     BadCase{"play", "unexpected argument 'play'"},
                     BadCase{"replay /no/such/script.replay", "cannot read the replay script"},
-                    BadCase{"--assets /no/such/folder --window 400x500", "no such folder"}));
+                    BadCase{"--assets /no/such/folder --window 400x500", "no such folder"}),
+    [](const auto& info) { return param_name(info.index, info.param.args); });
 
 TEST(Options, HelpPrintsEveryOptionAndExitsZero) {
     std::ostringstream out;

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "desktop/temp_dir.h"
+#include "support/param_name.h"
 
 namespace desktop {
 namespace fs = std::filesystem;
@@ -49,7 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{{{"LANG", "fr_FR"}, {"LC_MESSAGES", "it_IT"}}, "it"},
                     LocaleCase{{{"LANG", "C.UTF-8"}}, "en"}, LocaleCase{{{"LANG", "POSIX"}}, "en"},
                     LocaleCase{{{"LC_ALL", "C"}, {"LANG", "fr_FR"}}, "en"},
-                    LocaleCase{{{"LANG", "ja_JP@x"}}, "ja"}));
+                    LocaleCase{{{"LANG", "ja_JP@x"}}, "ja"}),
+    [](const auto& info) {
+        std::string variables;
+        for (const auto& [name, value] : info.param.env) {
+            variables += name + " " + value + " ";
+        }
+        return param_name(info.index, variables);
+    });
 
 struct UserDirCase {
     std::string text;
@@ -74,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         UserDirCase{"XDG_PICTURES_DIRS=\"$HOME/No\"\n", std::nullopt},
         UserDirCase{"XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n",
                     fs::path("/home/kid/B")},
-        UserDirCase{"", std::nullopt}));
+        UserDirCase{"", std::nullopt}),
+    [](const auto& info) { return param_name(info.index, info.param.text); });
 
 TEST(PicturesDir, ReadsUserDirsElseFallsBackToPictures) {
     std::string error;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
+#include <string>
+#include <string_view>
+
+#include "support/param_name.h"
 
 namespace desktop {
 namespace {
@@ -48,6 +53,11 @@ ReplayCommand parse_one(const std::string& line) {
     return script.commands.empty() ? ReplayCommand{} : script.commands[0];
 }
 
+// The script word of each kind, in the order of ReplayCommand::Kind.
+constexpr std::array<std::string_view, 13> kWords{
+    "wait",      "frames",   "tap",        "down",       "move", "up",   "drag",
+    "tap-image", "key back", "background", "foreground", "shot", "nodes"};
+
 class FormattedCommand : public testing::TestWithParam<ReplayCommand> {};
 
 TEST_P(FormattedCommand, ParsesBackToItself) {
@@ -67,7 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
                     named(Kind::tap_image, "Lence 3_Penal.png"), named(Kind::shot, "menu"),
                     named(Kind::shot, "after #2"), named(Kind::tap_image, "carriage\rreturn"),
                     make(Kind::key_back), make(Kind::background), make(Kind::foreground),
-                    make(Kind::nodes)));
+                    make(Kind::nodes)),
+    [](const auto& info) {
+        const std::string_view word = kWords.at(static_cast<std::size_t>(info.param.kind));
+        return param_name(info.index, std::string(word) + " " + info.param.name);
+    });
 
 TEST(FormattedCommand, RandomPointsKeepEveryBitOfTheirFloats) {
     std::mt19937 rng(41);

@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "support/param_name.h"
+
 namespace desktop {
 namespace {
 
@@ -77,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"foreground\r", command(Kind::foreground, 1)},
         GoodCase{"shot main_menu", named(Kind::shot, "main_menu")},
         GoodCase{"shot hub.png", named(Kind::shot, "hub.png")},
-        GoodCase{"nodes", command(Kind::nodes, 1)}));
+        GoodCase{"nodes", command(Kind::nodes, 1)}),
+    [](const auto& info) { return param_name(info.index, info.param.line); });
 
 TEST(ReplayScript, SkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
     const ReplayScript script =
@@ -137,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"wait 1\nwait 2\nwait x\nbogus", 3, "bad number"},
         BadCase{std::string("wait 1\nwa\0it 1", 14), 2, "NUL"},
         BadCase{"wait 1\n" + std::string(5000, 'a'), 2, "longer than"},
-        BadCase{std::string(kMaxScriptBytes + 1, '#'), 0, "larger than"}));
+        BadCase{std::string(kMaxScriptBytes + 1, '#'), 0, "larger than"}),
+    [](const auto& info) { return param_name(info.index, info.param.script); });
 
 // The parser is fed untrusted files: random bytes and mangled good scripts must give a result
 // or an error, never a crash, and every command must stay within the limits.

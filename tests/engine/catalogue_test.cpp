@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/param_name.h"
 #include "temp_dir.h"
 
 namespace engine {
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                              {10, 10},
                              Shape::rect,
                              {255, 255, 255, 255},
-                             "50%.png"}));
+                             "50%.png"}),
+    [](const auto& info) { return param_name(info.index, info.param.name); });
 
 TEST(Catalogue, PatternExpandsToEveryNumberOfTheRange) {
     AssetCatalogue catalogue;
@@ -178,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{R"("a %d.png" 0..1000 10x10 rect #ffffff)",
                 "range '0..1000' has more than 1000 numbers"},
         BadLine{"a.png 10x10 rect " + std::string(60, 'f'),
-                "expected a colour #RRGGBB or #RRGGBBAA, got '" + std::string(40, 'f') + "...'"}));
+                "expected a colour #RRGGBB or #RRGGBBAA, got '" + std::string(40, 'f') + "...'"}),
+    [](const auto& info) { return param_name(info.index, info.param.error); });
 
 // Whatever the bytes, the parser returns, and a failure names the file and a line.
 TEST(Catalogue, SurvivesRandomInput) {

@@ -161,7 +161,12 @@ TEST_P(MenuSpace, HitTestsInMenuSpace) {
 INSTANTIATE_TEST_SUITE_P(Points, MenuSpace,
                          testing::Values(Hit{{300, 400}, true}, Hit{{236, 336}, true},
                                          Hit{{364, 464}, true}, Hit{{235, 400}, false},
-                                         Hit{{300, 465}, false}, Hit{kInside, false}));
+                                         Hit{{300, 465}, false}, Hit{kInside, false}),
+                         [](const auto& info) {
+                             const Vec2 p = info.param.world;
+                             return "X" + std::to_string(static_cast<int>(p.x)) + "_Y" +
+                                    std::to_string(static_cast<int>(p.y));
+                         });
 
 TEST_F(MenuTest, TopMostItemWins) {
     ImageButton* upper = make_button("upper.png", "");

@@ -13,6 +13,7 @@
 #include "engine/plist.h"
 #include "engine/texture.h"
 #include "engine_fixture.h"
+#include "support/param_name.h"
 #include "temp_dir.h"
 
 namespace engine {
@@ -121,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadPlist{"<!-- never closed", "line 1: unterminated comment"},
         BadPlist{nested(31), "line 3: elements nested deeper than 32"},
         BadPlist{std::string(kMaxPlistBytes + 1, ' '),
-                 "line 1: the file is larger than 4194304 bytes"}));
+                 "line 1: the file is larger than 4194304 bytes"}),
+    [](const auto& info) { return param_name(info.index, info.param.error); });
 
 TEST(Plist, NestingUpToTheLimitIsSkipped) {
     std::string error;
@@ -238,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "key 'angle' is not a finite number"},
         BadField{"gravityy", 1e300, "key 'gravityy' is 1e+300, outside -1e+06..1e+06"},
         BadField{"startColorGreen", true, "key 'startColorGreen' should be a number"},
-        BadField{"textureFileName", 3.0, "key 'textureFileName' should be a string"}));
+        BadField{"textureFileName", 3.0, "key 'textureFileName' should be a string"}),
+    [](const auto& info) { return param_name(info.index, info.param.error); });
 
 // ---- effects -------------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include "engine/assets.h"
 #include "temp_dir.h"
@@ -34,7 +35,14 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ReadFileLimit,
                          testing::Values(ReadCase{0, 10, 0}, ReadCase{10, 10, 10},
                                          ReadCase{11, 10, 11}, ReadCase{100000, 10, 11},
                                          ReadCase{100000, 0, 1}, ReadCase{70000, 40000, 40001},
-                                         ReadCase{70000, kWholeFile, 70000}));
+                                         ReadCase{70000, kWholeFile, 70000}),
+                         [](const auto& info) {
+                             const ReadCase& c = info.param;
+                             return "File" + std::to_string(c.file_bytes) +
+                                    (c.max_bytes == kWholeFile
+                                         ? std::string("_NoLimit")
+                                         : "_Limit" + std::to_string(c.max_bytes));
+                         });
 
 }  // namespace
 }  // namespace engine

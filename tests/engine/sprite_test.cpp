@@ -12,6 +12,7 @@
 #include "engine/label.h"
 #include "engine/texture.h"
 #include "engine_fixture.h"
+#include "support/param_name.h"
 #include "temp_dir.h"
 
 namespace engine {
@@ -206,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"/etc/passwd", false}, NameCase{"\\share\\x", false},
                     NameCase{"..", false}, NameCase{"../x.png", false},
                     NameCase{"a/../../x.png", false}, NameCase{"a\\..\\x.png", false},
-                    NameCase{"a/..", false}, NameCase{"C:x.png", false}));
+                    NameCase{"a/..", false}, NameCase{"C:x.png", false}),
+    [](const auto& info) { return param_name(info.index, info.param.name); });
 
 TEST(AssetRootsFind, FirstRootHoldingARegularFileWins) {
     TempDir first, second;

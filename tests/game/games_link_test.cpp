@@ -60,7 +60,8 @@ TEST_P(GamesLinkTile, EveryTapPlaysTheTapSoundAndCallsItsLink) {
     EXPECT_EQ(game.screen<GamesLink_Screen>(), screen);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachTile, GamesLinkTile, testing::Range(1, 5));
+INSTANTIATE_TEST_SUITE_P(EachTile, GamesLinkTile, testing::Range(1, 5),
+                         [](const auto& info) { return "Tile" + std::to_string(info.param); });
 
 TEST_F(GamesLink, VideoButtonShowsAnAdvertAndLosesTheBackKeyFor0_8Seconds) {
     // A plain picture at 0.9 of the factors, tested by the screen's own handler; it does not

@@ -72,7 +72,8 @@ TEST_P(LanguageChoice, StoresTheChoiceAndRebuildsTheMenuInThatLanguage) {
     EXPECT_EQ(game.screen<HelloWorld>()->language_title->image()->name, title);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryButton, LanguageChoice, testing::Range(0, 11));
+INSTANTIATE_TEST_SUITE_P(EveryButton, LanguageChoice, testing::Range(0, 11),
+                         [](const auto& info) { return "Button" + std::to_string(info.param); });
 
 TEST_F(LanguagePopup, CloseParksThePopupAndReopeningAddsASecondOne) {
     game.sound().clear();

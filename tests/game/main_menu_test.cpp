@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(StoredChoice, MainMenuTitle,
                                          TitleCase{5, "en", 5}, TitleCase{6, "en", 6},
                                          TitleCase{7, "en", 7}, TitleCase{8, "en", 8},
                                          TitleCase{9, "en", 9}, TitleCase{10, "en", 10},
-                                         TitleCase{11, "ar", 11}));
+                                         TitleCase{11, "ar", 11}),
+                         case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     DeviceLanguage, MainMenuTitle,
