@@ -1,9 +1,9 @@
 #include "game/screens/Description_screen.h"
 
-#include "engine/action.h"
 #include "engine/engine.h"
 #include "engine/services.h"
 #include "game/bridge/AdmobHelper.h"
+#include "game/framework/Motion.h"
 #include "game/screens/HelloWorld.h"
 
 namespace {
@@ -62,8 +62,7 @@ bool Description_screen::init() {
     home_button = home.get();
     home_button->set_scale((win_size.width / 768 + win_size.height / 1024) / 2);
     home_button->set_tag(1);
-    home_button->run_action(engine::repeat_forever(
-        engine::sequence(engine::scale_to(0.7, 1.0f), engine::scale_to(0.7, 1.1f))));
+    home_button->run_action(framework::pulse(1.0f, 1.1f, 0.7));
     auto menu = engine::Menu::create(std::move(home));
     menu->set_position(75.506287f * factor_x, 940.273621f * factor_y);
     home_menu = add_child(std::move(menu), 100);

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/action.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/services.h"
 #include "game/bridge/AdmobHelper.h"
+#include "game/framework/Motion.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/level_screen.h"
 
@@ -30,11 +30,6 @@ constexpr std::array<void (*)(), GamesLink_Screen::kTileCount> kTileLinks{
     &AdmobHelper::game3_link,
     &AdmobHelper::game4_link,
 };
-
-engine::ActionPtr pulse(float low, float high, double each_way) {
-    return engine::repeat_forever(
-        engine::sequence(engine::scale_to(each_way, low), engine::scale_to(each_way, high)));
-}
 
 }  // namespace
 
@@ -68,14 +63,13 @@ bool GamesLink_Screen::init() {
         game_tiles[i]->set_anchor_point({0.5f, 1.0f});
         game_tiles[i]->set_position(at(tile.position));
         game_tiles[i]->set_scale(factor_x, factor_y);
-        game_tiles[i]->run_action(engine::repeat_forever(engine::sequence(
-            engine::rotate_to(0.5, tile.rock_first), engine::rotate_to(0.5, -tile.rock_first))));
+        game_tiles[i]->run_action(framework::rock(tile.rock_first, -tile.rock_first, 0.5));
     }
 
     previous_button = add_child(engine::Sprite::create("Previous.png"));
     previous_button->set_position(at({100, 90}));
     previous_button->set_scale(factor_x, factor_y);
-    previous_button->run_action(pulse(0.9f, 1.0f, 0.5));
+    previous_button->run_action(framework::pulse(0.9f, 1.0f, 0.5));
 
     video_button = add_child(engine::Sprite::create("video_ads_button.png"));
     video_button->set_position(at({700.430603f, 958.25061f}));
@@ -87,7 +81,7 @@ bool GamesLink_Screen::init() {
     home_button = home.get();
     home_button->set_scale((win_size.width / 768 + win_size.height / 1024) / 2);
     home_button->set_tag(1);
-    home_button->run_action(pulse(0.9f, 1.0f, 0.8));
+    home_button->run_action(framework::pulse(0.9f, 1.0f, 0.8));
     auto menu = engine::Menu::create(std::move(home));
     menu->set_position(at({60, 958}));
     home_menu = add_child(std::move(menu), 100);

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/action.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/services.h"
 #include "game/app/globals.h"
 #include "game/bridge/AdmobHelper.h"
+#include "game/framework/Motion.h"
 #include "game/screens/Baby_setting_panel.h"
 #include "game/screens/Description_screen.h"
 #include "game/screens/LanguageSelection.h"
@@ -54,11 +54,6 @@ int stored_language() {
     return globals::set_language->get_int(keys::set_language);
 }
 
-engine::ActionPtr pulse(float low, float high, double each_way) {
-    return engine::repeat_forever(
-        engine::sequence(engine::scale_to(each_way, low), engine::scale_to(each_way, high)));
-}
-
 }  // namespace
 
 std::unique_ptr<HelloWorld> HelloWorld::create() {
@@ -90,13 +85,12 @@ bool HelloWorld::init() {
     }
     language_title->set_position(at(382.811f, 900.319f));
     language_title->set_scale(factor_x, factor_y);
-    language_title->run_action(engine::repeat_forever(
-        engine::sequence(engine::rotate_to(0.5, -3), engine::rotate_to(0.5, 3))));
+    language_title->run_action(framework::rock(-3, 3, 0.5));
 
     play_button = add_child(engine::Sprite::create("Play-Button.png"));
     play_button->set_position(at(680, 380));
     play_button->set_scale(factor_x, factor_y);
-    play_button->run_action(pulse(0.9f, 1.0f, 0.7));
+    play_button->run_action(framework::pulse(0.9f, 1.0f, 0.7));
 
     // Placed far to the right of the screen: never seen, never touched.
     auto description =
@@ -105,7 +99,7 @@ bool HelloWorld::init() {
     description_button = description.get();
     description_button->set_scale(button_scale);
     description_button->set_tag(1);
-    description_button->run_action(pulse(1.0f, 1.1f, 0.7));
+    description_button->run_action(framework::pulse(1.0f, 1.1f, 0.7));
     auto description_menu = engine::Menu::create(std::move(description));
     description_menu->set_position(at(75000.506f, 940.274f));
     add_child(std::move(description_menu), 100);
@@ -113,7 +107,7 @@ bool HelloWorld::init() {
     language_button = add_child(engine::Sprite::create("Multi_Button_moonpetal.png"));
     language_button->set_position(at(680, 560));
     language_button->set_scale(factor_x, factor_y);
-    language_button->run_action(pulse(button_scale, 1.1f * button_scale, 0.7));
+    language_button->run_action(framework::pulse(button_scale, 1.1f * button_scale, 0.7));
 
     start_view_scale_chain();
 

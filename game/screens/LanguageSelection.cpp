@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/services.h"
 #include "game/app/globals.h"
+#include "game/framework/Motion.h"
 #include "game/screens/HelloWorld.h"
 
 namespace {
@@ -66,8 +67,7 @@ bool LanguageSelection::init() {
     close_button->set_tag(kCloseTag);
     close_button->set_scale(button_scale);
     close_button->set_anchor_point({0.5f, 1.0f});
-    close_button->run_action(engine::repeat_forever(
-        engine::sequence(engine::scale_to(1.0, 0.9f), engine::scale_to(1.0, 0.8f))));
+    close_button->run_action(framework::pulse(0.9f, 0.8f, 1.0));
     auto close_holder = engine::Menu::create(std::move(close));
     close_holder->set_visible(false);
     close_holder->set_position(at({-670, 860}));
@@ -83,8 +83,7 @@ bool LanguageSelection::init() {
         button->set_scale(button_scale * 0.7f);
         button->set_visible(false);
         button->run_action(engine::sequence(engine::delay(1.0), engine::show()));
-        button->run_action(engine::repeat_forever(
-            engine::sequence(engine::scale_to(1.0, 0.7f), engine::scale_to(1.0, 0.6f))));
+        button->run_action(framework::pulse(0.7f, 0.6f, 1.0));
         auto holder = engine::Menu::create(std::move(language));
         holder->set_position(at(kLanguageGrid[static_cast<std::size_t>(k)]));
         language_buttons[static_cast<std::size_t>(k)] = button;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/action.h"
+#include "game/framework/Motion.h"
 #include "game/screens/HelloWorld.h"
 
 namespace {
@@ -95,8 +96,7 @@ bool Loading_Screen::init() {
         trees[i]->set_anchor_point({0.5f, 0.0f});
         trees[i]->set_position(at(tree.position));
         trees[i]->set_scale(factor_x, factor_y);
-        trees[i]->run_action(engine::repeat_forever(engine::sequence(
-            engine::rotate_to(1.0, tree.sway_a), engine::rotate_to(1.0, tree.sway_b))));
+        trees[i]->run_action(framework::rock(tree.sway_a, tree.sway_b, 1.0));
     }
 
     // A move-to takes its vector when it starts, so every flight after the first begins at
@@ -115,8 +115,7 @@ bool Loading_Screen::init() {
     title->set_position(at({384, 1500}));
     title->set_scale(factor_x, factor_y);
     title->run_action(engine::sequence(engine::delay(2.0), engine::move_to(2.0, at({384, 800}))));
-    title->run_action(engine::repeat_forever(
-        engine::sequence(engine::rotate_to(1.0, 5), engine::rotate_to(1.0, -5))));
+    title->run_action(framework::rock(5, -5, 1.0));
 
     loading_sign = add_child(engine::Sprite::create("Loading-1.png"));
     loading_sign->set_position(at({384, 480}));

@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "engine/action.h"
 #include "engine/engine.h"
 #include "engine/services.h"
 #include "game/app/globals.h"
 #include "game/bridge/AdmobHelper.h"
+#include "game/framework/Motion.h"
 
 namespace {
 
@@ -58,8 +58,7 @@ bool Rate_Us_Popup_screen::init() {
     rate_button = rate.get();
     rate_button->set_tag(kRateTag);
     rate_button->set_scale(0.9f * factor_x, 0.9f * factor_y);
-    rate_button->run_action(engine::repeat_forever(
-        engine::sequence(engine::scale_to(0.8, 0.85f), engine::scale_to(0.8, 0.9f))));
+    rate_button->run_action(framework::pulse(0.85f, 0.9f, 0.8));
     rate_menu = add_child(engine::Menu::create(std::move(rate)));
     rate_menu->set_position(at(293.144f, 391.198f));
 

@@ -9,6 +9,7 @@
 #include "game/activities/spa/spa_screen_playarea.h"
 #include "game/app/globals.h"
 #include "game/bridge/AdmobHelper.h"
+#include "game/framework/Motion.h"
 #include "game/screens/GamesLink_Screen.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/Rate_Us_Popup_screen.h"
@@ -24,11 +25,6 @@ engine::ActionPtr tile_bounce() {
     const auto wait = static_cast<double>(engine::Engine::get().random().next_u32() % 3 + 1);
     return engine::repeat_forever(
         engine::sequence(engine::delay(wait), engine::jump_by(1.0, {0, 0}, 5, 3)));
-}
-
-engine::ActionPtr pulse(float low, float high, double each_way) {
-    return engine::repeat_forever(
-        engine::sequence(engine::scale_to(each_way, low), engine::scale_to(each_way, high)));
 }
 
 void play(const char* sound) {
@@ -89,7 +85,7 @@ bool level_screen::init() {
                                             [this](engine::Node* sender) { Home_clicked(sender); });
     home_button = home.get();
     home_button->set_tag(1);
-    home_button->run_action(pulse(0.9f, 1.0f, 0.8));
+    home_button->run_action(framework::pulse(0.9f, 1.0f, 0.8));
     home_menu = add_child(engine::Menu::create(std::move(home)), 100);
     home_menu->set_position(at(60, 940));
 
@@ -109,7 +105,7 @@ bool level_screen::init() {
     next_button = add_child(engine::Sprite::create("Next.png"));
     next_button->set_position(at(700, 100));
     next_button->set_scale(factor_x, factor_y);
-    next_button->run_action(pulse(0.9f, 1.0f, 0.5));
+    next_button->run_action(framework::pulse(0.9f, 1.0f, 0.5));
 
     start_view_scale_chain();
     register_touch_listener();
