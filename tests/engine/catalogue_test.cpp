@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/param_name.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/headless/harness.h"
 #include "engine/headless/headless.h"
 #include "engine/layer.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

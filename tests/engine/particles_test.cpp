@@ -14,7 +14,7 @@
 #include "engine/texture.h"
 #include "engine_fixture.h"
 #include "support/param_name.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {

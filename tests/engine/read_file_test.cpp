@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/assets.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {

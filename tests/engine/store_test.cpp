@@ -13,7 +13,7 @@
 
 #include "engine/headless/headless.h"
 #include "engine/platform/file_store.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -1,26 +1,9 @@
 #include "game_harness.h"
 
-#include <stdlib.h>
-
-#include <stdexcept>
-
 #include "engine/layer.h"
 #include "engine/texture.h"
 #include "game/app/Application.h"
 #include "game/app/globals.h"
-
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillora-game-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary directory");
-    }
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 engine::headless::HarnessOptions game_harness_options(const std::filesystem::path& data_dir,
                                                       const GameOptions& options) {

@@ -11,23 +11,11 @@
 
 #include "engine/headless/harness.h"
 #include "engine/node.h"
+#include "support/temp_dir.h"
 
 struct GameOptions {
     std::uint32_t seed = 1;
     std::string language = "en";
-};
-
-// A temporary directory, removed with everything in it when the object goes.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
 };
 
 // The harness options of a game process on `data_dir`.

@@ -8,19 +8,6 @@
 
 namespace quillora_test {
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillora-sdl-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        ADD_FAILURE() << "cannot make a temporary folder";
-    }
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 void write_png(const std::filesystem::path& file, int width, int height, engine::Color4B color) {
     std::filesystem::create_directories(file.parent_path());
     engine::sdl::SurfacePtr surface(

@@ -16,21 +16,9 @@
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/software_target.h"
 #include "engine/sdl/text_measurer.h"
+#include "support/temp_dir.h"
 
 namespace quillora_test {
-
-// A fresh folder, removed with everything in it at the end.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // Writes a PNG of one colour.
 void write_png(const std::filesystem::path& file, int width, int height, engine::Color4B color);
