@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/headless/headless.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/sdl/canvas.h"
@@ -23,6 +22,7 @@
 #include "engine/sdl/text_measurer.h"
 #include "engine/sdl/window.h"
 #include "engine/sprite.h"
+#include "support/headless_services.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ class MenuScene {
     explicit MenuScene(SDL_Renderer* renderer)
         : renderer_(renderer), fonts_(roots_), text_(fonts_) {
         engine::EngineConfig config;
-        config.services = {&sound_, &store_, &host_, &log_, &random_, &device_, &text_};
+        config.services = services_.all();
+        config.services.text = &text_;  // labels measured with the real fonts
         config.catalogue.add("bg.png",
                              {{768, 1024}, {engine::Shape::rect, {246, 214, 232, 255}, "Castle"}});
         for (int i = 0; i < kSprites; ++i) {
@@ -138,12 +139,7 @@ class MenuScene {
     }
 
     SDL_Renderer* renderer_;
-    engine::headless::RecordingSoundPlayer sound_;
-    engine::headless::MemoryStore store_;
-    engine::headless::ScriptedHost host_;
-    engine::headless::LogCapture log_;
-    engine::headless::SeededRandom random_;
-    engine::headless::FixedDevice device_;
+    HeadlessServices services_;
     engine::AssetRoots roots_;
     engine::sdl::SdlFonts fonts_;
     engine::sdl::SdlTextMeasurer text_;

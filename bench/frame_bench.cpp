@@ -6,9 +6,9 @@
 
 #include "engine/action.h"
 #include "engine/engine.h"
-#include "engine/headless/headless.h"
 #include "engine/layer.h"
 #include "engine/sprite.h"
+#include "support/headless_services.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ class FrameBench {
   public:
     FrameBench(int sprites, int timers) {
         engine::EngineConfig config;
-        config.services = {&sound_, &store_, &host_, &log_, &random_, &device_, &text_};
+        config.services = services_.all();
         engine_ = std::make_unique<engine::Engine>(std::move(config));
         engine_->create_view("bench");
         auto scene = engine::Scene::create();
@@ -44,13 +44,7 @@ class FrameBench {
     engine::Engine& engine() { return *engine_; }
 
   private:
-    engine::headless::RecordingSoundPlayer sound_;
-    engine::headless::MemoryStore store_;
-    engine::headless::ScriptedHost host_;
-    engine::headless::LogCapture log_;
-    engine::headless::SeededRandom random_;
-    engine::headless::FixedDevice device_;
-    engine::headless::EstimatingTextMeasurer text_;
+    HeadlessServices services_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

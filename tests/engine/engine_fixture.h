@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "engine/headless/headless.h"
 #include "engine/layer.h"
+#include "support/headless_services.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ class EngineFixture : public ::testing::Test {
     // Looks files up under `roots`, with `catalogue` for placeholders.
     EngineFixture(AssetRoots roots, AssetCatalogue catalogue) {
         EngineConfig config;
-        config.services = {&sound_, &store_, &host_, &log_, &random_, &device_, &text_};
+        config.services = services_.all();
         config.asset_roots = std::move(roots);
         config.catalogue = std::move(catalogue);
         engine_ = std::make_unique<Engine>(std::move(config));
@@ -27,7 +27,7 @@ class EngineFixture : public ::testing::Test {
 
     [[nodiscard]] Engine& engine() { return *engine_; }
     [[nodiscard]] Scene& scene() { return *engine_->running_scene(); }
-    [[nodiscard]] headless::LogCapture& log() { return log_; }
+    [[nodiscard]] headless::LogCapture& log() { return services_.log; }
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             engine_->step();
@@ -35,14 +35,7 @@ class EngineFixture : public ::testing::Test {
     }
 
   private:
-    headless::RecordingSoundPlayer sound_;
-    headless::MemoryStore store_;
-    headless::ScriptedHost host_;
-    headless::LogCapture log_;
-    headless::SeededRandom random_{7};
-    headless::FixedDevice device_;
-    headless::EstimatingTextMeasurer text_;
-    // Last: it goes first and may still reach the services while it tears its scene down.
+    HeadlessServices services_{7};
     std::unique_ptr<Engine> engine_;
 };
 

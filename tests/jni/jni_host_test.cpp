@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/headless/headless.h"
 #include "game/app/globals.h"
 #include "game/bridge/AdmobHelper.h"
+#include "support/headless_services.h"
 
 namespace {
 
@@ -108,7 +108,8 @@ class JniHostTest : public ::testing::Test {
         engine_.reset();
         host_ = std::make_unique<engine::jni::JniHost>(env);
         engine::EngineConfig config;
-        config.services = {&sound_, &store_, host_.get(), &log_, &random_, &device_, &text_};
+        config.services = services_.all();
+        config.services.host = host_.get();
         engine_ = std::make_unique<engine::Engine>(std::move(config));
     }
 
@@ -146,12 +147,7 @@ class JniHostTest : public ::testing::Test {
     void expect_no_exception() { EXPECT_FALSE(exception_pending()); }
 
     JNIEnv* env_ = nullptr;
-    engine::headless::RecordingSoundPlayer sound_;
-    engine::headless::MemoryStore store_;
-    engine::headless::LogCapture log_;
-    engine::headless::SeededRandom random_;
-    engine::headless::FixedDevice device_;
-    engine::headless::EstimatingTextMeasurer text_;
+    HeadlessServices services_;
     std::unique_ptr<engine::jni::JniHost> host_;
     std::unique_ptr<engine::Engine> engine_;
 };
@@ -180,14 +176,14 @@ const VoidOperation kVoidOperations[] = {
 TEST_F(JniHostTest, EveryOperationCallsItsJavaMethodOnce) {
     for (const VoidOperation& op : kVoidOperations) {
         SCOPED_TRACE(op.java_method);
-        log_.clear();
+        services_.log.clear();
         op.operation();
         EXPECT_EQ(java_calls(kAppActivity, op.java_method), 1);
         EXPECT_FALSE(exception_pending());
         if (*op.line != '\0') {
-            EXPECT_EQ(log_.count(op.line), 1);
+            EXPECT_EQ(services_.log.count(op.line), 1);
         } else {
-            EXPECT_TRUE(log_.lines().empty());
+            EXPECT_TRUE(services_.log.lines().empty());
         }
     }
 }
@@ -197,7 +193,7 @@ TEST_F(JniHostTest, ScaleLevelAnswerReachesScaleView) {
     AdmobHelper::getScale_View();
     EXPECT_EQ(java_calls(kAppActivity, "getScaleLevel"), 1);
     EXPECT_EQ(globals::scale_view, 0.9f);
-    EXPECT_TRUE(log_.contains("Get Scale Height 0.900000"));
+    EXPECT_TRUE(services_.log.contains("Get Scale Height 0.900000"));
 }
 
 TEST_F(JniHostTest, MissingClassIsSkippedAndLeavesNoException) {
@@ -206,11 +202,11 @@ TEST_F(JniHostTest, MissingClassIsSkippedAndLeavesNoException) {
     AdmobHelper::getScale_View();
     EXPECT_FALSE(exception_pending());
     EXPECT_EQ(globals::scale_view, 0.8f);
-    EXPECT_FALSE(log_.contains("Get Scale Height 0.800000"));
+    EXPECT_FALSE(services_.log.contains("Get Scale Height 0.800000"));
 
     AdmobHelper::showAdFullScreen();
     EXPECT_FALSE(exception_pending());
-    EXPECT_TRUE(log_.contains("Android full screen called"));
+    EXPECT_TRUE(services_.log.contains("Android full screen called"));
 
     globals::AppActivityClassName = kAppActivity;
     AdmobHelper::showVideo();
@@ -227,7 +223,7 @@ TEST_F(JniHostTest, MissingMethodsAreSkippedAndTheOthersStillCalled) {
     EXPECT_EQ(java_calls(kPartialActivity, "moreGames"), 1);
     // rateUs exists but answers an int, so "()V" does not find it.
     EXPECT_EQ(java_calls(kPartialActivity, "rateUs"), 0);
-    EXPECT_TRUE(log_.contains("CHARTBOOST FULLAD CALLED"));
+    EXPECT_TRUE(services_.log.contains("CHARTBOOST FULLAD CALLED"));
 
     globals::AppActivityClassName = kAppActivity;
     AdmobHelper::game4_link();
@@ -239,8 +235,8 @@ TEST_F(JniHostTest, ExceptionThrownByJavaIsClearedWithAWarning) {
     AdmobHelper::shareApp();
     EXPECT_EQ(java_calls(kPartialActivity, "shareApp"), 1);
     EXPECT_FALSE(exception_pending());
-    ASSERT_EQ(log_.warnings().size(), 1u);
-    EXPECT_NE(log_.warnings()[0].find("shareApp"), std::string::npos);
+    ASSERT_EQ(services_.log.warnings().size(), 1u);
+    EXPECT_NE(services_.log.warnings()[0].find("shareApp"), std::string::npos);
 
     // JNI answers 0 after a throw, which would shrink every screen to nothing; the host
     // answers 1.0 (not known yet) instead, so the screens keep asking.

@@ -32,7 +32,7 @@ TEST_F(ImageFileTest, PngFileReplacesThePlaceholder) {
     EXPECT_TRUE(near_color(at(384, 512), {10, 200, 30, 255}));
     EXPECT_TRUE(near_color(at(384 + 29, 512 + 29), {10, 200, 30, 255}));
     EXPECT_TRUE(near_color(at(384 + 34, 512), {0, 0, 0, 255}));
-    EXPECT_EQ(log_.warnings().size(), 0u);
+    EXPECT_EQ(services_.log.warnings().size(), 0u);
 }
 
 TEST_F(ImageFileTest, TransparentPixelsOfAFileShowWhatIsBehind) {

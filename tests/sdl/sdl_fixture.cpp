@@ -31,7 +31,8 @@ void use_dummy_drivers() {
 SdlEngineTest::SdlEngineTest() : font_roots_({assets_.path()}), fonts_(font_roots_), text_(fonts_) {
     use_dummy_drivers();
     engine::EngineConfig config;
-    config.services = {&sound_, &store_, &host_, &log_, &random_, &device_, &text_};
+    config.services = services_.all();
+    config.services.text = &text_;  // labels measured with the real fonts
     config.asset_roots = engine::AssetRoots({assets_.path()});
     const auto add = [&](const char* name, engine::Size size, engine::Shape shape,
                          engine::Color4B fill, const char* label) {
@@ -78,7 +79,7 @@ engine::Color4B SdlSceneTest::at(float x, float y) const {
 
 int SdlEngineTest::warnings_containing(const std::string& text) const {
     int n = 0;
-    for (const auto& line : log_.warnings()) {
+    for (const auto& line : services_.log.warnings()) {
         n += line.find(text) != std::string::npos ? 1 : 0;
     }
     return n;

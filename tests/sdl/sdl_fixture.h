@@ -10,12 +10,12 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "engine/headless/headless.h"
 #include "engine/layer.h"
 #include "engine/sdl/canvas.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/software_target.h"
 #include "engine/sdl/text_measurer.h"
+#include "support/headless_services.h"
 #include "support/temp_dir.h"
 
 namespace quillora_test {
@@ -43,12 +43,7 @@ class SdlEngineTest : public ::testing::Test {
     [[nodiscard]] int warnings_containing(const std::string& text) const;
 
     TempDir assets_;
-    engine::headless::RecordingSoundPlayer sound_;
-    engine::headless::MemoryStore store_;
-    engine::headless::ScriptedHost host_;
-    engine::headless::LogCapture log_;
-    engine::headless::SeededRandom random_;
-    engine::headless::FixedDevice device_;
+    HeadlessServices services_;
     engine::AssetRoots font_roots_;
     engine::sdl::SdlFonts fonts_;
     engine::sdl::SdlTextMeasurer text_;

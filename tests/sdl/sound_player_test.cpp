@@ -61,7 +61,7 @@ TEST_F(SoundPlayerTest, EffectsPlayOnTheDeviceAndStop) {
     EXPECT_EQ(Mix_Playing(-1), 2);
     player.stop_all_effects();
     EXPECT_EQ(Mix_Playing(-1), 0);
-    EXPECT_TRUE(log_.warnings().empty());
+    EXPECT_TRUE(services_.log.warnings().empty());
 }
 
 TEST_F(SoundPlayerTest, MissingAndUndecodableFilesAreSilentAndReportedOnce) {
@@ -134,7 +134,7 @@ TEST_F(SoundPlayerTest, NoAudioDeviceMeansSilentWithOneWarning) {
         EXPECT_EQ(player.effects_volume(), 0.5f);
     }
     setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
-    EXPECT_EQ(log_.warnings().size(), 1u);
+    EXPECT_EQ(services_.log.warnings().size(), 1u);
     EXPECT_EQ(warnings_containing("sound is off"), 1);
 }
 
