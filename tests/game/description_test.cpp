@@ -13,9 +13,7 @@
 namespace {
 
 Description_screen* visit_from_main_menu(GameHarness& game) {
-    framework::go_to<HelloWorld>();
-    game.step_frames(1);
-    HelloWorld* menu = game.screen<HelloWorld>();
+    HelloWorld* menu = game.enter<HelloWorld>();
     if (menu == nullptr) {
         return nullptr;
     }
@@ -76,9 +74,7 @@ TEST(DescriptionScreen, NineWhiteLinesDownTheScreenWithTheSeventhOnePointSmaller
 TEST(DescriptionScreen, TakesInputAgainAfterALockLeftOnByThePreviousScreen) {
     GameHarness game;
     game.engine().dispatcher().set_enabled(false);
-    framework::go_to<Description_screen>();
-    game.step_frames(1);
-    Description_screen* screen = game.screen<Description_screen>();
+    Description_screen* screen = game.enter<Description_screen>();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(game.engine().dispatcher().enabled());
 

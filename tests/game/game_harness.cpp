@@ -39,9 +39,13 @@ void GameHarness::restart() {
     launch();
 }
 
-void GameHarness::tap_node(const engine::Node* node) {
+engine::Vec2 centre(const engine::Node* node) {
     const engine::Rect box = node->world_bounding_box();
-    tap({box.mid_x(), box.mid_y()});
+    return {box.mid_x(), box.mid_y()};
+}
+
+void GameHarness::tap_node(const engine::Node* node) {
+    tap(centre(node));
 }
 
 std::vector<engine::Node*> GameHarness::find_all_by_image(std::string_view image) const {

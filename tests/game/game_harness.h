@@ -11,6 +11,7 @@
 
 #include "engine/headless/harness.h"
 #include "engine/node.h"
+#include "game/framework/Screen.h"
 #include "support/temp_dir.h"
 
 struct GameOptions {
@@ -56,6 +57,15 @@ class GameHarness {
         return harness_->screen<T>();
     }
 
+    // Changes to a new T screen the way the game does and runs the frame that swaps it in;
+    // returns it, or null when it is not running.
+    template <class T>
+    T* enter() {
+        framework::go_to<T>();
+        step_frames(1);
+        return screen<T>();
+    }
+
     // Taps the centre of the node's world bounding box.
     void tap_node(const engine::Node* node);
 
@@ -74,6 +84,21 @@ class GameHarness {
     TempDir data_dir_;
     std::unique_ptr<engine::headless::Harness> harness_;
 };
+
+// The centre of the node's world bounding box.
+[[nodiscard]] engine::Vec2 centre(const engine::Node* node);
+
+// The children of `parent` that are a T, in the order they were added.
+template <class T>
+[[nodiscard]] std::vector<T*> children_of(const engine::Node& parent) {
+    std::vector<T*> found;
+    for (const auto& child : parent.children()) {
+        if (auto* t = dynamic_cast<T*>(child.get())) {
+            found.push_back(t);
+        }
+    }
+    return found;
+}
 
 // Calls `visit` for `root` and its descendants in drawing order.
 template <class F>

@@ -15,9 +15,7 @@ namespace {
 class GamesLink : public testing::Test {
   protected:
     void SetUp() override {
-        framework::go_to<GamesLink_Screen>();
-        game.step_frames(1);
-        screen = game.screen<GamesLink_Screen>();
+        screen = game.enter<GamesLink_Screen>();
         ASSERT_NE(screen, nullptr);
         game.sound().clear();
         game.host().clear();
@@ -103,9 +101,7 @@ TEST_F(GamesLink, HomeButtonAndBackKeyLeadToTheMainMenu) {
     EXPECT_NE(game.screen<HelloWorld>(), nullptr);
     EXPECT_EQ(game.sound().effects().front(), "click.mp3");
 
-    framework::go_to<GamesLink_Screen>();
-    game.step_frames(1);
-    ASSERT_NE(game.screen<GamesLink_Screen>(), nullptr);
+    ASSERT_NE(game.enter<GamesLink_Screen>(), nullptr);
     game.key_back();
     game.step_frames(1);
     EXPECT_NE(game.screen<HelloWorld>(), nullptr);

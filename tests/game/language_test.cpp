@@ -13,22 +13,10 @@
 
 namespace {
 
-std::vector<LanguageSelection*> popups_of(HelloWorld& menu) {
-    std::vector<LanguageSelection*> popups;
-    for (const auto& child : menu.children()) {
-        if (auto* popup = dynamic_cast<LanguageSelection*>(child.get())) {
-            popups.push_back(popup);
-        }
-    }
-    return popups;
-}
-
 class LanguagePopup : public testing::Test {
   protected:
     void SetUp() override {
-        framework::go_to<HelloWorld>();
-        game.step_frames(1);
-        menu = game.screen<HelloWorld>();
+        menu = game.enter<HelloWorld>();
         ASSERT_NE(menu, nullptr);
         popup = open_popup();
         ASSERT_NE(popup, nullptr);
@@ -38,7 +26,7 @@ class LanguagePopup : public testing::Test {
     LanguageSelection* open_popup() {
         game.tap_node(menu->language_button);
         game.step_seconds(2.1);
-        const std::vector<LanguageSelection*> popups = popups_of(*menu);
+        const std::vector<LanguageSelection*> popups = children_of<LanguageSelection>(*menu);
         return popups.empty() ? nullptr : popups.back();
     }
 
@@ -83,7 +71,7 @@ TEST_F(LanguagePopup, CloseParksThePopupAndReopeningAddsASecondOne) {
 
     LanguageSelection* second = open_popup();
     EXPECT_NE(second, popup);
-    const std::vector<LanguageSelection*> popups = popups_of(*menu);
+    const std::vector<LanguageSelection*> popups = children_of<LanguageSelection>(*menu);
     ASSERT_EQ(popups.size(), 2u);
     EXPECT_EQ(popups.front()->position(), (engine::Vec2{564654592.0f, 56456456.0f}));
     EXPECT_EQ(second->position(), (engine::Vec2{0, 0}));
@@ -105,7 +93,7 @@ TEST_F(LanguagePopup, BackdropKeepsTapsFromTheMainMenu) {
     }
     game.step_frames(2);
     EXPECT_EQ(game.screen<HelloWorld>(), menu);
-    EXPECT_EQ(popups_of(*menu).size(), 1u);
+    EXPECT_EQ(children_of<LanguageSelection>(*menu).size(), 1u);
     EXPECT_TRUE(game.sound().effects().empty());
     EXPECT_EQ(game.store().get_int(keys::set_language), 0);
 }
@@ -113,7 +101,7 @@ TEST_F(LanguagePopup, BackdropKeepsTapsFromTheMainMenu) {
 TEST_F(LanguagePopup, CloseButtonArrivesAfterOneSecondAndTakesTapsAfterTwo) {
     game.tap_node(popup->close_button);
     game.tap_node(menu->language_button);
-    LanguageSelection* late = popups_of(*menu).back();
+    LanguageSelection* late = children_of<LanguageSelection>(*menu).back();
     ASSERT_NE(late, popup);
 
     game.step_seconds(1.5);
@@ -152,7 +140,7 @@ TEST_F(LanguagePopup, ShrinksAtOnceWhenTheHostReportsABanner) {
 TEST_F(LanguagePopup, LanguageButtonsTakeNoTapsUntilShownAfterOneSecond) {
     game.tap_node(popup->close_button);
     game.tap_node(menu->language_button);
-    LanguageSelection* late = popups_of(*menu).back();
+    LanguageSelection* late = children_of<LanguageSelection>(*menu).back();
     ASSERT_NE(late, popup);
     ASSERT_FALSE(late->language_buttons[0]->visible());
 

@@ -27,33 +27,12 @@ namespace {
 
 constexpr int kFps = 60;
 
-level_screen* enter_hub(GameHarness& game) {
-    framework::go_to<level_screen>();
-    game.step_frames(1);
-    return game.screen<level_screen>();
-}
-
-engine::Vec2 centre(const engine::Node* node) {
-    const engine::Rect box = node->world_bounding_box();
-    return {box.mid_x(), box.mid_y()};
-}
-
-std::vector<Rate_Us_Popup_screen*> popups(const level_screen& hub) {
-    std::vector<Rate_Us_Popup_screen*> found;
-    for (const auto& child : hub.children()) {
-        if (auto* popup = dynamic_cast<Rate_Us_Popup_screen*>(child.get())) {
-            found.push_back(popup);
-        }
-    }
-    return found;
-}
-
 class Hub : public testing::Test {
   protected:
     void SetUp() override { enter(); }
 
     void enter() {
-        hub = enter_hub(game);
+        hub = game.enter<level_screen>();
         ASSERT_NE(hub, nullptr);
         game.sound().clear();
         game.host().clear();
@@ -65,12 +44,11 @@ class Hub : public testing::Test {
 
 TEST_F(Hub, RequestsAFullScreenAdvertAtEveryBuild) {
     EXPECT_TRUE(game.log().contains("1_level"));
-    hub = enter_hub(game);
+    hub = game.enter<level_screen>();
     EXPECT_EQ(game.host().count("showFullAd"), 1);
 
     // Back from an activity is a build too.
-    framework::go_to<Makeup_screen_playarea>();
-    game.step_frames(1);
+    game.enter<Makeup_screen_playarea>();
     game.key_back();
     game.step_frames(1);
     ASSERT_NE(game.screen<level_screen>(), nullptr);
@@ -159,7 +137,7 @@ TEST_F(Hub, LockedDressTileOpensTheRateUsPopupWithoutBurstOrSceneChange) {
     EXPECT_TRUE(hub->dress_lock->visible());
     game.tap(centre(hub->dress_tile));
 
-    const std::vector<Rate_Us_Popup_screen*> shown = popups(*hub);
+    const std::vector<Rate_Us_Popup_screen*> shown = children_of<Rate_Us_Popup_screen>(*hub);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown.front()->z_order(), 100);
     EXPECT_EQ(hub->chosen_tile, 3);
@@ -173,7 +151,7 @@ TEST_F(Hub, LockedDressTileOpensTheRateUsPopupWithoutBurstOrSceneChange) {
 
 TEST_F(Hub, TappingTheLockOnTheDressTileOpensThePopupToo) {
     game.tap(centre(hub->dress_lock));
-    EXPECT_EQ(popups(*hub).size(), 1u);
+    EXPECT_EQ(children_of<Rate_Us_Popup_screen>(*hub).size(), 1u);
     EXPECT_EQ(game.sound().effects(), std::vector<std::string>{"level_viewtap.mp3"});
 }
 
@@ -270,7 +248,7 @@ TEST_P(HubCorrection, TouchesInTheLowerHalfAreTested40PointsLowerWhileABannerSho
     const CorrectionCase& c = GetParam();
     GameHarness game;
     globals::scale_view = c.scale_view;
-    level_screen* hub = enter_hub(game);
+    level_screen* hub = game.enter<level_screen>();
     ASSERT_NE(hub, nullptr);
     game.step_frames(10);
     ASSERT_EQ(hub->scale_y(), c.scale_view);
@@ -298,7 +276,7 @@ TEST(HubUnlock, StoredKeyUnlocksTheDressTileOnTheFirstHubFrameAfterALaunch) {
     game.restart();
     ASSERT_EQ(globals::get_rateus_item, 1);
 
-    level_screen* hub = enter_hub(game);
+    level_screen* hub = game.enter<level_screen>();
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(globals::get_rateus_item, 2);
     EXPECT_EQ(hub->dress_tile->opacity(), 255);

@@ -13,12 +13,6 @@
 
 namespace {
 
-HelloWorld* enter_main_menu(GameHarness& game) {
-    framework::go_to<HelloWorld>();
-    game.step_frames(1);
-    return game.screen<HelloWorld>();
-}
-
 std::string title_image(int number) {
     return "Language_title_" + std::to_string(number) + "_moonpetal.png";
 }
@@ -48,7 +42,7 @@ TEST_P(MainMenuTitle, ComesFromTheStoredChoiceElseTheDeviceLanguage) {
     if (c.stored) {
         game.store().set_int(keys::set_language, *c.stored);
     }
-    HelloWorld* menu = enter_main_menu(game);
+    HelloWorld* menu = game.enter<HelloWorld>();
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(menu->language_title, nullptr);
     EXPECT_EQ(menu->language_title->image()->name, title_image(c.title));
@@ -79,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MainMenu, PlayLeadsToTheActivitySelection) {
     GameHarness game;
-    HelloWorld* menu = enter_main_menu(game);
+    HelloWorld* menu = game.enter<HelloWorld>();
     ASSERT_NE(menu, nullptr);
     game.tap_node(menu->play_button);
     game.step_frames(1);
@@ -89,7 +83,7 @@ TEST(MainMenu, PlayLeadsToTheActivitySelection) {
 
 TEST(MainMenu, PlayAndLanguageButtonsNeverOverlapWhilePulsing) {
     GameHarness game;
-    HelloWorld* menu = enter_main_menu(game);
+    HelloWorld* menu = game.enter<HelloWorld>();
     ASSERT_NE(menu, nullptr);
     // Both pulse with a period of 1.4 s; two periods cover every phase.
     for (int frame = 0; frame < 168; ++frame) {
@@ -102,7 +96,7 @@ TEST(MainMenu, PlayAndLanguageButtonsNeverOverlapWhilePulsing) {
 
 TEST(MainMenu, LowTouchesAreMovedDownWhileABannerIsShown) {
     GameHarness game;
-    HelloWorld* menu = enter_main_menu(game);
+    HelloWorld* menu = game.enter<HelloWorld>();
     ASSERT_NE(menu, nullptr);
     // Just above Play near its left edge, clear of the language button above it: a miss,
     // unless the banner correction moves the point 40 down.
@@ -125,7 +119,7 @@ TEST(MainMenu, LowTouchesAreMovedDownWhileABannerIsShown) {
 TEST(MainMenu, ShrinksTowardItsTopOverHalfASecondOnceTheHostReportsABanner) {
     GameHarness game;
     globals::scale_view = 0.9f;
-    HelloWorld* menu = enter_main_menu(game);
+    HelloWorld* menu = game.enter<HelloWorld>();
     ASSERT_NE(menu, nullptr);
     game.step_seconds(0.25);
     EXPECT_LT(menu->scale_y(), 1.0f);
@@ -141,7 +135,7 @@ TEST(MainMenu, AsksForMoreGamesOneSecondAfterEachEntry) {
     GameHarness game;
     for (int entry = 1; entry <= 2; ++entry) {
         SCOPED_TRACE(entry);
-        ASSERT_NE(enter_main_menu(game), nullptr);
+        ASSERT_NE(game.enter<HelloWorld>(), nullptr);
         game.step_seconds(0.95);
         EXPECT_EQ(game.host().count("moreGames"), entry - 1);
         game.step_seconds(0.1);
@@ -153,7 +147,7 @@ TEST(MainMenu, AsksForMoreGamesOneSecondAfterEachEntry) {
 
 TEST(MainMenu, BackKeyReachesTheExitDialogOnlyAfterOneSecond) {
     GameHarness game;
-    ASSERT_NE(enter_main_menu(game), nullptr);
+    ASSERT_NE(game.enter<HelloWorld>(), nullptr);
     game.step_seconds(0.5);
     game.key_back();
     EXPECT_EQ(game.host().count("extiDialog"), 0);
@@ -168,7 +162,7 @@ TEST(MainMenu, BackKeyReachesTheExitDialogOnlyAfterOneSecond) {
 
 TEST(MainMenu, LanguageButtonOpensThePopupAboveEverything) {
     GameHarness game;
-    HelloWorld* menu = enter_main_menu(game);
+    HelloWorld* menu = game.enter<HelloWorld>();
     ASSERT_NE(menu, nullptr);
     game.tap_node(menu->language_button);
 

@@ -19,21 +19,6 @@ namespace {
 
 constexpr engine::Vec2 kParked{2000, 2000};
 
-engine::Vec2 centre(const engine::Node* node) {
-    const engine::Rect box = node->world_bounding_box();
-    return {box.mid_x(), box.mid_y()};
-}
-
-std::vector<Rate_Us_Popup_screen*> popups(const level_screen& hub) {
-    std::vector<Rate_Us_Popup_screen*> found;
-    for (const auto& child : hub.children()) {
-        if (auto* popup = dynamic_cast<Rate_Us_Popup_screen*>(child.get())) {
-            found.push_back(popup);
-        }
-    }
-    return found;
-}
-
 std::vector<const engine::Node*> parkable(const Rate_Us_Popup_screen& popup) {
     return {popup.backdrop_menu, popup.popup_art,   popup.popup_title, popup.unlock_label,
             popup.rate_label,    popup.rate_button, popup.close_button};
@@ -49,9 +34,7 @@ class RateUs : public testing::Test {
     void SetUp() override { enter_and_open(); }
 
     void enter_and_open() {
-        framework::go_to<level_screen>();
-        game.step_frames(1);
-        hub = game.screen<level_screen>();
+        hub = game.enter<level_screen>();
         ASSERT_NE(hub, nullptr);
         popup = open_popup();
         ASSERT_NE(popup, nullptr);
@@ -61,7 +44,7 @@ class RateUs : public testing::Test {
 
     Rate_Us_Popup_screen* open_popup() {
         game.tap(centre(hub->dress_tile));
-        const std::vector<Rate_Us_Popup_screen*> shown = popups(*hub);
+        const std::vector<Rate_Us_Popup_screen*> shown = children_of<Rate_Us_Popup_screen>(*hub);
         return shown.empty() ? nullptr : shown.back();
     }
 
@@ -129,7 +112,7 @@ TEST_F(RateUs, RateStoresTheKeyAndUnlocksTheTileWithinAFrame) {
     EXPECT_EQ(hub->dress_tile->opacity(), 255);
     EXPECT_FALSE(hub->dress_lock->visible());
     // The parked popup stays a child of the hub.
-    EXPECT_EQ(popups(*hub).size(), 1u);
+    EXPECT_EQ(children_of<Rate_Us_Popup_screen>(*hub).size(), 1u);
 }
 
 TEST_F(RateUs, RatingUnlocksTheDressUpActivityForGood) {
@@ -138,13 +121,11 @@ TEST_F(RateUs, RatingUnlocksTheDressUpActivityForGood) {
     ASSERT_EQ(globals::get_rateus_item, 1);
     EXPECT_EQ(game.store().get_int(keys::chack_lock_level), 2);
 
-    framework::go_to<level_screen>();
-    game.step_frames(1);
-    hub = game.screen<level_screen>();
+    hub = game.enter<level_screen>();
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->dress_tile->opacity(), 255);
     game.tap(centre(hub->dress_tile));
-    EXPECT_TRUE(popups(*hub).empty());
+    EXPECT_TRUE(children_of<Rate_Us_Popup_screen>(*hub).empty());
     game.step_seconds(3);
     EXPECT_NE(game.screen<Dressup_playarea>(), nullptr);
 }
@@ -164,7 +145,7 @@ TEST_F(RateUs, CloseKeepsTheTileLockedAndTheNextTouchOpensANewPopup) {
     Rate_Us_Popup_screen* second = open_popup();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, popup);
-    EXPECT_EQ(popups(*hub).size(), 2u);
+    EXPECT_EQ(children_of<Rate_Us_Popup_screen>(*hub).size(), 2u);
     EXPECT_EQ(popup->popup_art->position(), kParked);
     EXPECT_NE(second->popup_art->position(), kParked);
 }
@@ -184,7 +165,7 @@ TEST_F(RateUs, BackdropTakesTheTapsAwayFromTheTilesUntilThePopupIsParked) {
     game.step_seconds(1.5);
     EXPECT_EQ(game.screen<level_screen>(), hub);
     EXPECT_TRUE(game.sound().effects().empty());
-    EXPECT_EQ(popups(*hub).size(), 1u);
+    EXPECT_EQ(children_of<Rate_Us_Popup_screen>(*hub).size(), 1u);
 
     game.tap(centre(popup->close_button));
     game.tap(centre(hub->spa_tile));

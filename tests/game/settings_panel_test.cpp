@@ -41,8 +41,7 @@ SettingPanelBase* enter_main_menu_panel(GameHarness& game) {
 
 template <class Activity>
 SettingPanelBase* enter_activity_panel(GameHarness& game) {
-    framework::go_to<Activity>();
-    game.step_frames(1);
+    game.enter<Activity>();
     return dynamic_cast<SettingPanelBase*>(game.find_by_class("Setting_Playarea"));
 }
 
@@ -77,11 +76,6 @@ engine::Vec2 opened(const PanelCase& c, int k) {
 // Frames from the tap's touch end until menu k has run its whole fold-out.
 int fold_frames(int k) {
     return static_cast<int>(std::lround((0.5 + 0.2 * k) * kFps));
-}
-
-engine::Vec2 centre(const engine::Node* node) {
-    const engine::Rect box = node->world_bounding_box();
-    return {box.mid_x(), box.mid_y()};
 }
 
 class Panel : public testing::TestWithParam<PanelCase> {
@@ -437,9 +431,7 @@ TEST(InPlayPanel, LevelButtonReturnsToTheActivitySelectionHalfASecondLater) {
 
 TEST(InPlayPanel, SoundSwitchedOffOnTheMainMenuStaysOffInTheActivities) {
     GameHarness game;
-    framework::go_to<HelloWorld>();
-    game.step_frames(1);
-    auto* menu = game.screen<HelloWorld>();
+    auto* menu = game.enter<HelloWorld>();
     ASSERT_NE(menu, nullptr);
     auto* panel = dynamic_cast<Baby_setting_panel*>(game.find_by_class("Baby_setting_panel"));
     ASSERT_NE(panel, nullptr);
