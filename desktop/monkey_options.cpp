@@ -76,16 +76,11 @@ ParsedMonkeyOptions parse_monkey_options(const std::vector<std::string_view>& ar
             common.push_back(arg);
             continue;
         }
-        std::string_view value;
-        if (equals != std::string_view::npos) {
-            value = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            parsed.error = own->first + " needs a value";
+        const auto value = option_value(args, i, parsed.error);
+        if (!value) {
             return parsed;
         }
-        if (std::string what = own->second(value, options); !what.empty()) {
+        if (std::string what = own->second(*value, options); !what.empty()) {
             parsed.error = std::move(what);
             return parsed;
         }

@@ -123,6 +123,20 @@ const std::map<std::string, OptionSpec, std::less<>>& option_table() {
 
 }  // namespace
 
+std::optional<std::string_view> option_value(const std::vector<std::string_view>& args,
+                                             std::size_t& i, std::string& error) {
+    const std::string_view arg = args[i];
+    const auto equals = arg.find('=');
+    if (equals != std::string_view::npos) {
+        return arg.substr(equals + 1);
+    }
+    if (i + 1 < args.size()) {
+        return args[++i];
+    }
+    error = std::string(arg) + " needs a value";
+    return std::nullopt;
+}
+
 ParsedOptions parse_options(const std::vector<std::string_view>& args) {
     ParsedOptions parsed;
     Options& options = parsed.options;
@@ -154,16 +168,11 @@ ParsedOptions parse_options(const std::vector<std::string_view>& args) {
             entry->second.set_flag(options);
             continue;
         }
-        std::string_view value;
-        if (equals != std::string_view::npos) {
-            value = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            parsed.error = std::string(name) + " needs a value";
+        const auto value = option_value(args, i, parsed.error);
+        if (!value) {
             return parsed;
         }
-        if (std::string what = entry->second.take_value(value, options); !what.empty()) {
+        if (std::string what = entry->second.take_value(*value, options); !what.empty()) {
             parsed.error = std::move(what);
             return parsed;
         }

@@ -47,6 +47,11 @@ struct ParsedOptions {
 
 // `args` without the program name.
 [[nodiscard]] ParsedOptions parse_options(const std::vector<std::string_view>& args);
+
+// The value of args[i], an option written "--name=value" or "--name value" (then i moves past
+// the value); nullopt with `error` set when the value is missing.
+[[nodiscard]] std::optional<std::string_view> option_value(
+    const std::vector<std::string_view>& args, std::size_t& i, std::string& error);
 [[nodiscard]] std::string usage();
 
 }  // namespace desktop
