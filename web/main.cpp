@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "desktop/node_dump.h"
+#include "engine/engine.h"
+#include "engine/layer.h"
 #include "web/web_player.h"
 #include "web/web_replay.h"
 
@@ -78,6 +81,33 @@ EMSCRIPTEN_KEEPALIVE const char* qw_frame_report() {
     web::WebPlayer* player = web::WebPlayer::current();
     report = player ? player->frame_report() : std::string();
     return report.c_str();
+}
+
+// The class of the screen showing now ("" before the first scene), for tests and the console.
+EMSCRIPTEN_KEEPALIVE const char* qw_screen_name() {
+    static std::string name;
+    const engine::Engine* engine = engine::Engine::current();
+    const engine::Scene* scene = engine ? engine->running_scene() : nullptr;
+    name = scene && !scene->children().empty()
+               ? std::string(scene->children().front()->class_name())
+               : std::string();
+    return name.c_str();
+}
+
+// "X Y": the centre, in the canvas's CSS pixels, of the top-most shown node showing `image`;
+// "" when none does. Lets a test touch a button the way a replay's tap-image does.
+EMSCRIPTEN_KEEPALIVE const char* qw_image_centre(const char* image) {
+    static std::string centre;
+    centre.clear();
+    const engine::Engine* engine = engine::Engine::current();
+    const engine::Scene* scene = engine ? engine->running_scene() : nullptr;
+    const engine::Node* node = scene && image ? desktop::find_shown_image(*scene, image) : nullptr;
+    if (node) {
+        const engine::Rect box = node->world_bounding_box();
+        const engine::Vec2 at = engine->world_to_view({box.mid_x(), box.mid_y()});
+        centre = std::to_string(at.x) + " " + std::to_string(at.y);
+    }
+    return centre.c_str();
 }
 
 // Runs a replay script; returns its status (0: the whole script ran). The trace and any error

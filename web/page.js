@@ -146,6 +146,16 @@
         shots: Module['quilloraShots'],
       };
     },
+    screen: function () {
+      return Module.ccall('qw_screen_name', 'string', [], []);
+    },
+    // {x, y} in the canvas's CSS pixels, or null.
+    imageCentre: function (image) {
+      var text = Module.ccall('qw_image_centre', 'string', ['string'], [image]);
+      if (!text) return null;
+      var parts = text.split(' ');
+      return {x: Number(parts[0]), y: Number(parts[1])};
+    },
     frameReport: function () {
       return Module.ccall('qw_frame_report', 'string', [], []);
     },

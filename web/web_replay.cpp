@@ -1,5 +1,6 @@
 #include "web/web_replay.h"
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 
@@ -31,13 +32,45 @@ double engine_time() {
     return engine ? engine->time() : 0.0;
 }
 
-// Nothing asks in a replay: the host only shows its notes.
-class QuietPresenter : public desktop::HostPresenter {
+// Nothing asks in a replay: the host only shows its notes, timed in game time.
+class ReplayPresenter : public desktop::HostPresenter {
   public:
-    void toast(std::string) override {}
+    void toast(std::string text) override { toasts_.add(std::move(text), engine_time()); }
     void ask_parental_gate(std::string, std::function<void()>) override {}
     void ask_exit() override {}
+
+    [[nodiscard]] std::vector<std::string> showing() const {
+        return toasts_.showing(engine_time());
+    }
+
+  private:
+    desktop::Toasts toasts_;
 };
+
+// The notes as the native replay draws them into its shots: dark boxes, 70 % of the width,
+// stacked upwards from just above the bottom (or the banner). Shots are 768 × 1024 pixels, one
+// pixel a design point.
+void draw_notes(engine::web::WebCanvas& canvas, const std::vector<std::string>& texts,
+                float banner_scale) {
+    constexpr float kWidth = 768, kHeight = 1024;
+    const auto scaled = [](float length, double fraction) {
+        return static_cast<float>(static_cast<int>(length * fraction + 0.5));
+    };
+    const float width = scaled(kWidth, 0.7);
+    const float height = std::max(20.0f, scaled(kHeight, 0.055));
+    const float gap = std::max(4.0f, static_cast<float>(static_cast<int>(height) / 5));
+    float bottom = scaled(kHeight, banner_scale) - scaled(kHeight, 0.06);
+    engine::TextStyle style;
+    style.size = std::max(10.0f, static_cast<float>(static_cast<int>(height) / 2));
+    style.color = {255, 255, 255};
+    for (auto text = texts.rbegin(); text != texts.rend(); ++text) {
+        const float left = static_cast<float>(static_cast<int>(kWidth - width) / 2);
+        const engine::Transform at = engine::Transform::translation(left, kHeight - bottom);
+        canvas.draw_rect(at, {width, height}, {0, 0, 0, 180});
+        canvas.draw_text(*text, style, at, {width, height}, 255);
+        bottom -= height + gap;
+    }
+}
 
 // Every service of a replay, wrapped so that the trace sees what the game does with them.
 class Replay {
@@ -133,6 +166,7 @@ class Replay {
             case Kind::shot:
                 canvas_.begin_frame(engine.win_size());
                 engine.draw(canvas_);
+                draw_overlays();
                 canvas_.snapshot(command.name.ends_with(".png") ? command.name
                                                                 : command.name + ".png");
                 break;
@@ -147,6 +181,21 @@ class Replay {
     }
 
   private:
+    void draw_overlays() {
+        const float banner = desktop_host_.banner_shown() && desktop_host_.banner_scale()
+                                 ? *desktop_host_.banner_scale()
+                                 : 1.0f;
+        if (banner < 1.0f) {
+            const float strip = 1024 - static_cast<float>(static_cast<int>(1024 * banner + 0.5));
+            canvas_.draw_rect(engine::Transform{}, {768, strip}, {40, 40, 48, 255});
+            engine::TextStyle style;
+            style.size = std::max(10.0f, std::min(strip / 2, 31.0f));
+            style.color = {255, 230, 120};
+            canvas_.draw_text("Banner advert", style, engine::Transform{}, {768, strip}, 255);
+        }
+        draw_notes(canvas_, presenter_.showing(), banner);
+    }
+
     // Queues one touch phase at a design point and runs the frame that delivers it.
     void touch(engine::TouchPhase phase, engine::Vec2 design) {
         engine::Engine& engine = session_.engine();
@@ -161,7 +210,7 @@ class Replay {
     desktop::TracingSoundPlayer sound_;
     engine::FileStore file_store_;
     desktop::TracingStore store_;
-    QuietPresenter presenter_;
+    ReplayPresenter presenter_;
     desktop::DesktopHost desktop_host_;
     desktop::TracingHost host_;
     engine::headless::SeededRandom random_;
