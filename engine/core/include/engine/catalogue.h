@@ -56,6 +56,9 @@ class AssetCatalogue {
 
     [[nodiscard]] const CatalogueEntry* find(std::string_view name) const;
     [[nodiscard]] std::size_t size() const { return entries_.size(); }
+    [[nodiscard]] const std::unordered_map<std::string, CatalogueEntry>& entries() const {
+        return entries_;
+    }
     void add(std::string name, CatalogueEntry entry);
 
     // Largest range a pattern line may expand to.
