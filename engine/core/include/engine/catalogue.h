@@ -38,7 +38,7 @@ struct CatalogueEntry {
 };
 
 class AssetCatalogue {
-public:
+  public:
     // Adds the entries of `text`. On the first bad line returns false and sets `error` to
     // "<source>:<line>: <what is wrong>"; entries before that line are kept.
     bool parse(std::string_view text, std::string_view source, std::string& error);
@@ -52,7 +52,7 @@ public:
     // Most entries a catalogue holds, so that a hostile file cannot exhaust memory.
     static constexpr std::size_t kMaxEntries = 20000;
 
-private:
+  private:
     std::unordered_map<std::string, CatalogueEntry> entries_;
 };
 

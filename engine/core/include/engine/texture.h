@@ -36,7 +36,7 @@ inline constexpr Size kFallbackTextureSize{64, 64};
                                                 std::string& error);
 
 class TextureCache {
-public:
+  public:
     TextureCache(const AssetRoots& roots, const AssetCatalogue& catalogue)
         : roots_(roots), catalogue_(catalogue) {}
 
@@ -46,7 +46,7 @@ public:
     void mark_unreadable(std::string_view name);
     [[nodiscard]] std::size_t size() const { return textures_.size(); }
 
-private:
+  private:
     // The placeholder, or the default picture with its one warning.
     void fill_without_file(Texture& texture) const;
 
