@@ -129,8 +129,7 @@ TEST_F(ReplayEndToEnd, TogetherBlockDeliversItsEventsInOneFrame) {
     int backs = 0;
     for (const std::string& line : trace()) {
         EXPECT_EQ(line.find(R"("method":"displayVideoAds")"), std::string::npos) << line;
-        EXPECT_EQ(line.find(R"("type":"dispatcher","enabled":false)"), std::string::npos)
-            << line;
+        EXPECT_EQ(line.find(R"("type":"dispatcher","enabled":false)"), std::string::npos) << line;
         backs += line.find("You pressed back button") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(backs, 2);
