@@ -134,6 +134,12 @@ class MonkeyGame {
                 return drag(command);
             case Kind::key_back:
                 engine().queue_key_released(engine::kKeyBack);
+                return deliver();
+            case Kind::together:
+                together_ = true;
+                return std::nullopt;
+            case Kind::end:
+                together_ = false;
                 return frame();
             case Kind::background:
                 session_.app().applicationDidEnterBackground();
@@ -200,8 +206,11 @@ class MonkeyGame {
 
     Finding touch(engine::TouchPhase phase, engine::Vec2 design) {
         engine().queue_touch(phase, 0, engine().world_to_view(design));
-        return frame();
+        return deliver();
     }
+
+    // The frame that delivers the queued input, unless a burst gathers it.
+    Finding deliver() { return together_ ? std::nullopt : frame(); }
 
     Finding drag(const ReplayCommand& command) {
         if (Finding finding = touch(engine::TouchPhase::began, command.from)) {
@@ -231,6 +240,7 @@ class MonkeyGame {
     FreezeWatch freeze_;
     GrowthWatch growth_;
     std::optional<std::string> entered_;  // a visit began; sampled after its first frame
+    bool together_ = false;               // inside a burst
     GameSession session_;
 };
 
@@ -239,7 +249,7 @@ void write_script_header(const MonkeyOptions& options, std::ostream& script) {
     script << "# quillora monkey --seed " << *common.seed << " --events " << options.events
            << " --pct-tap " << options.pct_tap << " --pct-drag " << options.pct_drag
            << " --pct-back " << options.pct_back << " --pct-lifecycle " << options.pct_lifecycle
-           << '\n';
+           << " --pct-burst " << options.pct_burst << '\n';
     script << "# play it again with: quillora replay THIS_FILE --seed " << *common.seed
            << " --lang " << resolve_language(common);
     if (common.banner_scale) {
@@ -279,7 +289,7 @@ int run_monkey(const MonkeyOptions& options, std::ostream& out, std::ostream& er
     CrashNote::install(seed);
     MonkeyGame game(options, err, *assets, run->data_dir, *trace);
     MonkeyEvents events(seed, EventShares{options.pct_tap, options.pct_drag, options.pct_back,
-                                          options.pct_lifecycle});
+                                          options.pct_lifecycle, options.pct_burst});
     MonkeyStats& stats = game.stats();
     stats.seed = seed;
     Finding finding;

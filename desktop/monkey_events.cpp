@@ -10,6 +10,8 @@ using Kind = ReplayCommand::Kind;
 constexpr int kMaxMonkeyDragSteps = 30;
 constexpr float kNearReach = 250;
 constexpr int kMaxBackgroundFrames = 30;
+constexpr int kMaxBurstEvents = 3;
+constexpr int kBurstBackKeyOneIn = 5;
 
 ReplayCommand command(Kind kind) {
     ReplayCommand c;
@@ -39,6 +41,8 @@ std::string_view event_kind_name(MonkeyEventKind kind) {
             return "back";
         case MonkeyEventKind::lifecycle:
             return "lifecycle";
+        case MonkeyEventKind::burst:
+            return "burst";
         case MonkeyEventKind::wait:
             return "wait";
     }
@@ -47,11 +51,12 @@ std::string_view event_kind_name(MonkeyEventKind kind) {
 
 MonkeyEventKind MonkeyEvents::draw_kind() {
     int at = uniform(rng_, 0, 99);
-    const std::array<std::pair<int, MonkeyEventKind>, 4> shares = {{
+    const std::array<std::pair<int, MonkeyEventKind>, 5> shares = {{
         {shares_.tap, MonkeyEventKind::tap},
         {shares_.drag, MonkeyEventKind::drag},
         {shares_.back, MonkeyEventKind::back},
         {shares_.lifecycle, MonkeyEventKind::lifecycle},
+        {shares_.burst, MonkeyEventKind::burst},
     }};
     for (const auto& [share, kind] : shares) {
         if (at < share) {
@@ -84,7 +89,8 @@ engine::Vec2 MonkeyEvents::near(engine::Vec2 from) {
 MonkeyEvent MonkeyEvents::next(const engine::Node* scene) {
     MonkeyEvent event;
     event.kind = draw_kind();
-    if (event.kind == MonkeyEventKind::tap || event.kind == MonkeyEventKind::drag) {
+    if (event.kind == MonkeyEventKind::tap || event.kind == MonkeyEventKind::drag ||
+        event.kind == MonkeyEventKind::burst) {
         if (scene != nullptr) {
             targets_.collect(*scene);
         }
@@ -107,6 +113,21 @@ MonkeyEvent MonkeyEvents::next(const engine::Node* scene) {
         case MonkeyEventKind::back:
             event.commands.push_back(command(Kind::key_back));
             break;
+        case MonkeyEventKind::burst: {
+            event.commands.push_back(command(Kind::together));
+            const int count = uniform(rng_, 2, kMaxBurstEvents);
+            for (int i = 0; i < count; ++i) {
+                if (uniform(rng_, 1, kBurstBackKeyOneIn) == 1) {
+                    event.commands.push_back(command(Kind::key_back));
+                    continue;
+                }
+                ReplayCommand tap = command(Kind::tap);
+                tap.from = targets_.pick(rng_);
+                event.commands.push_back(tap);
+            }
+            event.commands.push_back(command(Kind::end));
+            break;
+        }
         case MonkeyEventKind::lifecycle:
             event.commands.push_back(command(Kind::background));
             event.commands.push_back(frames(uniform(rng_, 0, kMaxBackgroundFrames)));

@@ -14,8 +14,10 @@
 
 namespace desktop {
 
-enum class MonkeyEventKind { tap, drag, back, lifecycle, wait };
-inline constexpr std::size_t kMonkeyEventKinds = 5;
+// A burst is two or three taps and back keys that arrive in one frame, as the window player
+// delivers everything pending before it steps.
+enum class MonkeyEventKind { tap, drag, back, lifecycle, burst, wait };
+inline constexpr std::size_t kMonkeyEventKinds = 6;
 
 [[nodiscard]] std::string_view event_kind_name(MonkeyEventKind kind);
 
@@ -25,6 +27,7 @@ struct EventShares {
     int drag = 20;
     int back = 5;
     int lifecycle = 2;
+    int burst = 8;
 };
 
 struct MonkeyEvent {

@@ -55,6 +55,7 @@ const std::map<std::string, Setter, std::less<>>& monkey_table() {
         {"--pct-drag", percent("--pct-drag", &MonkeyOptions::pct_drag)},
         {"--pct-back", percent("--pct-back", &MonkeyOptions::pct_back)},
         {"--pct-lifecycle", percent("--pct-lifecycle", &MonkeyOptions::pct_lifecycle)},
+        {"--pct-burst", percent("--pct-burst", &MonkeyOptions::pct_burst)},
         {"--script-out", path("--script-out", &MonkeyOptions::script_out)},
         {"--trace", path("--trace", &MonkeyOptions::trace)},
     };
@@ -104,9 +105,11 @@ ParsedMonkeyOptions parse_monkey_options(const std::vector<std::string_view>& ar
         parsed.error = "--window does not go with monkey, which runs without a window";
         return parsed;
     }
-    if (options.pct_tap + options.pct_drag + options.pct_back + options.pct_lifecycle > 100) {
+    if (options.pct_tap + options.pct_drag + options.pct_back + options.pct_lifecycle +
+            options.pct_burst >
+        100) {
         parsed.error =
-            "--pct-tap, --pct-drag, --pct-back and --pct-lifecycle add up to more "
+            "--pct-tap, --pct-drag, --pct-back, --pct-lifecycle and --pct-burst add up to more "
             "than 100";
         return parsed;
     }
@@ -120,7 +123,8 @@ std::string monkey_usage() {
     return R"(Usage: quillora monkey [OPTIONS]
 
 Plays the game headless with a seeded stream of random events: taps and drags (mostly on the
-nodes shown on the screen), back keys, background/foreground and waits. Stops at the first
+nodes shown on the screen), back keys, background/foreground, bursts of two or three taps and
+back keys in one frame, and waits. Stops at the first
 crash, freeze, slow frame or growth across visits to a screen, naming the seed and the event.
 
 Options:
@@ -129,7 +133,9 @@ Options:
   --pct-tap P         percent of taps (default 55)
   --pct-drag P        percent of drags (default 20)
   --pct-back P        percent of back keys (default 5)
-  --pct-lifecycle P   percent of background/foreground pairs (default 2); the rest are waits
+  --pct-lifecycle P   percent of background/foreground pairs (default 2)
+  --pct-burst P       percent of bursts: 2 or 3 taps and back keys in one frame (default 8);
+                      the rest are waits
   --script-out FILE   write the run as a replay script (replay it with the same --seed)
   --trace FILE        write the scene changes as JSON lines, as a replay trace does
   --data-dir DIR      where the saved game lives (default: a fresh temporary folder)

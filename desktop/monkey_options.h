@@ -1,7 +1,8 @@
 // The command line of `quillora monkey`:
 //
 //   quillora monkey [--events N] [--seed S] [--data-dir DIR] [--pct-tap P] [--pct-drag P]
-//                   [--pct-back P] [--pct-lifecycle P] [--script-out FILE] [--trace FILE]
+//                   [--pct-back P] [--pct-lifecycle P] [--pct-burst P] [--script-out FILE]
+//                   [--trace FILE]
 //                   [--lang CODE] [--assets DIR] [--banner-scale F] [--verbose]
 //
 // The options it shares with play and replay are read by parse_options, so they mean the same
@@ -21,11 +22,12 @@ namespace desktop {
 struct MonkeyOptions {
     Options common;  // --seed (default 1), --data-dir, --assets, --lang, --banner-scale, --verbose
     long events = 10000;
-    // Shares of the events, in percent; what the four leave is waits.
+    // Shares of the events, in percent; what the five leave is waits.
     int pct_tap = 55;
     int pct_drag = 20;
     int pct_back = 5;
     int pct_lifecycle = 2;
+    int pct_burst = 8;
     std::optional<std::filesystem::path> script_out;
     std::optional<std::filesystem::path> trace;
     bool help = false;

@@ -129,6 +129,13 @@ class Replay {
             }
             case Kind::key_back:
                 engine.queue_key_released(engine::kKeyBack);
+                deliver();
+                break;
+            case Kind::together:
+                together_ = true;
+                break;
+            case Kind::end:
+                together_ = false;
                 engine.step();
                 break;
             case Kind::background:
@@ -163,7 +170,14 @@ class Replay {
     void touch(engine::TouchPhase phase, engine::Vec2 design) {
         engine::Engine& engine = session_.engine();
         engine.queue_touch(phase, 0, engine.world_to_view(design));
-        engine.step();
+        deliver();
+    }
+
+    // Runs the frame that delivers the queued input, unless a together block gathers it.
+    void deliver() {
+        if (!together_) {
+            session_.engine().step();
+        }
     }
 
     void drag(const ReplayCommand& command) {
@@ -222,6 +236,7 @@ class Replay {
     GameSession session_;
     std::unique_ptr<engine::sdl::SoftwareTarget> target_;
     std::unique_ptr<engine::sdl::SdlCanvas> canvas_;
+    bool together_ = false;
 };
 
 }  // namespace

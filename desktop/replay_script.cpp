@@ -133,13 +133,16 @@ class LineParser {
                 return std::nullopt;
             }
             command_.kind = Kind::key_back;
-        } else if (verb == "background" || verb == "foreground" || verb == "nodes") {
+        } else if (verb == "background" || verb == "foreground" || verb == "nodes" ||
+                   verb == "together" || verb == "end") {
             if (!arity(0, verb, error)) {
                 return std::nullopt;
             }
             command_.kind = verb == "background"   ? Kind::background
                             : verb == "foreground" ? Kind::foreground
-                                                   : Kind::nodes;
+                            : verb == "nodes"      ? Kind::nodes
+                            : verb == "together"   ? Kind::together
+                                                   : Kind::end;
         } else if (verb == "shot") {
             if (!arity(1, "shot NAME", error)) {
                 return std::nullopt;
@@ -201,6 +204,12 @@ class LineParser {
     ReplayCommand command_;
 };
 
+// The commands that only queue input, and so may share a frame inside a together block.
+bool delivers_input(Kind kind) {
+    return kind == Kind::tap || kind == Kind::down || kind == Kind::move || kind == Kind::up ||
+           kind == Kind::tap_image || kind == Kind::key_back;
+}
+
 }  // namespace
 
 bool is_plain_file_name(std::string_view name) {
@@ -228,6 +237,7 @@ ReplayScript parse_replay_script(std::string_view text) {
         return fail(0, "the script is larger than " + std::to_string(kMaxScriptBytes) + " bytes");
     }
     int line_number = 0;
+    int open_block = 0;  // the line of the together block being read, or 0
     std::size_t start = 0;
     while (start < text.size()) {
         ++line_number;
@@ -254,7 +264,27 @@ ReplayScript parse_replay_script(std::string_view text) {
         if (!command) {
             return fail(line_number, error);
         }
+        if (command->kind == Kind::together) {
+            if (open_block != 0) {
+                return fail(line_number, "together blocks do not nest (the one from line " +
+                                             std::to_string(open_block) + " is still open)");
+            }
+            open_block = line_number;
+        } else if (command->kind == Kind::end) {
+            if (open_block == 0) {
+                return fail(line_number, "'end' without a 'together' before it");
+            }
+            open_block = 0;
+        } else if (open_block != 0 && !delivers_input(command->kind)) {
+            return fail(line_number,
+                        "only taps, touches and keys may stand inside a together "
+                        "block (from line " +
+                            std::to_string(open_block) + ")");
+        }
         script.commands.push_back(std::move(*command));
+    }
+    if (open_block != 0) {
+        return fail(open_block, "the together block is not closed with 'end'");
     }
     return script;
 }

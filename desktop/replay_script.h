@@ -11,6 +11,10 @@
 //   background / foreground the application's lifecycle calls
 //   shot NAME               NAME.png of the current frame into the shots folder
 //   nodes                   the running scene into the trace
+//   together ... end        the taps, touch phases, image taps and keys between the two lines
+//                           all arrive in one frame, run at `end` (as the window player
+//                           delivers everything pending before it steps); nothing else may
+//                           stand inside, and blocks do not nest
 //
 // A NAME holding spaces is written in double quotes. Parsing is a pure function that never
 // throws and keeps every quantity bounded, so a hostile script costs little.
@@ -41,6 +45,8 @@ struct ReplayCommand {
         foreground,
         shot,
         nodes,
+        together,
+        end,
     };
     Kind kind = Kind::frames;
     int line = 0;

@@ -61,6 +61,10 @@ std::string format_replay_command(const ReplayCommand& command) {
             return "shot " + name(command.name);
         case Kind::nodes:
             return "nodes";
+        case Kind::together:
+            return "together";
+        case Kind::end:
+            return "end";
     }
     return {};
 }

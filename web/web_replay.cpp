@@ -155,6 +155,13 @@ class Replay {
             }
             case Kind::key_back:
                 engine.queue_key_released(engine::kKeyBack);
+                deliver();
+                break;
+            case Kind::together:
+                together_ = true;
+                break;
+            case Kind::end:
+                together_ = false;
                 engine.step();
                 break;
             case Kind::background:
@@ -200,7 +207,14 @@ class Replay {
     void touch(engine::TouchPhase phase, engine::Vec2 design) {
         engine::Engine& engine = session_.engine();
         engine.queue_touch(phase, 0, engine.world_to_view(design));
-        engine.step();
+        deliver();
+    }
+
+    // Runs the frame that delivers the queued input, unless a together block gathers it.
+    void deliver() {
+        if (!together_) {
+            session_.engine().step();
+        }
     }
 
     desktop::TraceWriter& trace_;
@@ -218,6 +232,7 @@ class Replay {
     engine::web::WebTextMeasurer text_;
     desktop::GameSession session_;
     engine::web::WebCanvas canvas_;
+    bool together_ = false;
 };
 
 }  // namespace

@@ -22,14 +22,14 @@ TEST(MonkeyOptions, DefaultsAndEveryOptionInBothSpellings) {
 
     const ParsedMonkeyOptions parsed = parse_monkey_options(
         {"--events", "300", "--seed=9", "--pct-tap=40", "--pct-drag", "30", "--pct-back", "10",
-         "--pct-lifecycle=20", "--script-out", "run.replay", "--trace=run.jsonl", "--data-dir", "d",
-         "--lang=fr", "--banner-scale", "0.9", "--verbose"});
+         "--pct-lifecycle=15", "--pct-burst=5", "--script-out", "run.replay", "--trace=run.jsonl",
+         "--data-dir", "d", "--lang=fr", "--banner-scale", "0.9", "--verbose"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const MonkeyOptions& o = parsed.options;
     EXPECT_EQ(o.events, 300);
     EXPECT_EQ(o.common.seed, 9u);
-    EXPECT_EQ(std::vector<int>({o.pct_tap, o.pct_drag, o.pct_back, o.pct_lifecycle}),
-              std::vector<int>({40, 30, 10, 20}));
+    EXPECT_EQ(std::vector<int>({o.pct_tap, o.pct_drag, o.pct_back, o.pct_lifecycle, o.pct_burst}),
+              std::vector<int>({40, 30, 10, 15, 5}));
     EXPECT_EQ(o.script_out, fs::path("run.replay"));
     EXPECT_EQ(o.trace, fs::path("run.jsonl"));
     EXPECT_EQ(o.common.data_dir, fs::path("d"));
@@ -63,6 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--pct-tap", "101"}, "--pct-tap wants a whole percentage"},
                     BadCase{{"--pct-drag=-1"}, "--pct-drag wants a whole percentage"},
                     BadCase{{"--pct-tap=60", "--pct-drag=41"}, "add up to more than 100"},
+                    BadCase{{"--pct-tap=60", "--pct-drag=20", "--pct-burst=19"},
+                            "add up to more than 100"},
+                    BadCase{{"--pct-burst=101"}, "--pct-burst wants a whole percentage"},
                     BadCase{{"--script-out="}, "--script-out wants a path"},
                     BadCase{{"--seed", "x"}, "--seed wants a whole number"},
                     BadCase{{"--window", "400x500"}, "--window does not go with monkey"},
@@ -155,6 +158,8 @@ class MonkeyReplay : public MonkeyRun,
 TEST_P(MonkeyReplay, ScriptReplaysToTheSameScenesAtTheSameTimes) {
     ASSERT_EQ(monkey("run", "5", 700, GetParam()), 0) << err_.str();
     const std::string summary = out_.str();
+    EXPECT_NE(read(path("run.replay")).find("\ntogether\n"), std::string::npos)
+        << "the run holds no burst";
     ASSERT_EQ(replay("run", "5", GetParam()), 0) << err_.str();
 
     const std::vector<std::string> scenes = scene_lines(path("run.monkey.jsonl"));
@@ -184,8 +189,8 @@ TEST_F(MonkeyRun, SummaryCountsEveryEventAndNamesTheScreens) {
         << err_.str();
     const std::string summary = out_.str();
     EXPECT_NE(summary.find("seed 3, 500 events"), std::string::npos) << summary;
-    for (const char* part : {"tap ", "drag ", "back ", "lifecycle ", "wait ", "Loading_Screen 1",
-                             "HelloWorld", "worst frame", "peak"}) {
+    for (const char* part : {"tap ", "drag ", "back ", "lifecycle ", "burst ", "wait ",
+                             "Loading_Screen 1", "HelloWorld", "worst frame", "peak"}) {
         EXPECT_NE(summary.find(part), std::string::npos) << part << " in\n" << summary;
     }
 }

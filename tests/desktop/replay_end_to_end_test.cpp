@@ -116,6 +116,25 @@ TEST_F(ReplayEndToEnd, SameSeedGivesTheSameTrace) {
     EXPECT_EQ(scenes(), (std::vector<std::string>{"Loading_Screen", "HelloWorld", "level_screen"}));
 }
 
+// The hub's back key and a video-advert tap in one frame: the main menu comes, the tap aimed at
+// the hub is dropped, and the main menu's own back key is heard.
+TEST_F(ReplayEndToEnd, TogetherBlockDeliversItsEventsInOneFrame) {
+    ASSERT_EQ(replay("wait 11\ntap-image Play-Button.png\nwait 1\n"
+                     "together\n  key back\n  tap-image video_ads_button.png\nend\n"
+                     "wait 2\nkey back\n"),
+              0)
+        << errors();
+    EXPECT_EQ(scenes(), (std::vector<std::string>{"Loading_Screen", "HelloWorld", "level_screen",
+                                                  "HelloWorld"}));
+    int backs = 0;
+    for (const std::string& line : trace()) {
+        EXPECT_EQ(line.find(R"("method":"displayVideoAds")"), std::string::npos) << line;
+        EXPECT_EQ(line.find(R"("type":"dispatcher","enabled":false)"), std::string::npos) << line;
+        backs += line.find("You pressed back button") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(backs, 2);
+}
+
 // An art folder with a broken picture and a bad catalogue line: each is reported once, and the
 // game plays on with the placeholder.
 TEST_F(ReplayEndToEnd, BadAssetsAreReportedAndPlayGoesOn) {

@@ -54,9 +54,9 @@ ReplayCommand parse_one(const std::string& line) {
 }
 
 // The script word of each kind, in the order of ReplayCommand::Kind.
-constexpr std::array<std::string_view, 13> kWords{
-    "wait",      "frames",   "tap",        "down",       "move", "up",   "drag",
-    "tap-image", "key back", "background", "foreground", "shot", "nodes"};
+constexpr std::array<std::string_view, 15> kWords{
+    "wait",     "frames",     "tap",        "down", "move",  "up",       "drag", "tap-image",
+    "key back", "background", "foreground", "shot", "nodes", "together", "end"};
 
 class FormattedCommand : public testing::TestWithParam<ReplayCommand> {};
 
@@ -82,6 +82,21 @@ INSTANTIATE_TEST_SUITE_P(
         const std::string_view word = kWords.at(static_cast<std::size_t>(info.param.kind));
         return param_name(info.index, std::string(word) + " " + info.param.name);
     });
+
+// A block only parses whole, so it is written and read back as a script.
+TEST(FormattedCommand, TogetherBlockReadsBackAsTheSameCommands) {
+    std::vector<ReplayCommand> block = {make(Kind::together), at(Kind::tap, {384, 512}),
+                                        make(Kind::key_back), named(Kind::tap_image, "Next.png"),
+                                        make(Kind::end)};
+    std::string text;
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        block[i].line = static_cast<int>(i) + 1;
+        text += format_replay_command(block[i]) + "\n";
+    }
+    const ReplayScript script = parse_replay_script(text);
+    ASSERT_FALSE(script.error) << text << script.error->message;
+    EXPECT_EQ(script.commands, block) << text;
+}
 
 TEST(FormattedCommand, RandomPointsKeepEveryBitOfTheirFloats) {
     std::mt19937 rng(41);

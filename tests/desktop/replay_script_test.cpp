@@ -92,6 +92,20 @@ TEST(ReplayScript, SkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
     EXPECT_EQ(script.commands[2].line, 7);
 }
 
+TEST(ReplayScript, TogetherBlockHoldsTapsTouchesAndKeys) {
+    const ReplayScript script = parse_replay_script(
+        "together\n  tap 1 2\n  down 3 4\n  move 5 6\n  up 7 8\n  tap-image Next.png\n"
+        "  key back\nend\ntogether\nend\nwait 1");
+    ASSERT_FALSE(script.error) << script.error->message;
+    std::vector<Kind> kinds;
+    for (const ReplayCommand& c : script.commands) {
+        kinds.push_back(c.kind);
+    }
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::together, Kind::tap, Kind::down, Kind::move, Kind::up,
+                                        Kind::tap_image, Kind::key_back, Kind::end, Kind::together,
+                                        Kind::end, Kind::wait}));
+}
+
 struct BadCase {
     std::string script;
     int line;
@@ -138,6 +152,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"shot .", 1, "plain file name"}, BadCase{"shot a\\b", 1, "plain file name"},
         BadCase{"shot \"a\x01\"", 1, "plain file name"},
         BadCase{"wait 1\nwait 2\nwait x\nbogus", 3, "bad number"},
+        BadCase{"tap 1 2\nend", 2, "'end' without a 'together'"},
+        BadCase{"together\ntap 1 2\nend\nend", 4, "'end' without a 'together'"},
+        BadCase{"together\ntogether\nend", 2, "do not nest"},
+        BadCase{"together\ntap 1 2\nwait 1\nend", 3, "only taps, touches and keys"},
+        BadCase{"together\ndrag 0 0 1 1 2\nend", 2, "only taps, touches and keys"},
+        BadCase{"together\nshot x\nend", 2, "only taps, touches and keys"},
+        BadCase{"together\nbackground\nend", 2, "only taps, touches and keys"},
+        BadCase{"wait 1\ntogether\ntap 1 2", 2, "not closed with 'end'"},
+        BadCase{"together now\nend", 1, "expected 'together'"},
         BadCase{std::string("wait 1\nwa\0it 1", 14), 2, "NUL"},
         BadCase{"wait 1\n" + std::string(5000, 'a'), 2, "longer than"},
         BadCase{std::string(kMaxScriptBytes + 1, '#'), 0, "larger than"}),
