@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/activities/makeup/Makeup_screen_playarea.h"
+#include "game/app/globals.h"
 #include "game/screens/Setting_Playarea.h"
 #include "game/screens/level_screen.h"
 #include "makeup_fixture.h"
@@ -39,6 +40,27 @@ TEST_F(MakeupTest, AChoiceWhileTheLevelButtonIsPendingLeavesTheHubWithWorkingInp
     game.key_back();
     game.step_frames(1);
     EXPECT_NE(game.screen<level_screen>(), nullptr);
+}
+
+// The back key and a choice in one frame: the change is asked for first, so the choice and its
+// lock never reach the makeup screen, and the hub takes touches at once.
+TEST_F(MakeupTest, ABackKeyAndAChoiceInOneFrameLeaveTheHubWithWorkingInput) {
+    const Category& blusher = kCategories[5];
+    open(blusher);
+    const int counted = globals::FullScreen_ad;
+    const engine::Vec2 item = centre(thumbnail(blusher, 2));
+    game.together([&] {
+        game.key_back();
+        game.tap(item);
+    });
+    game.step_frames(1);
+    auto* hub = game.screen<level_screen>();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(globals::FullScreen_ad, counted);
+    EXPECT_TRUE(input_enabled());
+    game.tap_node(hub->makeup_tile);
+    game.step_seconds(1.1);
+    EXPECT_NE(game.screen<Makeup_screen_playarea>(), nullptr);
 }
 
 }  // namespace
