@@ -18,6 +18,7 @@
 #include "engine/sdl/canvas.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/input.h"
+#include "engine/sdl/pictures.h"
 #include "engine/sdl/sound_player.h"
 #include "engine/sdl/text_measurer.h"
 #include "engine/sdl/window.h"
@@ -78,14 +79,19 @@ class Player {
         engine::sdl::WindowOptions window_options;
         window_options.size = options_.window;
         window_options.gl = session_.engine().gl_context_attributes();
+        // The game's first frame is stepped before the window opens, and its pictures are made
+        // on worker threads while the window and its renderer come up.
+        session_.launch();
+        session_.engine().step();
+        pictures_ = std::make_unique<engine::sdl::Pictures>(fonts_, session_.engine().textures());
+        pictures_->prepare_new();
         window_ = engine::sdl::Window::create(window_options, error);
         if (!window_) {
             return false;
         }
-        session_.launch();
         session_.engine().set_frame_size(window_->size());
-        canvas_ = std::make_unique<engine::sdl::SdlCanvas>(window_->renderer(), fonts_,
-                                                           session_.engine().textures());
+        canvas_ = std::make_unique<engine::sdl::SdlCanvas>(
+            window_->renderer(), fonts_, session_.engine().textures(), pictures_.get());
         Application& app = session_.app();
         input_ = std::make_unique<engine::sdl::InputMapper>(
             session_.engine(),
@@ -230,6 +236,7 @@ class Player {
     engine::sdl::SdlTextMeasurer text_;
     engine::sdl::SdlSoundPlayer sound_;
     GameSession session_;
+    std::unique_ptr<engine::sdl::Pictures> pictures_;
     std::unique_ptr<engine::sdl::Window> window_;
     std::unique_ptr<engine::sdl::SdlCanvas> canvas_;
     std::unique_ptr<engine::sdl::InputMapper> input_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <span>
 #include <system_error>
 
 #include "engine/assets.h"
@@ -164,7 +165,68 @@ std::size_t count_of(std::string_view text, std::string_view part) {
     return count;
 }
 
-// One entry line: NAME [FIRST..LAST] WIDTHxHEIGHT SHAPE COLOUR [LABEL].
+constexpr std::string_view kArtWord = "art";
+
+bool is_key(std::string_view key) {
+    return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+// An art clause as written: the template and, per key, its list of variant values.
+struct ArtClause {
+    std::string file;
+    std::vector<std::pair<std::string, std::vector<std::string>>> values;
+
+    // The values of the item at `index` of its line (0 on a plain line), numbered `n`: each
+    // list gives its element at index modulo its length, and "%d" in a value becomes n.
+    [[nodiscard]] ArtSpec chosen(std::size_t index, long n) const {
+        ArtSpec spec{file, {{"n", std::to_string(n)}}};
+        for (const auto& [key, list] : values) {
+            std::string value = list[index % list.size()];
+            for (std::size_t at = value.find("%d"); at != std::string::npos;
+                 at = value.find("%d", at)) {
+                value.replace(at, 2, std::to_string(n));
+            }
+            spec.values.emplace_back(key, std::move(value));
+        }
+        return spec;
+    }
+};
+
+// art TEMPLATE [KEY=VALUE[|VALUE...]]...
+bool parse_art(std::span<const std::string_view> tokens, ArtClause& out, std::string& error) {
+    if (tokens.empty()) {
+        error = "expected a template file after 'art'";
+        return false;
+    }
+    if (!AssetRoots::is_safe_name(tokens.front()) || !tokens.front().ends_with(".svg")) {
+        error = "art template " + shown(tokens.front()) + " is not a plain .svg file name";
+        return false;
+    }
+    out.file = std::string(tokens.front());
+    for (std::string_view token : tokens.subspan(1)) {
+        const std::size_t eq = token.find('=');
+        if (eq == std::string_view::npos || !is_key(token.substr(0, eq))) {
+            error = "expected KEY=VALUE in the art clause, got " + shown(token);
+            return false;
+        }
+        std::vector<std::string> list;
+        std::string_view rest = token.substr(eq + 1);
+        while (true) {
+            const std::size_t bar = rest.find('|');
+            list.emplace_back(rest.substr(0, bar));
+            if (bar == std::string_view::npos) {
+                break;
+            }
+            rest = rest.substr(bar + 1);
+        }
+        out.values.emplace_back(std::string(token.substr(0, eq)), std::move(list));
+    }
+    return true;
+}
+
+// One entry line: NAME [FIRST..LAST] WIDTHxHEIGHT SHAPE COLOUR [LABEL] [art CLAUSE].
 bool parse_line(std::string_view line, AssetCatalogue& out, std::string& error) {
     std::vector<std::string_view> tokens;
     if (!tokenize(line, tokens, error)) {
@@ -207,12 +269,19 @@ bool parse_line(std::string_view line, AssetCatalogue& out, std::string& error) 
     if (!take("a colour", token) || !parse_colour(token, entry.look.fill, error)) {
         return false;
     }
-    if (next < tokens.size()) {
+    if (next < tokens.size() && tokens[next] != kArtWord) {
         entry.look.label = std::string(tokens[next++]);
     }
+    std::optional<ArtClause> art;
     if (next < tokens.size()) {
-        error = "unexpected " + shown(tokens[next]) + " after the label";
-        return false;
+        if (tokens[next] != kArtWord) {
+            error = "unexpected " + shown(tokens[next]) + " after the label";
+            return false;
+        }
+        art.emplace();
+        if (!parse_art(std::span(tokens).subspan(next + 1), *art, error)) {
+            return false;
+        }
     }
 
     const auto names = static_cast<std::size_t>(range.last - range.first + 1);
@@ -225,6 +294,9 @@ bool parse_line(std::string_view line, AssetCatalogue& out, std::string& error) 
         if (!own_label) {
             entry.look.label = std::string(name);
         }
+        if (art) {
+            entry.look.art = art->chosen(0, 0);
+        }
         out.add(std::string(name), std::move(entry));
         return true;
     }
@@ -235,6 +307,9 @@ bool parse_line(std::string_view line, AssetCatalogue& out, std::string& error) 
         expanded += name.substr(at + 2);
         if (!own_label) {
             entry.look.label = expanded;
+        }
+        if (art) {
+            entry.look.art = art->chosen(static_cast<std::size_t>(n - range.first), n);
         }
         out.add(std::move(expanded), entry);
     }

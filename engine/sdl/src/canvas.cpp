@@ -33,11 +33,18 @@ float room_below(VAlign align) {
 }  // namespace
 
 struct SdlCanvas::Impl {
-    Impl(SDL_Renderer* r, SdlFonts& f, TextureCache& t)
-        : renderer(r), fonts(f), store(r, f, t), text(r) {}
+    Impl(SDL_Renderer* r, SdlFonts& f, TextureCache& t, Pictures* given)
+        : renderer(r),
+          fonts(f),
+          own_pictures(given ? nullptr : std::make_unique<Pictures>(f, t)),
+          pictures(given ? *given : *own_pictures),
+          store(r, pictures, t),
+          text(r) {}
 
     SDL_Renderer* renderer;
     SdlFonts& fonts;
+    std::unique_ptr<Pictures> own_pictures;
+    Pictures& pictures;
     TextureStore store;
     TextCache text;
     GeometryBatch batch;
@@ -67,8 +74,9 @@ struct SdlCanvas::Impl {
     }
 };
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, SdlFonts& fonts, TextureCache& textures)
-    : impl_(std::make_unique<Impl>(renderer, fonts, textures)) {}
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, SdlFonts& fonts, TextureCache& textures,
+                     Pictures* pictures)
+    : impl_(std::make_unique<Impl>(renderer, fonts, textures, pictures)) {}
 
 SdlCanvas::~SdlCanvas() = default;
 
@@ -81,6 +89,7 @@ void SdlCanvas::begin_frame(Size design, Color4B clear) {
     impl_->height = h;
     impl_->batch.set_output(w, h);
     impl_->text.next_frame();
+    impl_->pictures.prepare_new();
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(impl_->renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(impl_->renderer);

@@ -125,23 +125,34 @@ SurfacePtr render_label(SdlFonts& fonts, const std::string& text, SDL_Color colo
     }
 }
 
-void draw_label(SDL_Surface& surface, const ImageLook& look, const std::string& text,
-                SdlFonts& fonts) {
+}  // namespace
+
+void draw_text_in_box(SDL_Surface& surface, const std::string& text, const SDL_Rect& box,
+                      SDL_Color color, SdlFonts& fonts) {
+    SurfacePtr label = render_label(fonts, text, color, std::max(1, box.w), std::max(1, box.h));
+    if (!label) {
+        return;
+    }
+    SDL_SetSurfaceBlendMode(label.get(), SDL_BLENDMODE_BLEND);
+    SDL_Rect at{box.x + (box.w - label->w) / 2, box.y + (box.h - label->h) / 2, label->w, label->h};
+    SDL_BlitSurface(label.get(), nullptr, &surface, &at);
+}
+
+void draw_placeholder_label(SDL_Surface& surface, const ImageLook& look, std::string_view name,
+                            SdlFonts& fonts) {
+    const std::string text(look.label.empty() ? name : std::string_view(look.label));
+    if (look.shape == Shape::none || text.empty()) {
+        return;
+    }
     const double luminance = 0.299 * look.fill.r + 0.587 * look.fill.g + 0.114 * look.fill.b;
     const SDL_Color color =
         luminance > 140 ? SDL_Color{40, 40, 40, 255} : SDL_Color{255, 255, 255, 255};
     const int box_w = std::max(1, surface.w * 85 / 100);
     const int box_h = std::max(1, surface.h * 80 / 100);
-    SurfacePtr label = render_label(fonts, text, color, box_w, box_h);
-    if (!label) {
-        return;
-    }
-    SDL_SetSurfaceBlendMode(label.get(), SDL_BLENDMODE_BLEND);
-    SDL_Rect at{(surface.w - label->w) / 2, (surface.h - label->h) / 2, label->w, label->h};
-    SDL_BlitSurface(label.get(), nullptr, &surface, &at);
+    draw_text_in_box(surface, text,
+                     {(surface.w - box_w) / 2, (surface.h - box_h) / 2, box_w, box_h}, color,
+                     fonts);
 }
-
-}  // namespace
 
 SurfacePtr draw_placeholder(const ImageLook& look, std::string_view name, int width, int height,
                             SdlFonts* fonts) {
@@ -150,9 +161,8 @@ SurfacePtr draw_placeholder(const ImageLook& look, std::string_view name, int wi
         return nullptr;
     }
     fill_shape(*surface, look);
-    const std::string text(look.label.empty() ? name : std::string_view(look.label));
-    if (fonts && look.shape != Shape::none && !text.empty()) {
-        draw_label(*surface, look, text, *fonts);
+    if (fonts) {
+        draw_placeholder_label(*surface, look, name, *fonts);
     }
     return surface;
 }

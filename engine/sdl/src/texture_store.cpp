@@ -8,7 +8,6 @@
 
 #include "engine/log.h"
 #include "engine/sdl/canvas.h"
-#include "engine/sdl/placeholder_art.h"
 
 namespace engine::sdl {
 
@@ -22,8 +21,11 @@ int pixels(float points) {
 
 }  // namespace
 
-TextureStore::TextureStore(SDL_Renderer* renderer, SdlFonts& fonts, TextureCache& textures)
-    : renderer_(renderer), fonts_(fonts), textures_(textures), max_side_(SdlCanvas::kMaxImageSide) {
+TextureStore::TextureStore(SDL_Renderer* renderer, Pictures& pictures, TextureCache& textures)
+    : renderer_(renderer),
+      pictures_(pictures),
+      textures_(textures),
+      max_side_(SdlCanvas::kMaxImageSide) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         for (int limit : {info.max_texture_width, info.max_texture_height}) {
@@ -62,14 +64,7 @@ TexturePtr TextureStore::make(const Texture& texture) {
     }
     const int w = std::min(pixels(drawn->size.width), max_side_);
     const int h = std::min(pixels(drawn->size.height), max_side_);
-    if (drawn->source == TextureSource::placeholder) {
-        if (drawn->look.shape == Shape::none) {
-            return nullptr;
-        }
-        SurfacePtr art = draw_placeholder(drawn->look, drawn->name, w, h, &fonts_);
-        return art ? upload(art.get()) : nullptr;
-    }
-    SurfacePtr art = draw_checker(w, h);
+    SurfacePtr art = pictures_.take(*drawn, w, h);
     return art ? upload(art.get()) : nullptr;
 }
 

@@ -9,13 +9,14 @@
 
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/handles.h"
+#include "engine/sdl/pictures.h"
 #include "engine/texture.h"
 
 namespace engine::sdl {
 
 class TextureStore {
   public:
-    TextureStore(SDL_Renderer* renderer, SdlFonts& fonts, TextureCache& textures);
+    TextureStore(SDL_Renderer* renderer, Pictures& pictures, TextureCache& textures);
 
     // Null when the picture is fully transparent (shape "none") or could not be made.
     [[nodiscard]] SDL_Texture* get(const Texture& texture);
@@ -34,7 +35,7 @@ class TextureStore {
     [[nodiscard]] TexturePtr upload(SDL_Surface* surface) const;
 
     SDL_Renderer* renderer_;
-    SdlFonts& fonts_;
+    Pictures& pictures_;
     TextureCache& textures_;
     int max_side_;
     std::unordered_map<const Texture*, Entry> entries_;

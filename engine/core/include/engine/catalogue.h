@@ -3,13 +3,17 @@
 //
 // Format, one entry a line; blank lines and lines starting with '#' are ignored:
 //
-//     NAME  WIDTHxHEIGHT  SHAPE  #RRGGBB[AA]  [LABEL]
+//     NAME  WIDTHxHEIGHT  SHAPE  #RRGGBB[AA]  [LABEL]  [art TEMPLATE KEY=VALUE...]
 //     "Level-1.png"           300x260  rounded  #7fc8f8  "Spa"
 //     "Lence %d_Penal.png" 1..10  90x90  ellipse  #4a90d9
+//     "Bird-%d.png" 1..5  80x50  ellipse  #4a4a6a  "Bird"  art bird.svg wing=up|mid|down|mid|up
 //
 // NAME and LABEL are quoted when they hold spaces. A NAME with "%d" must be followed by a range
 // FIRST..LAST and stands for every number in it (decimal, no leading zeros). SHAPE is one of
 // rect, rounded, ellipse, none (invisible, still hit-tested). LABEL defaults to the file name.
+// The word art starts a clause that draws the image from an SVG template (see art.h) instead
+// of the plain shape: a VALUE may list variants a|b|c, of which the k-th number of the range
+// takes the k-th (wrapping round), and "%d" in a VALUE stands for the number itself.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/art.h"
 #include "engine/geometry.h"
 
 namespace engine {
@@ -27,9 +32,15 @@ namespace engine {
 enum class Shape { rect, rounded, ellipse, none };
 
 struct ImageLook {
-    Shape shape = Shape::rect;
-    Color4B fill{200, 200, 200, 255};
+    // A constructor rather than an aggregate, so that looks written {shape, fill, label} leave
+    // the art out without a warning.
+    ImageLook(Shape s = Shape::rect, Color4B f = {200, 200, 200, 255}, std::string l = {})
+        : shape(s), fill(f), label(std::move(l)) {}
+
+    Shape shape;
+    Color4B fill;
     std::string label;
+    std::optional<ArtSpec> art;  // drawn from a template when set
 };
 
 struct CatalogueEntry {
@@ -38,13 +49,16 @@ struct CatalogueEntry {
 };
 
 class AssetCatalogue {
-public:
+  public:
     // Adds the entries of `text`. On the first bad line returns false and sets `error` to
     // "<source>:<line>: <what is wrong>"; entries before that line are kept.
     bool parse(std::string_view text, std::string_view source, std::string& error);
 
     [[nodiscard]] const CatalogueEntry* find(std::string_view name) const;
     [[nodiscard]] std::size_t size() const { return entries_.size(); }
+    [[nodiscard]] const std::unordered_map<std::string, CatalogueEntry>& entries() const {
+        return entries_;
+    }
     void add(std::string name, CatalogueEntry entry);
 
     // Largest range a pattern line may expand to.
@@ -52,7 +66,7 @@ public:
     // Most entries a catalogue holds, so that a hostile file cannot exhaust memory.
     static constexpr std::size_t kMaxEntries = 20000;
 
-private:
+  private:
     std::unordered_map<std::string, CatalogueEntry> entries_;
 };
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/art.h"
 #include "engine/assets.h"
 #include "engine/catalogue.h"
 #include "engine/geometry.h"
@@ -36,22 +37,32 @@ inline constexpr Size kFallbackTextureSize{64, 64};
                                                 std::string& error);
 
 class TextureCache {
-public:
+  public:
     TextureCache(const AssetRoots& roots, const AssetCatalogue& catalogue)
-        : roots_(roots), catalogue_(catalogue) {}
+        : roots_(roots), catalogue_(catalogue), art_(roots) {}
 
     // Never null; the reference stays valid as long as the cache.
     const Texture& get(std::string_view name);
     // Lets a backend mark a file it could not decode: later lookups give the placeholder.
     void mark_unreadable(std::string_view name);
     [[nodiscard]] std::size_t size() const { return textures_.size(); }
+    // Every texture asked for so far, in no particular order.
+    template <typename F>
+    void for_each(F&& visit) const {
+        for (const auto& [name, texture] : textures_) {
+            visit(*texture);
+        }
+    }
+    // The SVG templates of drawn art, read from "art/" under the same roots.
+    [[nodiscard]] ArtTemplates& art() { return art_; }
 
-private:
+  private:
     // The placeholder, or the default picture with its one warning.
     void fill_without_file(Texture& texture) const;
 
     const AssetRoots& roots_;
     const AssetCatalogue& catalogue_;
+    ArtTemplates art_;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
 };
 

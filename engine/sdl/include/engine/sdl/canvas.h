@@ -10,8 +10,10 @@
 //  - file: decoded with IMG_Load. A file that does not decode (or is larger than
 //    kMaxImageSide) is marked unreadable in the TextureCache, reported once, and drawn as its
 //    placeholder from then on;
-//  - placeholder: drawn from its ImageLook (see placeholder_art.h);
+//  - placeholder: drawn art from its template, else its plain ImageLook (see pictures.h);
 //  - fallback: a checker pattern.
+// Each frame starts making the pictures of newly named images on worker threads, so that a
+// screen's pictures are made side by side; drawing one waits for it.
 // Rendered text is kept per (font, pixel size, text) and dropped when unused for a while.
 //
 // Use: begin_frame(), engine.draw(canvas), any overlays, then present (window) or save (target).
@@ -24,6 +26,7 @@
 #include "engine/canvas.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/handles.h"
+#include "engine/sdl/pictures.h"
 #include "engine/texture.h"
 
 namespace engine::sdl {
@@ -37,8 +40,10 @@ struct OverlayStyle {
 
 class SdlCanvas : public Canvas {
   public:
-    // All three must outlive the canvas.
-    SdlCanvas(SDL_Renderer* renderer, SdlFonts& fonts, TextureCache& textures);
+    // All must outlive the canvas. Without `pictures` the canvas makes its own; a player gives
+    // one it started before the window opened, so that the first pictures are under way.
+    SdlCanvas(SDL_Renderer* renderer, SdlFonts& fonts, TextureCache& textures,
+              Pictures* pictures = nullptr);
     ~SdlCanvas() override;
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;

@@ -7,6 +7,7 @@
 // colour of the outline next to them, so that filtering at the edges does not darken them.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/catalogue.h"
@@ -19,5 +20,12 @@ namespace engine::sdl {
 [[nodiscard]] SurfacePtr draw_placeholder(const ImageLook& look, std::string_view name, int width,
                                           int height, SdlFonts* fonts);
 [[nodiscard]] SurfacePtr draw_checker(int width, int height);
+// The label part of draw_placeholder alone, for a shape drawn without fonts.
+void draw_placeholder_label(SDL_Surface& surface, const ImageLook& look, std::string_view name,
+                            SdlFonts& fonts);
+// `text` as large as fits `box` (pixels of the surface), centred in it, broken at spaces when
+// that lets it be larger.
+void draw_text_in_box(SDL_Surface& surface, const std::string& text, const SDL_Rect& box,
+                      SDL_Color color, SdlFonts& fonts);
 
 }  // namespace engine::sdl

@@ -1,0 +1,224 @@
+#include "engine/sdl/pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/sdl/canvas.h"
+#include "engine/sdl/placeholder_art.h"
+#include "engine/sdl/svg_art.h"
+
+namespace engine::sdl {
+
+namespace {
+
+int pixels(float points) {
+    return std::clamp(static_cast<int>(std::ceil(points)), 1, SdlCanvas::kMaxImageSide);
+}
+
+// What a worker makes: the picture without its words, or the reason drawn art failed.
+struct Made {
+    SurfacePtr surface;
+    std::string art_error;
+};
+
+// Everything a worker needs, copied, so that it touches nothing the drawing thread owns.
+struct Plan {
+    ImageLook look;
+    std::string name;
+    TextureSource source = TextureSource::fallback;
+    std::optional<ArtPicture> art;
+    int width = 1;
+    int height = 1;
+
+    [[nodiscard]] Made make() const {
+        Made made;
+        if (art) {
+            made.surface = rasterise_svg(art->svg, width, height, made.art_error);
+            if (made.surface) {
+                return made;
+            }
+        }
+        if (source == TextureSource::placeholder) {
+            made.surface = draw_placeholder(look, name, width, height, nullptr);
+        } else {
+            made.surface = draw_checker(width, height);
+        }
+        return made;
+    }
+};
+
+}  // namespace
+
+struct Pictures::Impl {
+    struct Pending {
+        std::string name;
+        TextureSource source;
+        int width;
+        int height;
+        std::shared_ptr<Plan> plan;
+        std::future<Made> made;
+    };
+
+    Impl(SdlFonts& f, TextureCache& t, unsigned count) : fonts(f), textures(t) {
+        for (unsigned i = 0; i < count; ++i) {
+            threads.emplace_back([this] { work(); });
+        }
+    }
+
+    ~Impl() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+            queue.clear();
+        }
+        wake.notify_all();
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }
+
+    void work() {
+        while (true) {
+            std::packaged_task<Made()> job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || !queue.empty(); });
+                if (stopping) {
+                    return;
+                }
+                job = std::move(queue.front());
+                queue.pop_front();
+            }
+            job();
+        }
+    }
+
+    // The plan of a texture's picture; reads templates, so only on the drawing thread.
+    std::shared_ptr<Plan> plan(const Texture& texture, int width, int height) {
+        auto p = std::make_shared<Plan>();
+        p->look = texture.look;
+        p->name = texture.name;
+        p->source = texture.source;
+        p->width = width;
+        p->height = height;
+        if (texture.source == TextureSource::placeholder && texture.look.art) {
+            std::string error;
+            p->art = textures.art().picture(texture.look, width, height, error);
+            if (!p->art) {
+                report_art(texture.name, error);
+            }
+        }
+        return p;
+    }
+
+    void report_art(const std::string& name, const std::string& error) {
+        warn_once("art:" + name, "art of '%s' not drawn (%s); drawing its placeholder instead",
+                  name.c_str(), error.c_str());
+    }
+
+    void submit(const Texture& texture) {
+        const auto known = pending.find(&texture);
+        if (texture.source == TextureSource::file ||
+            (known != pending.end() && known->second.name == texture.name &&
+             known->second.source == texture.source) ||
+            (texture.source == TextureSource::placeholder && texture.look.shape == Shape::none &&
+             !texture.look.art)) {
+            return;
+        }
+        const int w = pixels(texture.size.width);
+        const int h = pixels(texture.size.height);
+        std::shared_ptr<Plan> p = plan(texture, w, h);
+        std::packaged_task<Made()> job([p] { return p->make(); });
+        Pending entry{texture.name, texture.source, w, h, p, job.get_future()};
+        {
+            std::lock_guard lock(mutex);
+            queue.push_back(std::move(job));
+        }
+        wake.notify_one();
+        pending.insert_or_assign(&texture, std::move(entry));
+    }
+
+    // Adds the words: the drawing's text box, or the placeholder's label.
+    void finish(SDL_Surface& surface, const Plan& p, bool drawn) {
+        if (drawn && p.art && p.art->text) {
+            const ArtText& t = *p.art->text;
+            const SDL_Rect box{static_cast<int>(t.x * surface.w), static_cast<int>(t.y * surface.h),
+                               static_cast<int>(t.width * surface.w),
+                               static_cast<int>(t.height * surface.h)};
+            draw_text_in_box(surface, t.text, box, {t.colour.r, t.colour.g, t.colour.b, 255},
+                             fonts);
+        } else if (!drawn && p.source == TextureSource::placeholder) {
+            draw_placeholder_label(surface, p.look, p.name, fonts);
+        }
+    }
+
+    SdlFonts& fonts;
+    TextureCache& textures;
+    std::size_t seen = 0;
+    std::unordered_map<const Texture*, Pending> pending;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::packaged_task<Made()>> queue;
+    bool stopping = false;
+    std::vector<std::thread> threads;
+};
+
+Pictures::Pictures(SdlFonts& fonts, TextureCache& textures, unsigned workers)
+    : impl_(std::make_unique<Impl>(fonts, textures, workers)) {}
+
+Pictures::~Pictures() = default;
+
+unsigned Pictures::default_workers() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
+
+void Pictures::prepare_new() {
+    if (impl_->threads.empty() || impl_->textures.size() == impl_->seen) {
+        return;
+    }
+    impl_->seen = impl_->textures.size();
+    impl_->textures.for_each([this](const Texture& texture) { impl_->submit(texture); });
+}
+
+SurfacePtr Pictures::take(const Texture& texture, int width, int height) {
+    if (texture.source == TextureSource::placeholder && texture.look.shape == Shape::none &&
+        !texture.look.art) {
+        return nullptr;
+    }
+    width = std::clamp(width, 1, SdlCanvas::kMaxImageSide);
+    height = std::clamp(height, 1, SdlCanvas::kMaxImageSide);
+    std::shared_ptr<Plan> p;
+    Made made;
+    auto it = impl_->pending.find(&texture);
+    if (it != impl_->pending.end() && it->second.made.valid() && it->second.name == texture.name &&
+        it->second.source == texture.source && it->second.width == width &&
+        it->second.height == height) {
+        p = it->second.plan;
+        made = it->second.made.get();
+    } else {
+        p = impl_->plan(texture, width, height);
+        made = p->make();
+    }
+    // Kept as a marker that this picture has been made, so that it is not prepared again.
+    impl_->pending.insert_or_assign(
+        &texture, Impl::Pending{texture.name, texture.source, width, height, nullptr, {}});
+    if (!made.art_error.empty()) {
+        impl_->report_art(texture.name, made.art_error);
+    }
+    if (made.surface) {
+        impl_->finish(*made.surface, *p, made.art_error.empty() && p->art.has_value());
+    }
+    return std::move(made.surface);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,48 @@
+// Music and sound effects through the browser's Web Audio, from files under the asset roots.
+//
+// Browsers keep audio silent until the first touch or key: music asked for before that starts
+// then; effects asked for before that are skipped. A file that is missing is reported once and
+// plays nothing; one the browser cannot decode plays nothing. Volumes run 0..1 (clamped); effect
+// ids are handed out as on the desktop, whether or not the browser lets the effect be heard.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/assets.h"
+#include "engine/services.h"
+
+namespace engine::web {
+
+class WebSoundPlayer : public SoundPlayer {
+  public:
+    // `roots` must outlive the player.
+    explicit WebSoundPlayer(const AssetRoots& roots) : roots_(roots) {}
+
+    void play_background_music(std::string_view file, bool loop) override;
+    void resume_background_music() override;
+    void set_background_music_volume(float volume) override;
+    [[nodiscard]] float background_music_volume() const override { return music_volume_; }
+    unsigned play_effect(std::string_view file, bool loop) override;
+    void set_effects_volume(float volume) override;
+    [[nodiscard]] float effects_volume() const override { return effects_volume_; }
+    void stop_all_effects() override;
+
+    // The page hidden (everything pauses) or shown again.
+    static void set_hidden(bool hidden);
+
+  private:
+    // The browser's id for the file (0 when it is missing or unreadable).
+    int sound(std::string_view file);
+
+    const AssetRoots& roots_;
+    std::map<std::string, int, std::less<>> sounds_;
+    std::set<std::string, std::less<>> reported_;
+    float music_volume_ = 1.0f;
+    float effects_volume_ = 1.0f;
+    unsigned next_effect_id_ = 1;
+};
+
+}  // namespace engine::web

@@ -1,0 +1,41 @@
+// The functions of browser_library.js, as the C++ side of the backend calls them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+
+void qw_canvas_begin(int target, double design_w, double design_h, int r, int g, int b, int a);
+void qw_draw_image(int id, double a, double b, double c, double d, double tx, double ty, double w,
+                   double h, int opacity);
+void qw_draw_rect(double a, double b, double c, double d, double tx, double ty, double w, double h,
+                  int r, int g, int bl, int al);
+void qw_draw_text(const char* text, double size, int r, int g, int b, int h_align, int v_align,
+                  double a, double bb, double c, double d, double tx, double ty, double w, double h,
+                  int opacity);
+void qw_draw_particle(int id, double x, double y, double size, double rotation, int r, int g, int b,
+                      int a, int additive);
+void qw_snapshot(const char* name);
+
+int qw_image_placeholder(int shape, int r, int g, int b, int a, const char* label, int w, int h);
+int qw_image_checker(int w, int h);
+int qw_image_encoded(const std::uint8_t* bytes, std::size_t length, const char* mime);
+int qw_image_state(int id);
+int qw_images_pending();
+
+void qw_measure_text(const char* text, double size, float* out);
+
+int qw_sound_load(const std::uint8_t* bytes, std::size_t length);
+void qw_music_play(int id, int loop);
+void qw_music_resume();
+void qw_volumes(double music, double effects);
+void qw_effect_play(int id, int loop);
+void qw_effects_stop();
+void qw_audio_hidden(int hidden);
+
+int qw_store_get(const char* key, int* out);
+int qw_store_set(const char* key, int value);
+
+void qw_language(char* out, int capacity);
+}

@@ -1,0 +1,496 @@
+// The browser side of the web backend: drawing on a 2D canvas, images decoded by the browser,
+// text measurement, Web Audio, local storage and the device language. The C++ side calls the
+// qw_* functions (declared in browser.h); everything they keep lives in QW.
+//
+// Drawing: a node's world transform (design points, y up) is combined with the view's
+// design-to-pixel mapping into one canvas transform, so rotation, scale and skew come out
+// exactly as the core computes them. Images are kept as canvases or decoded <img> elements
+// under small integer ids.
+
+mergeInto(LibraryManager.library, {
+  $QW: {
+    fontFamily: '"DejaVu Sans", "Verdana", sans-serif',
+    ctx: null,
+    sx: 1,
+    sy: 1,
+    height: 1024,
+    images: [null],  // id → {state: 0 pending | 1 ready | 2 failed, source}
+    dots: new Map(),  // tinted particle dots by colour
+    measureCtx: null,
+    replayCanvas: null,
+
+    newCanvas: function (w, h) {
+      var c = document.createElement('canvas');
+      c.width = Math.max(1, w);
+      c.height = Math.max(1, h);
+      return c;
+    },
+
+    measuring: function () {
+      if (!QW.measureCtx) QW.measureCtx = QW.newCanvas(4, 4).getContext('2d');
+      return QW.measureCtx;
+    },
+
+    font: function (px) {
+      return px + 'px ' + QW.fontFamily;
+    },
+
+    // Width and height of one line as the fallback font sets it, in whole pixels.
+    lineSize: function (ctx, text) {
+      var m = ctx.measureText(text);
+      return [Math.round(m.width),
+              Math.round(m.fontBoundingBoxAscent) + Math.round(m.fontBoundingBoxDescent),
+              Math.round(m.fontBoundingBoxAscent)];
+    },
+
+    addImage: function (image) {
+      QW.images.push(image);
+      return QW.images.length - 1;
+    },
+
+    shapePath: function (ctx, shape, x, y, w, h, radius) {
+      ctx.beginPath();
+      if (shape === 2) {
+        ctx.ellipse(x + w / 2, y + h / 2, Math.max(0, w / 2), Math.max(0, h / 2), 0, 0, 2 * Math.PI);
+      } else if (shape === 1 && radius > 0) {
+        ctx.roundRect(x, y, w, h, radius);
+      } else {
+        ctx.rect(x, y, w, h);
+      }
+    },
+
+    // Words broken into lines no wider than maxWidth; null when a word alone is wider.
+    wrap: function (ctx, text, maxWidth) {
+      var words = text.split(' ');
+      var lines = [];
+      var line = '';
+      for (var i = 0; i < words.length; ++i) {
+        if (QW.lineSize(ctx, words[i])[0] > maxWidth) return null;
+        var candidate = line ? line + ' ' + words[i] : words[i];
+        if (line && QW.lineSize(ctx, candidate)[0] > maxWidth) {
+          lines.push(line);
+          line = words[i];
+        } else {
+          line = candidate;
+        }
+      }
+      lines.push(line);
+      return lines;
+    },
+
+    // The label as large as fits the box: one line, or broken at spaces when that lets it be
+    // larger; at the smallest size it is drawn anyway (and clipped by the picture).
+    drawLabel: function (ctx, text, color, w, h) {
+      var boxW = Math.max(1, Math.floor(w * 85 / 100));
+      var boxH = Math.max(1, Math.floor(h * 80 / 100));
+      var canWrap = text.indexOf(' ') >= 0;
+      var size = Math.min(64, Math.max(6, Math.floor(boxH / 3)));
+      var lines = null;
+      var lineHeight = 0;
+      var ascent = 0;
+      while (true) {
+        ctx.font = QW.font(size);
+        var one = QW.lineSize(ctx, text);
+        lineHeight = one[1];
+        ascent = one[2];
+        if ((one[0] <= boxW && one[1] <= boxH) || size === 6) {
+          lines = [text];
+          break;
+        }
+        if (canWrap) {
+          var wrapped = QW.wrap(ctx, text, boxW);
+          if (wrapped && wrapped.length * lineHeight <= boxH) {
+            lines = wrapped;
+            break;
+          }
+        }
+        size = Math.max(6, Math.min(size - 1, Math.floor(size * 9 / 10)));
+      }
+      ctx.fillStyle = color;
+      ctx.textAlign = 'center';
+      ctx.textBaseline = 'alphabetic';
+      var top = Math.floor((h - lines.length * lineHeight) / 2);
+      for (var i = 0; i < lines.length; ++i) {
+        ctx.fillText(lines[i], w / 2, top + i * lineHeight + ascent);
+      }
+    },
+
+    dot: function (r, g, b) {
+      var key = (r << 16) | (g << 8) | b;
+      var dot = QW.dots.get(key);
+      if (dot) return dot;
+      var size = 64;
+      dot = QW.newCanvas(size, size);
+      var ctx = dot.getContext('2d');
+      var image = ctx.createImageData(size, size);
+      for (var y = 0; y < size; ++y) {
+        for (var x = 0; x < size; ++x) {
+          var d = Math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) / (size / 2);
+          var a = Math.min(1, Math.max(0, 1 - d));
+          var i = (y * size + x) * 4;
+          image.data[i] = r;
+          image.data[i + 1] = g;
+          image.data[i + 2] = b;
+          image.data[i + 3] = Math.round(255 * a * a);
+        }
+      }
+      ctx.putImageData(image, 0, 0);
+      if (QW.dots.size > 512) QW.dots.clear();
+      QW.dots.set(key, dot);
+      return dot;
+    },
+
+    // The node's space (y up, origin bottom-left) in canvas pixels.
+    setNodeTransform: function (a, b, c, d, tx, ty) {
+      QW.ctx.setTransform(QW.sx * a, -QW.sy * b, QW.sx * c, -QW.sy * d, QW.sx * tx,
+                          QW.height - QW.sy * ty);
+    },
+
+    audio: null,
+  },
+
+  // ---- drawing ----
+
+  qw_canvas_begin__deps: ['$QW'],
+  qw_canvas_begin: function (target, designW, designH, r, g, b, a) {
+    var canvas;
+    if (target === 0) {
+      canvas = Module['canvas'];
+    } else {
+      if (!QW.replayCanvas) QW.replayCanvas = QW.newCanvas(768, 1024);
+      canvas = QW.replayCanvas;
+    }
+    QW.ctx = canvas.getContext('2d');
+    QW.sx = designW > 0 ? canvas.width / designW : 1;
+    QW.sy = designH > 0 ? canvas.height / designH : 1;
+    QW.height = canvas.height;
+    var ctx = QW.ctx;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.globalCompositeOperation = 'source-over';
+    ctx.imageSmoothingEnabled = true;
+    ctx.clearRect(0, 0, canvas.width, canvas.height);
+    ctx.fillStyle = 'rgba(' + r + ',' + g + ',' + b + ',' + a / 255 + ')';
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+  },
+
+  qw_draw_image__deps: ['$QW'],
+  qw_draw_image: function (id, a, b, c, d, tx, ty, w, h, opacity) {
+    var image = QW.images[id];
+    if (!image || image.state !== 1 || !image.source) return;
+    var ctx = QW.ctx;
+    QW.setNodeTransform(a, b, c, d, tx, ty);
+    ctx.transform(1, 0, 0, -1, 0, h);
+    ctx.globalAlpha = opacity / 255;
+    ctx.drawImage(image.source, 0, 0, w, h);
+    ctx.globalAlpha = 1;
+  },
+
+  qw_draw_rect__deps: ['$QW'],
+  qw_draw_rect: function (a, b, c, d, tx, ty, w, h, r, g, bl, al) {
+    QW.setNodeTransform(a, b, c, d, tx, ty);
+    QW.ctx.fillStyle = 'rgba(' + r + ',' + g + ',' + bl + ',' + al / 255 + ')';
+    QW.ctx.fillRect(0, 0, w, h);
+  },
+
+  // hAlign 0 left, 1 centre, 2 right; vAlign 0 top, 1 centre, 2 bottom.
+  qw_draw_text__deps: ['$QW'],
+  qw_draw_text: function (textPtr, size, r, g, b, hAlign, vAlign, a, bb, c, d, tx, ty, w, h,
+                          opacity) {
+    var text = UTF8ToString(textPtr);
+    var ctx = QW.ctx;
+    QW.setNodeTransform(a, bb, c, d, tx, ty);
+    ctx.transform(1, 0, 0, -1, 0, h);
+    ctx.font = QW.font(Math.max(1, Math.round(size)));
+    var lines = text.split('\n');
+    var sizes = lines.map(function (line) { return QW.lineSize(ctx, line); });
+    var lineHeight = sizes[0][1];
+    var blockW = Math.max.apply(null, sizes.map(function (s) { return s[0]; }));
+    var blockH = lineHeight * lines.length;
+    var before = hAlign === 0 ? 0 : hAlign === 1 ? 0.5 : 1;
+    var above = vAlign === 0 ? 0 : vAlign === 1 ? 0.5 : 1;
+    var left = (w - blockW) * before;
+    var top = (h - blockH) * above;
+    ctx.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
+    ctx.globalAlpha = opacity / 255;
+    ctx.textBaseline = 'alphabetic';
+    ctx.textAlign = 'left';
+    for (var i = 0; i < lines.length; ++i) {
+      var x = left + (blockW - sizes[i][0]) * before;
+      ctx.fillText(lines[i], x, top + i * lineHeight + sizes[i][2]);
+    }
+    ctx.globalAlpha = 1;
+  },
+
+  // One particle: a square of `size` points centred on (x, y), turned clockwise by `rotation`.
+  qw_draw_particle__deps: ['$QW'],
+  qw_draw_particle: function (id, x, y, size, rotation, r, g, b, a, additive) {
+    var source;
+    if (id) {
+      var image = QW.images[id];
+      if (!image || image.state !== 1) return;
+      source = image.source;
+    } else {
+      source = QW.dot(r, g, b);
+    }
+    var ctx = QW.ctx;
+    ctx.setTransform(QW.sx, 0, 0, QW.sy, x * QW.sx, QW.height - y * QW.sy);
+    ctx.rotate(rotation * Math.PI / 180);
+    ctx.globalAlpha = a / 255;
+    ctx.globalCompositeOperation = additive ? 'lighter' : 'source-over';
+    ctx.drawImage(source, -size / 2, -size / 2, size, size);
+    ctx.globalAlpha = 1;
+    ctx.globalCompositeOperation = 'source-over';
+  },
+
+  // The replay canvas as a PNG data URL, kept under `name` for the page to hand out.
+  qw_snapshot__deps: ['$QW'],
+  qw_snapshot: function (namePtr) {
+    var name = UTF8ToString(namePtr);
+    Module['quilloraShots'] = Module['quilloraShots'] || {};
+    Module['quilloraShots'][name] = QW.replayCanvas ? QW.replayCanvas.toDataURL('image/png') : '';
+  },
+
+  // ---- images ----
+
+  // shape: 0 rect, 1 rounded, 2 ellipse, 3 none.
+  qw_image_placeholder__deps: ['$QW'],
+  qw_image_placeholder: function (shape, r, g, b, a, labelPtr, w, h) {
+    var canvas = QW.newCanvas(w, h);
+    if (shape !== 3) {
+      var ctx = canvas.getContext('2d');
+      var outline = Math.min(6, Math.max(1.5, Math.min(w, h) / 30));
+      var radius = shape === 1 ? Math.min(w, h) / 2 * 0.35 : 0;
+      var dark = 0.6;
+      QW.shapePath(ctx, shape, 0, 0, w, h, radius);
+      ctx.fillStyle = 'rgba(' + Math.round(r * dark) + ',' + Math.round(g * dark) + ',' +
+                      Math.round(b * dark) + ',' + a / 255 + ')';
+      ctx.fill();
+      QW.shapePath(ctx, shape, outline, outline, w - 2 * outline, h - 2 * outline,
+                   Math.max(0, radius - outline));
+      ctx.globalCompositeOperation = 'source-atop';
+      ctx.fillStyle = 'rgba(' + r + ',' + g + ',' + b + ',1)';
+      ctx.fill();
+      ctx.globalCompositeOperation = 'source-over';
+      var label = UTF8ToString(labelPtr);
+      if (label) {
+        var luminance = 0.299 * r + 0.587 * g + 0.114 * b;
+        QW.drawLabel(ctx, label, luminance > 140 ? 'rgb(40,40,40)' : 'rgb(255,255,255)', w, h);
+      }
+    }
+    return QW.addImage({state: 1, source: canvas});
+  },
+
+  qw_image_checker__deps: ['$QW'],
+  qw_image_checker: function (w, h) {
+    var canvas = QW.newCanvas(w, h);
+    var ctx = canvas.getContext('2d');
+    var cell = Math.max(4, Math.floor(Math.min(canvas.width, canvas.height) / 8));
+    for (var y = 0; y < canvas.height; y += cell) {
+      for (var x = 0; x < canvas.width; x += cell) {
+        ctx.fillStyle = ((x / cell + y / cell) % 2) ? 'rgb(255,0,255)' : 'rgb(250,250,250)';
+        ctx.fillRect(x, y, cell, cell);
+      }
+    }
+    return QW.addImage({state: 1, source: canvas});
+  },
+
+  // An encoded picture (PNG, SVG, ...) handed over as bytes; the browser decodes it in the
+  // background and the image reads as pending until then.
+  qw_image_encoded__deps: ['$QW'],
+  qw_image_encoded: function (bytesPtr, length, mimePtr) {
+    var bytes = HEAPU8.slice(bytesPtr, bytesPtr + length);
+    var blob = new Blob([bytes], {type: UTF8ToString(mimePtr)});
+    var url = URL.createObjectURL(blob);
+    var entry = {state: 0, source: null};
+    var img = new Image();
+    img.onload = function () {
+      entry.state = 1;
+      entry.source = img;
+      URL.revokeObjectURL(url);
+    };
+    img.onerror = function () {
+      entry.state = 2;
+      URL.revokeObjectURL(url);
+    };
+    img.src = url;
+    return QW.addImage(entry);
+  },
+
+  qw_image_state__deps: ['$QW'],
+  qw_image_state: function (id) {
+    var image = QW.images[id];
+    return image ? image.state : 2;
+  },
+
+  // Images still being decoded, for a page that waits for them before a screenshot.
+  qw_images_pending__deps: ['$QW'],
+  qw_images_pending: function () {
+    return QW.images.filter(function (image) { return image && image.state === 0; }).length;
+  },
+
+  // ---- text ----
+
+  qw_measure_text__deps: ['$QW'],
+  qw_measure_text: function (textPtr, size, outPtr) {
+    var ctx = QW.measuring();
+    ctx.font = QW.font(Math.max(1, Math.round(size)));
+    var lines = UTF8ToString(textPtr).split('\n');
+    var widest = 0;
+    var height = 0;
+    for (var i = 0; i < lines.length; ++i) {
+      var s = QW.lineSize(ctx, lines[i] || ' ');
+      if (lines[i]) widest = Math.max(widest, s[0]);
+      height += s[1];
+    }
+    HEAPF32[outPtr >> 2] = widest;
+    HEAPF32[(outPtr >> 2) + 1] = height;
+  },
+
+  // ---- sound (Web Audio) ----
+  // The audio context starts suspended until the first touch or key, as browsers require;
+  // music asked for before that starts when it resumes, effects before that are skipped.
+
+  $QWAudio__deps: ['$QW'],
+  $QWAudio: {
+    get: function () {
+      if (!QW.audio) {
+        var Context = window.AudioContext || window.webkitAudioContext;
+        var a = {ctx: Context ? new Context() : null, sounds: [null], music: null,
+                 musicGain: null, effectsGain: null, effects: new Map(), nextEffect: 1,
+                 unlocked: false, hidden: false};
+        if (a.ctx) {
+          a.musicGain = a.ctx.createGain();
+          a.musicGain.connect(a.ctx.destination);
+          a.effectsGain = a.ctx.createGain();
+          a.effectsGain.connect(a.ctx.destination);
+          var unlock = function () {
+            a.unlocked = true;
+            if (!a.hidden) a.ctx.resume();
+          };
+          window.addEventListener('pointerdown', unlock, true);
+          window.addEventListener('keydown', unlock, true);
+          window.addEventListener('touchend', unlock, true);
+        }
+        QW.audio = a;
+      }
+      return QW.audio;
+    },
+    startMusic: function (a) {
+      var m = a.music;
+      if (!m || m.source || !a.sounds[m.id] || !a.sounds[m.id].buffer) return;
+      var source = a.ctx.createBufferSource();
+      source.buffer = a.sounds[m.id].buffer;
+      source.loop = m.loop;
+      source.connect(a.musicGain);
+      source.start();
+      m.source = source;
+    },
+  },
+
+  qw_sound_load__deps: ['$QWAudio'],
+  qw_sound_load: function (bytesPtr, length) {
+    var a = QWAudio.get();
+    if (!a.ctx) return 0;
+    var entry = {buffer: null, failed: false};
+    a.sounds.push(entry);
+    var id = a.sounds.length - 1;
+    var bytes = HEAPU8.slice(bytesPtr, bytesPtr + length);
+    a.ctx.decodeAudioData(bytes.buffer).then(function (buffer) {
+      entry.buffer = buffer;
+      QWAudio.startMusic(a);
+    }, function () {
+      entry.failed = true;
+    });
+    return id;
+  },
+
+  qw_music_play__deps: ['$QWAudio'],
+  qw_music_play: function (id, loop) {
+    var a = QWAudio.get();
+    if (!a.ctx) return;
+    if (a.music && a.music.source) a.music.source.stop();
+    a.music = {id: id, loop: !!loop, source: null};
+    QWAudio.startMusic(a);
+  },
+
+  qw_music_resume__deps: ['$QWAudio'],
+  qw_music_resume: function () {
+    var a = QWAudio.get();
+    if (a.ctx && a.unlocked && !a.hidden) a.ctx.resume();
+  },
+
+  qw_volumes__deps: ['$QWAudio'],
+  qw_volumes: function (music, effects) {
+    var a = QWAudio.get();
+    if (!a.ctx) return;
+    a.musicGain.gain.value = music;
+    a.effectsGain.gain.value = effects;
+  },
+
+  qw_effect_play__deps: ['$QWAudio'],
+  qw_effect_play: function (id, loop) {
+    var a = QWAudio.get();
+    var sound = a.sounds[id];
+    if (!a.ctx || a.ctx.state !== 'running' || !sound || !sound.buffer) return;
+    var source = a.ctx.createBufferSource();
+    source.buffer = sound.buffer;
+    source.loop = !!loop;
+    source.connect(a.effectsGain);
+    var handle = a.nextEffect++;
+    a.effects.set(handle, source);
+    source.onended = function () { a.effects.delete(handle); };
+    source.start();
+  },
+
+  qw_effects_stop__deps: ['$QWAudio'],
+  qw_effects_stop: function () {
+    var a = QWAudio.get();
+    a.effects.forEach(function (source) { source.stop(); });
+    a.effects.clear();
+  },
+
+  // The page hidden: everything pauses; shown again: it goes on (once unlocked).
+  qw_audio_hidden__deps: ['$QWAudio'],
+  qw_audio_hidden: function (hidden) {
+    var a = QWAudio.get();
+    a.hidden = !!hidden;
+    if (!a.ctx) return;
+    if (hidden) a.ctx.suspend();
+    else if (a.unlocked) a.ctx.resume();
+  },
+
+  // ---- store (local storage) ----
+
+  // 1 and *out set when the key holds a whole number; 0 when it is absent or holds anything else.
+  qw_store_get: function (keyPtr, outPtr) {
+    var text = null;
+    try {
+      text = window.localStorage.getItem(UTF8ToString(keyPtr));
+    } catch (e) {
+      return 0;
+    }
+    if (text === null || !/^-?[0-9]{1,10}$/.test(text)) return 0;
+    var value = Number(text);
+    if (value < -2147483648 || value > 2147483647) return 0;
+    HEAP32[outPtr >> 2] = value;
+    return 1;
+  },
+
+  // 1 when written; 0 when the browser refuses (storage full or switched off).
+  qw_store_set: function (keyPtr, value) {
+    try {
+      window.localStorage.setItem(UTF8ToString(keyPtr), String(value));
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  // ---- device ----
+
+  qw_language: function (outPtr, capacity) {
+    var code = ((navigator.language || 'en').split('-')[0] || 'en').toLowerCase();
+    stringToUTF8(code, outPtr, capacity);
+  },
+});

@@ -1,0 +1,66 @@
+#include "engine/web/sound_player.h"
+
+#include <algorithm>
+
+#include "browser.h"
+#include "engine/log.h"
+
+namespace engine::web {
+
+int WebSoundPlayer::sound(std::string_view file) {
+    if (auto it = sounds_.find(file); it != sounds_.end()) {
+        return it->second;
+    }
+    int id = 0;
+    const auto path = roots_.find(file);
+    const auto bytes = path ? read_file(*path) : std::nullopt;
+    if (!bytes) {
+        if (reported_.insert(std::string(file)).second) {
+            warn("sound \"%.*s\" is missing; nothing plays", static_cast<int>(file.size()),
+                 file.data());
+        }
+    } else {
+        id = qw_sound_load(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+    }
+    sounds_.emplace(std::string(file), id);
+    return id;
+}
+
+void WebSoundPlayer::play_background_music(std::string_view file, bool loop) {
+    if (const int id = sound(file)) {
+        qw_music_play(id, loop ? 1 : 0);
+    }
+}
+
+void WebSoundPlayer::resume_background_music() {
+    qw_music_resume();
+}
+
+void WebSoundPlayer::set_background_music_volume(float volume) {
+    music_volume_ = std::clamp(volume, 0.0f, 1.0f);
+    qw_volumes(music_volume_, effects_volume_);
+}
+
+unsigned WebSoundPlayer::play_effect(std::string_view file, bool loop) {
+    const int id = sound(file);
+    if (id == 0) {
+        return 0;
+    }
+    qw_effect_play(id, loop ? 1 : 0);
+    return next_effect_id_++;
+}
+
+void WebSoundPlayer::set_effects_volume(float volume) {
+    effects_volume_ = std::clamp(volume, 0.0f, 1.0f);
+    qw_volumes(music_volume_, effects_volume_);
+}
+
+void WebSoundPlayer::stop_all_effects() {
+    qw_effects_stop();
+}
+
+void WebSoundPlayer::set_hidden(bool hidden) {
+    qw_audio_hidden(hidden ? 1 : 0);
+}
+
+}  // namespace engine::web

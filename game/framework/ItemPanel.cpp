@@ -1,0 +1,91 @@
+#include "game/framework/ItemPanel.h"
+
+#include "engine/action.h"
+#include "engine/engine.h"
+#include "game/framework/Screen.h"
+
+namespace framework {
+
+namespace {
+
+constexpr double kBounceStep = 0.2;
+
+engine::Vec2 at(const Screen& screen, float x, float y) {
+    return {x * screen.factor_x, y * screen.factor_y};
+}
+
+}  // namespace
+
+std::string item_image(std::string_view pattern, int k) {
+    const std::size_t at = pattern.find("%d");
+    if (at == std::string_view::npos) {
+        return std::string(pattern);
+    }
+    std::string name(pattern.substr(0, at));
+    name += std::to_string(k);
+    name += pattern.substr(at + 2);
+    return name;
+}
+
+Thumbnails build_thumbnails(Screen& screen, std::string_view pattern, float factor,
+                            ParkingRows rows, int& loop_index) {
+    Thumbnails items;
+    for (loop_index = 1; loop_index <= kItemCount; ++loop_index) {
+        auto thumbnail = engine::Sprite::create(item_image(pattern, loop_index));
+        thumbnail->set_scale(factor * screen.factor_x, factor * screen.factor_y);
+        items[loop_index] = screen.add_child(std::move(thumbnail));
+    }
+    send_off(screen, items, 1, kItemCount, rows, Departure::at_once);
+    return items;
+}
+
+void slide_into_slots(const Screen& screen, const Thumbnails& items, int page,
+                      const SlotRows& slots, float x, double duration) {
+    const int first = first_item_of_page(page);
+    for (int j = 0; j < kPageSize; ++j) {
+        items[first + j]->run_action(
+            engine::move_to(duration, at(screen, x, slots.at(static_cast<std::size_t>(j)))));
+    }
+}
+
+void send_off(const Screen& screen, const Thumbnails& items, int first, int last, ParkingRows rows,
+              Departure how, float x) {
+    for (int k = first; k <= last; ++k) {
+        const engine::Vec2 parking = at(screen, x, rows.y(k));
+        if (how == Departure::at_once) {
+            items[k]->set_position(parking);
+        } else {
+            items[k]->run_action(engine::move_to(kThumbnailSlide, parking));
+        }
+    }
+}
+
+void show_page(const Screen& screen, const Thumbnails& items, int page, const SlotRows& slots,
+               ParkingRows rows, float leaving_x) {
+    slide_into_slots(screen, items, page, slots);
+    const int leaving_first = first_item_of_page(1 - page);
+    send_off(screen, items, leaving_first, leaving_first + kPageSize - 1, rows, Departure::slide,
+             leaving_x);
+}
+
+void bounce(const Screen& screen, engine::Node& thumbnail, float down, float back) {
+    const float m = (screen.factor_x + screen.factor_y) / 2;
+    thumbnail.run_action(engine::sequence(engine::scale_to(kBounceStep, down * m),
+                                          engine::scale_to(kBounceStep, back * m)));
+}
+
+void wear(engine::Sprite& layer, std::string_view pattern, int k) {
+    layer.set_image(item_image(pattern, k));
+}
+
+bool turn_item_page(const Screen& screen, PageArrow arrow, engine::Node& touched,
+                    engine::Node& other, const ArrowTrip& trip, int& item_page) {
+    touched.run_action(
+        engine::move_to(kArrowSlide, at(screen, trip.touched_to.x, trip.touched_to.y)));
+    other.run_action(engine::move_to(kArrowSlide, at(screen, trip.other_to.x, trip.other_to.y)));
+    item_page += arrow == PageArrow::next ? 1 : -1;
+    engine::Engine::get().sound().play_effect(trip.sound);
+    return item_page == (arrow == PageArrow::next ? 1 : 0);
+}
+
+}  // namespace framework

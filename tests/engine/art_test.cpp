@@ -1,0 +1,162 @@
+// SVG templates: marks, sections and errors; the catalogue's art clause and its variants; the
+// pictures a template gives for an image.
+#include "engine/art.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/catalogue.h"
+#include "support/param_name.h"
+#include "support/temp_dir.h"
+
+namespace engine {
+namespace {
+
+struct ExpandCase {
+    std::string name;
+    std::string text;
+    std::string expected;  // empty: expansion fails
+};
+
+class ArtExpand : public testing::TestWithParam<ExpandCase> {};
+
+TEST_P(ArtExpand, FillsMarksOrRefuses) {
+    const ExpandCase& c = GetParam();
+    const std::vector<std::pair<std::string, std::string>> values{
+        {"fill", "#804020"}, {"on", "1"}, {"off", "0"}, {"word", "hi"}, {"word", "later"}};
+    std::string out;
+    std::string error;
+    const bool ok = expand_art_template(c.text, values, out, error);
+    if (c.expected.empty()) {
+        EXPECT_FALSE(ok) << out;
+        EXPECT_FALSE(error.empty());
+    } else {
+        ASSERT_TRUE(ok) << error;
+        EXPECT_EQ(out, c.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, ArtExpand,
+    testing::Values(ExpandCase{"Plain", "<a>{{fill}}</a>", "<a>#804020</a>"},
+                    ExpandCase{"LaterValueWins", "{{word}}", "later"},
+                    ExpandCase{"Dark", "{{fill:dark}}", "#4d2613"},
+                    ExpandCase{"Light", "{{fill:light}}", "#c0a090"},
+                    ExpandCase{"SectionOn", "a{{#on}}b{{/on}}c", "abc"},
+                    ExpandCase{"SectionOff", "a{{#off}}b{{/off}}c", "ac"},
+                    ExpandCase{"SectionUnset", "a{{#gone}}{{gone}}{{/gone}}c", "ac"},
+                    ExpandCase{"Inverted", "{{^off}}x{{/off}}{{^on}}y{{/on}}", "x"},
+                    ExpandCase{"Nested", "{{#on}}1{{#off}}2{{/off}}3{{/on}}", "13"},
+                    ExpandCase{"UnknownKey", "{{nope}}", ""},
+                    ExpandCase{"ColourOfAWord", "{{word:dark}}", ""},
+                    ExpandCase{"UnknownShade", "{{fill:pale}}", ""},
+                    ExpandCase{"Unclosed", "{{fill", ""}, ExpandCase{"OpenSection", "{{#on}}x", ""},
+                    ExpandCase{"WrongClose", "{{#on}}x{{/off}}", ""},
+                    ExpandCase{"Empty", "{{}}", ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ArtClause, VariantsGoRoundTheRangeAndTheNumberIsFilledIn) {
+    AssetCatalogue catalogue;
+    std::string error;
+    ASSERT_TRUE(catalogue.parse(
+        R"("kid%d.png" 3..6 120x220 rounded #5b8def "Kid" art kid.svg colour=#f00|#0f0|#00f name=k%d "box=0 0 1 1")",
+        "menus.txt", error))
+        << error;
+    const auto value = [&](const char* image, const std::string& key) {
+        const auto& values = catalogue.find(image)->look.art->values;
+        for (const auto& [k, v] : values) {
+            if (k == key) {
+                return v;
+            }
+        }
+        return std::string("(unset)");
+    };
+    EXPECT_EQ(catalogue.find("kid3.png")->look.art->file, "kid.svg");
+    EXPECT_EQ(catalogue.find("kid3.png")->look.label, "Kid");
+    EXPECT_EQ(value("kid3.png", "colour"), "#f00");
+    EXPECT_EQ(value("kid4.png", "colour"), "#0f0");
+    EXPECT_EQ(value("kid6.png", "colour"), "#f00");
+    EXPECT_EQ(value("kid5.png", "name"), "k5");
+    EXPECT_EQ(value("kid5.png", "n"), "5");
+    EXPECT_EQ(value("kid5.png", "box"), "0 0 1 1");
+}
+
+TEST(ArtClause, WithoutALabelTheNameIsTheLabel) {
+    AssetCatalogue catalogue;
+    std::string error;
+    ASSERT_TRUE(catalogue.parse("a.png 10x10 rect #ffffff art a.svg", "x.txt", error)) << error;
+    EXPECT_EQ(catalogue.find("a.png")->look.label, "a.png");
+    EXPECT_EQ(catalogue.find("a.png")->look.art->file, "a.svg");
+}
+
+TEST(ArtClause, BadClausesNameTheirFault) {
+    for (const char* line :
+         {"a.png 10x10 rect #ffffff art", "a.png 10x10 rect #ffffff art a.png",
+          "a.png 10x10 rect #ffffff art ../a.svg", "a.png 10x10 rect #ffffff art a.svg Key=1",
+          "a.png 10x10 rect #ffffff art a.svg novalue"}) {
+        AssetCatalogue catalogue;
+        std::string error;
+        EXPECT_FALSE(catalogue.parse(line, "x.txt", error)) << line;
+        EXPECT_EQ(error.rfind("x.txt:1: ", 0), 0u) << error;
+    }
+}
+
+class ArtPictures : public testing::Test {
+  protected:
+    void write(const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(dir_.path() / "art");
+        std::ofstream(dir_.path() / "art" / name) << text;
+    }
+    ImageLook look(const std::string& file) {
+        ImageLook l(Shape::rect, {255, 0, 0, 255}, "Go & play");
+        l.art = ArtSpec{file, {{"ink", "#00ff00"}}};
+        return l;
+    }
+    TempDir dir_;
+    AssetRoots roots_{{dir_.path()}};
+    ArtTemplates art_{roots_};
+};
+
+TEST_F(ArtPictures, SizesTheDrawingAndReadsItsTextBox) {
+    write("b.svg",
+          R"(<svg width="{{width}}" height="{{height}}" data-text-box="0.1 0.2 0.5 0.25" )"
+          R"(data-text-colour="{{ink}}"><rect fill="{{fill}}"/><title>{{label}}</title></svg>)");
+    std::string error;
+    const auto picture = art_.picture(look("b.svg"), 120, 60, error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_NE(picture->svg.find(R"(width="120" height="60")"), std::string::npos);
+    EXPECT_NE(picture->svg.find(R"(fill="#ff0000")"), std::string::npos);
+    EXPECT_NE(picture->svg.find("Go &amp; play"), std::string::npos);
+    ASSERT_TRUE(picture->text);
+    EXPECT_EQ(picture->text->text, "Go & play");
+    EXPECT_FLOAT_EQ(picture->text->x, 0.1f);
+    EXPECT_FLOAT_EQ(picture->text->height, 0.25f);
+    EXPECT_EQ(picture->text->colour, (Color4B{0, 255, 0, 255}));
+}
+
+TEST_F(ArtPictures, ADrawingWithoutATextBoxHasNoWords) {
+    write("plain.svg", R"(<svg width="{{width}}" height="{{height}}"></svg>)");
+    std::string error;
+    const auto picture = art_.picture(look("plain.svg"), 10, 10, error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_FALSE(picture->text);
+}
+
+TEST_F(ArtPictures, MissingOrBrokenTemplatesSayWhy) {
+    write("broken.svg", "<svg>{{nope}}</svg>");
+    write("notsvg.svg", "hello");
+    write("badbox.svg", R"(<svg data-text-box="1 2"></svg>)");
+    for (const auto& [file, reason] :
+         std::vector<std::pair<std::string, std::string>>{{"gone.svg", "no template"},
+                                                          {"broken.svg", "unknown key"},
+                                                          {"notsvg.svg", "no <svg>"},
+                                                          {"badbox.svg", "four numbers"}}) {
+        std::string error;
+        EXPECT_FALSE(art_.picture(look(file), 10, 10, error)) << file;
+        EXPECT_NE(error.find(reason), std::string::npos) << file << ": " << error;
+    }
+}
+
+}  // namespace
+}  // namespace engine

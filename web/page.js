@@ -1,0 +1,177 @@
+// The page around the game: sizes the canvas to the window (3:4, the design's shape), turns
+// pointer, key and visibility events into calls of the program, and shows what the host would:
+// short notes, the grown-ups' gate, the exit prompt and a simulated banner.
+//
+// Address options: ?banner=0.9 simulates a banner advert taking the bottom tenth; ?verbose=1
+// prints the game's debug lines in the console; ?replay opens the page for replays only
+// (window.quillora.runReplay(script) gives back the trace and the shots).
+'use strict';
+
+(function () {
+  var query = new URLSearchParams(window.location.search);
+  var banner = Number(query.get('banner')) || 0;
+  var replayMode = query.has('replay');
+  var stage = document.getElementById('stage');
+  var canvas = document.getElementById('game');
+  var statusLine = document.getElementById('status');
+  var gate = document.getElementById('gate');
+  var gateAnswer = document.getElementById('gate-answer');
+  var exitPrompt = document.getElementById('exit');
+  var NOTE_SECONDS = 2.5;
+  var MAX_NOTES = 3;
+
+  function show(element, shown) {
+    element.style.display = shown ? 'flex' : 'none';
+  }
+
+  function fit() {
+    var w = window.innerWidth;
+    var h = window.innerHeight;
+    var cssW = Math.min(w, h * 3 / 4);
+    var cssH = cssW * 4 / 3;
+    stage.style.width = cssW + 'px';
+    stage.style.height = cssH + 'px';
+    var ratio = window.devicePixelRatio || 1;
+    canvas.width = Math.round(cssW * ratio);
+    canvas.height = Math.round(cssH * ratio);
+    if (window.quillora.started) Module.ccall('qw_resize', null, ['number', 'number'], [cssW, cssH]);
+  }
+
+  function note(text) {
+    var notes = document.getElementById('notes');
+    var element = document.createElement('div');
+    element.className = 'note';
+    element.textContent = text;
+    notes.appendChild(element);
+    while (notes.children.length > MAX_NOTES) notes.removeChild(notes.firstChild);
+    setTimeout(function () { element.remove(); }, NOTE_SECONDS * 1000);
+  }
+
+  var page = {
+    toast: note,
+    gate: function (label, question) {
+      document.getElementById('gate-title').textContent = 'For grown-ups: ' + label;
+      document.getElementById('gate-question').textContent = question;
+      gateAnswer.value = '';
+      show(gate, true);
+      gateAnswer.focus();
+    },
+    closeGate: function () {
+      show(gate, false);
+      canvas.focus();
+    },
+    askExit: function () {
+      show(exitPrompt, true);
+    },
+    banner: function (scale) {
+      var strip = document.getElementById('banner');
+      strip.style.height = ((1 - scale) * 100) + '%';
+      show(strip, true);
+    },
+    left: function () {
+      statusLine.textContent = 'Thanks for playing. Close this tab, or reload to play again.';
+      show(statusLine, true);
+      canvas.style.visibility = 'hidden';
+    },
+  };
+
+  document.getElementById('gate-ok').onclick = function () {
+    Module.ccall('qw_gate_answer', null, ['string'], [gateAnswer.value]);
+  };
+  gateAnswer.addEventListener('keydown', function (event) {
+    event.stopPropagation();
+    if (event.key === 'Enter') document.getElementById('gate-ok').click();
+  });
+  gateAnswer.addEventListener('keyup', function (event) { event.stopPropagation(); });
+  document.getElementById('gate-cancel').onclick = function () {
+    Module.ccall('qw_gate_cancel', null, [], []);
+    page.closeGate();
+  };
+  document.getElementById('exit-yes').onclick = function () {
+    show(exitPrompt, false);
+    Module.ccall('qw_exit_answer', null, ['number'], [1]);
+  };
+  document.getElementById('exit-no').onclick = function () {
+    show(exitPrompt, false);
+    Module.ccall('qw_exit_answer', null, ['number'], [0]);
+  };
+
+  var PHASES = {pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 3};
+  function onPointer(event) {
+    if (!window.quillora.started) return;
+    if (event.type === 'pointerdown') {
+      canvas.setPointerCapture(event.pointerId);
+      canvas.focus();
+    }
+    var box = canvas.getBoundingClientRect();
+    Module.ccall('qw_pointer', 'number', ['number', 'number', 'number', 'number'],
+                 [PHASES[event.type], event.pointerId, event.clientX - box.left,
+                  event.clientY - box.top]);
+    event.preventDefault();
+  }
+
+  function startPlayer() {
+    show(statusLine, false);
+    fit();
+    Module.ccall('qw_start_player', null, ['number', 'number'],
+                 [banner, query.get('verbose') === '1' ? 1 : 0]);
+    window.quillora.started = true;
+    fit();
+    Object.keys(PHASES).forEach(function (type) { canvas.addEventListener(type, onPointer); });
+    window.addEventListener('keyup', function (event) {
+      if (Module.ccall('qw_key_up', 'number', ['string'], [event.key])) event.preventDefault();
+    });
+    window.addEventListener('keydown', function (event) {
+      // Backspace would otherwise go back a page in some browsers.
+      if (event.key === 'Backspace' && event.target === canvas) event.preventDefault();
+    });
+    document.addEventListener('visibilitychange', function () {
+      Module.ccall('qw_visibility', null, ['number'], [document.hidden ? 1 : 0]);
+    });
+    window.addEventListener('resize', fit);
+  }
+
+  window.quillora = {
+    started: false,
+    ready: false,
+    // {status, trace, error, shots: {name: PNG data URL}}; only in a page opened with ?replay.
+    runReplay: function (script, bannerScale) {
+      Module['quilloraShots'] = {};
+      var status = Module.ccall('qw_run_replay', 'number', ['string', 'number'],
+                                [script, bannerScale || 0]);
+      return {
+        status: status,
+        trace: Module.ccall('qw_replay_trace', 'string', [], []),
+        error: Module.ccall('qw_replay_error', 'string', [], []),
+        shots: Module['quilloraShots'],
+      };
+    },
+    screen: function () {
+      return Module.ccall('qw_screen_name', 'string', [], []);
+    },
+    // {x, y} in the canvas's CSS pixels, or null.
+    imageCentre: function (image) {
+      var text = Module.ccall('qw_image_centre', 'string', ['string'], [image]);
+      if (!text) return null;
+      var parts = text.split(' ');
+      return {x: Number(parts[0]), y: Number(parts[1])};
+    },
+    frameReport: function () {
+      return Module.ccall('qw_frame_report', 'string', [], []);
+    },
+  };
+
+  window.Module = {
+    canvas: canvas,
+    quilloraPage: page,
+    onRuntimeInitialized: function () {
+      window.quillora.ready = true;
+      if (replayMode) {
+        statusLine.textContent = 'Replay page: call quillora.runReplay(script).';
+        return;
+      }
+      startPlayer();
+    },
+    printErr: function (text) { console.warn(text); },
+  };
+})();

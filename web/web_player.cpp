@@ -1,0 +1,194 @@
+#include "web/web_player.h"
+
+#include <emscripten/emscripten.h>
+
+#include <iostream>
+
+#include "desktop/host/desktop_host.h"
+#include "desktop/shared/console_log.h"
+#include "desktop/shared/game_session.h"
+#include "desktop/window/frame_clock.h"
+#include "desktop/window/frame_stats.h"
+#include "engine/headless/headless.h"
+#include "engine/layer.h"
+#include "engine/web/canvas.h"
+#include "engine/web/device.h"
+#include "engine/web/local_store.h"
+#include "engine/web/sound_player.h"
+#include "engine/web/text_measurer.h"
+#include "game/app/globals.h"
+#include "web/page_presenter.h"
+#include "web/web_paths.h"
+
+namespace web {
+namespace {
+
+// Longest stretch of real time one animation frame may hand the game.
+constexpr double kMaxElapsedSeconds = 0.25;
+
+double engine_time() {
+    const engine::Engine* engine = engine::Engine::current();
+    return engine ? engine->time() : 0.0;
+}
+
+std::string screen_name(const engine::Engine& engine) {
+    const engine::Scene* scene = engine.running_scene();
+    if (!scene || scene->children().empty()) {
+        return "(no screen)";
+    }
+    return std::string(scene->children().front()->class_name());
+}
+
+// Everything the page's game needs, in construction order; members are destroyed in reverse, so
+// the engine goes before the services it uses.
+class Player : public WebPlayer {
+  public:
+    explicit Player(const PlayerOptions& options)
+        : log_(std::cerr, options.verbose),
+          random_(static_cast<std::uint32_t>(emscripten_get_now())),
+          presenter_(random_, [this] { leave(); }),
+          host_(desktop::DesktopHostOptions{desktop::HostMode::play, globals::AppActivityClassName,
+                                            options.banner_scale},
+                presenter_, log_),
+          roots_(asset_setup().roots),
+          sound_(roots_),
+          session_(engine::Services{&sound_, &store_, &host_, &log_, &random_, &device_, &text_},
+                   asset_setup()),
+          canvas_(session_.engine().textures(), engine::web::CanvasTarget::page),
+          clock_(1.0 / 60.0, kMaxElapsedSeconds) {
+        host_.set_clock(engine_time);
+        session_.launch();
+        Application& app = session_.app();
+        input_ = std::make_unique<engine::web::PointerInput>(
+            session_.engine(),
+            engine::web::Lifecycle{[&app] {
+                                       engine::web::WebSoundPlayer::set_hidden(true);
+                                       app.applicationDidEnterBackground();
+                                   },
+                                   [&app, this] {
+                                       clock_.reset();
+                                       last_ = 0;
+                                       engine::web::WebSoundPlayer::set_hidden(false);
+                                       app.applicationWillEnterForeground();
+                                   }});
+        screen_ = screen_name(session_.engine());
+    }
+
+    engine::web::PointerInput& input() override { return *input_; }
+
+    void resize(float css_width, float css_height) override {
+        if (css_width > 0 && css_height > 0) {
+            session_.engine().set_frame_size({css_width, css_height});
+        }
+    }
+
+    void gate_answer(const std::string& typed) override { presenter_.gate_answer(typed); }
+    void gate_cancel() override { presenter_.gate_cancel(); }
+    void exit_answer(bool leave) override { presenter_.exit_answer(leave); }
+
+    std::string frame_report() override {
+        return screen_ + ": steps " + step_stats_.summary() + "; drawing " + draw_stats_.summary();
+    }
+
+    // One animation frame: the game steps that are due, then the drawing.
+    void frame() {
+        if (left_ || input_->in_background()) {
+            return;
+        }
+        engine::Engine& engine = session_.engine();
+        const double now = emscripten_get_now();
+        const int frames = clock_.advance(last_ > 0 ? (now - last_) / 1000.0 : 0.0);
+        last_ = now;
+        if (frames == 0 && !first_frame_) {
+            return;
+        }
+        const double step_start = emscripten_get_now();
+        for (int i = 0; i < frames; ++i) {
+            engine.step();
+        }
+        const double draw_start = emscripten_get_now();
+        canvas_.begin_frame(engine.win_size());
+        engine.draw(canvas_);
+        const double draw_end = emscripten_get_now();
+        if (first_frame_) {
+            first_frame_ = false;
+            log_.write(engine::LogLevel::info, "web",
+                       "first frame drawn " + std::to_string(static_cast<int>(draw_end + 0.5)) +
+                           " ms after the page started loading");
+            EM_ASM({ Module['quilloraFirstFrameMs'] = $0; }, draw_end);
+        }
+        if (!banner_shown_ && host_.banner_shown() && host_.banner_scale()) {
+            banner_shown_ = true;
+            EM_ASM({ Module['quilloraPage'].banner($0); }, *host_.banner_scale());
+        }
+        if (std::string showing = screen_name(engine); showing != screen_) {
+            report_frame_times();
+            screen_ = std::move(showing);
+        }
+        if (frames > 0) {
+            step_stats_.add((draw_start - step_start) / frames);
+        }
+        draw_stats_.add(draw_end - draw_start);
+    }
+
+  private:
+    void report_frame_times() {
+        if (!draw_stats_.empty()) {
+            log_.write(engine::LogLevel::info, "web", "frame time on " + frame_report());
+        }
+        step_stats_.clear();
+        draw_stats_.clear();
+    }
+
+    void leave() {
+        left_ = true;
+        EM_ASM({ Module['quilloraPage'].left(); });
+    }
+
+    desktop::ConsoleLog log_;
+    engine::headless::SeededRandom random_;
+    engine::web::BrowserDevice device_;
+    PagePresenter presenter_;
+    desktop::DesktopHost host_;
+    engine::web::LocalStore store_;
+    engine::AssetRoots roots_;
+    engine::web::WebTextMeasurer text_;
+    engine::web::WebSoundPlayer sound_;
+    desktop::GameSession session_;
+    engine::web::WebCanvas canvas_;
+    std::unique_ptr<engine::web::PointerInput> input_;
+    desktop::FixedStepClock clock_;
+    desktop::FrameStats step_stats_;
+    desktop::FrameStats draw_stats_;
+    std::string screen_;
+    double last_ = 0;
+    bool first_frame_ = true;
+    bool left_ = false;
+    bool banner_shown_ = false;
+};
+
+std::unique_ptr<Player>& the_player() {
+    static std::unique_ptr<Player> player;
+    return player;
+}
+
+void run_frame(void* player) {
+    static_cast<Player*>(player)->frame();
+}
+
+}  // namespace
+
+WebPlayer& WebPlayer::start(const PlayerOptions& options) {
+    auto& player = the_player();
+    if (!player) {
+        player = std::make_unique<Player>(options);
+        emscripten_set_main_loop_arg(run_frame, player.get(), 0, false);
+    }
+    return *player;
+}
+
+WebPlayer* WebPlayer::current() {
+    return the_player().get();
+}
+
+}  // namespace web

@@ -1,0 +1,36 @@
+// The game in the page: the engine on the web backend, stepped from the browser's animation
+// frames in fixed 1/60 s steps (as the window player does), the desktop host's behaviour shown
+// by the page, the store in local storage.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/web/input.h"
+
+namespace web {
+
+struct PlayerOptions {
+    std::optional<float> banner_scale;  // "?banner=0.9" in the page's address
+    bool verbose = false;               // "?verbose=1": the game's debug lines in the console
+};
+
+class WebPlayer {
+  public:
+    // Builds the game and runs it from the browser's animation frames. One player at a time.
+    static WebPlayer& start(const PlayerOptions& options);
+    [[nodiscard]] static WebPlayer* current();
+
+    virtual ~WebPlayer() = default;
+    [[nodiscard]] virtual engine::web::PointerInput& input() = 0;
+    // The canvas's size in CSS pixels: the view the touches arrive in.
+    virtual void resize(float css_width, float css_height) = 0;
+    virtual void gate_answer(const std::string& typed) = 0;
+    virtual void gate_cancel() = 0;
+    virtual void exit_answer(bool leave) = 0;
+    // Milliseconds per frame on the screen showing now: game steps, drawing.
+    [[nodiscard]] virtual std::string frame_report() = 0;
+};
+
+}  // namespace web
