@@ -295,7 +295,7 @@ TEST_F(DressupArt, WornItemsSitOnTheirPartOfTheFigure) {
     for (int k = 1; k <= 10; ++k) {
         SCOPED_TRACE("item " + std::to_string(k));
         // Gloves cover both forearms and hands.
-        EXPECT_GE(covered(arms, gloves(k)), 0.97);
+        EXPECT_GE(covered(arms, gloves(k)), 0.998);
 
         // The bracelet rings the left forearm.
         const Placed ring = bracelet(k);
@@ -334,7 +334,7 @@ TEST_F(DressupArt, WornItemsSitOnTheirPartOfTheFigure) {
             }
         });
         ASSERT_GT(feet, 0);
-        EXPECT_GE(static_cast<double>(shod) / feet, 0.95);
+        EXPECT_GE(static_cast<double>(shod) / feet, 0.998);
 
         // Each earring hangs just under an ear lobe, one on each side of her face.
         const Placed pair_of_earrings = earrings(k);
