@@ -182,7 +182,7 @@ async function touchImage(page, image) {
   return at;
 }
 
-test('the dress-up unlock survives a reload', { skip, timeout: 120000 }, async () => {
+test('the dress-up unlock survives a reload and the tile then opens the dress-up', { skip, timeout: 120000 }, async () => {
   const page = await openPage(chrome.browser, server.url);
   await waitForScreen(page, 'HelloWorld');
   await touchImage(page, 'Play-Button.png');
@@ -211,6 +211,9 @@ test('the dress-up unlock survives a reload', { skip, timeout: 120000 }, async (
   await waitForScreen(page, 'level_screen');
   await page.waitForFunction(() => window.quillora.imageCentre('Level_lock.png') === null,
                              { timeout: 5000 });
+  // The unlocked tile opens the dress-up room three seconds after the tap, as natively.
+  await touchImage(page, 'Level-3.png');
+  await waitForScreen(page, 'Dressup_playarea', 6000);
   assert.deepEqual(page.quilloraErrors, []);
   await page.close();
 });
