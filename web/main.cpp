@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "desktop/node_dump.h"
+#include "desktop/shared/node_dump.h"
 #include "engine/engine.h"
 #include "engine/layer.h"
 #include "engine/web/image_store.h"
