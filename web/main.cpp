@@ -96,6 +96,15 @@ EMSCRIPTEN_KEEPALIVE const char* qw_screen_name() {
     return name.c_str();
 }
 
+// The running scene's node dump (JSON, as a replay's "nodes" line holds it), for tests.
+EMSCRIPTEN_KEEPALIVE const char* qw_nodes() {
+    static std::string nodes;
+    const engine::Engine* engine = engine::Engine::current();
+    const engine::Scene* scene = engine ? engine->running_scene() : nullptr;
+    nodes = scene ? desktop::describe_nodes(*scene) : std::string("[]");
+    return nodes.c_str();
+}
+
 // "X Y": the centre, in the canvas's CSS pixels, of the top-most shown node showing `image`;
 // "" when none does. Lets a test touch a button the way a replay's tap-image does.
 EMSCRIPTEN_KEEPALIVE const char* qw_image_centre(const char* image) {

@@ -178,6 +178,10 @@
       var parts = text.split(' ');
       return {x: Number(parts[0]), y: Number(parts[1])};
     },
+    // The running scene's nodes: [{name, kind, image, opacity, shown, ...}].
+    nodes: function () {
+      return JSON.parse(Module.ccall('qw_nodes', 'string', [], []));
+    },
     frameReport: function () {
       return Module.ccall('qw_frame_report', 'string', [], []);
     },

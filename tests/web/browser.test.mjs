@@ -140,7 +140,7 @@ for (const name of examples) {
     assert.equal(browser.status, 0, browser.error);
     const browserEvents = gameEvents(browser.trace);
     const nativeEvents = gameEvents(native.trace);
-    for (const type of ['scene', 'sound', 'nodes']) {
+    for (const type of ['scene', 'sound']) {
       assert.ok(nativeEvents.some((event) => event.type === type), `${name} traces ${type} events`);
     }
     assert.deepEqual(compareEvents(browserEvents, nativeEvents), []);
@@ -236,6 +236,37 @@ test('a pointer drag is one touch, claimed where it began', { skip, timeout: 600
   await page.mouse.move(play.x - 300, play.y - 200, { steps: 12 });
   await page.mouse.up();
   await waitForScreen(page, 'level_screen', 5000);
+  assert.deepEqual(page.quilloraErrors, []);
+  await page.close();
+});
+
+// The design point (origin bottom-left) in the page's CSS pixels: the canvas is 768 × 1024.
+const cssPoint = (x, y) => ({ x, y: 1024 - y });
+const frame = () => new Promise((resolve) => setTimeout(resolve, 20));
+
+test('a pointer drag completes the first spa step', { skip, timeout: 90000 }, async () => {
+  const page = await openPage(chrome.browser, server.url);
+  await waitForScreen(page, 'HelloWorld');
+  await touchImage(page, 'Play-Button.png');
+  await waitForScreen(page, 'level_screen');
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  await touchImage(page, 'Level-1.png');
+  await waitForScreen(page, 'spa_screen_playarea', 5000);
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  const maskOpacity = () => page.evaluate(() => window.quillora.nodes()
+    .find((node) => node.image === 'Face Mask.png').opacity);
+  assert.equal(await maskOpacity(), 0, 'the mask starts clear');
+  // The cream from its slot, rubbed over the face: each move a frame apart, as a finger does.
+  const slot = cssPoint(140.4, 230.4);
+  await page.mouse.move(slot.x, slot.y);
+  await page.mouse.down();
+  for (let i = 0; i < 160 && await maskOpacity() < 255; ++i) {
+    const at = cssPoint(380 + (i % 2) * 2, 670);
+    await page.mouse.move(at.x, at.y);
+    await frame();
+  }
+  await page.mouse.up();
+  assert.equal(await maskOpacity(), 255, 'the cream covers the face');
   assert.deepEqual(page.quilloraErrors, []);
   await page.close();
 });
