@@ -18,6 +18,7 @@
 #include "engine/sdl/canvas.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/input.h"
+#include "engine/sdl/picture_cache.h"
 #include "engine/sdl/pictures.h"
 #include "engine/sdl/sound_player.h"
 #include "engine/sdl/text_measurer.h"
@@ -83,7 +84,9 @@ class Player {
         // on worker threads while the window and its renderer come up.
         session_.launch();
         session_.engine().step();
-        pictures_ = std::make_unique<engine::sdl::Pictures>(fonts_, session_.engine().textures());
+        pictures_ = std::make_unique<engine::sdl::Pictures>(
+            fonts_, session_.engine().textures(), engine::sdl::Pictures::default_workers(),
+            engine::sdl::PictureCache::default_dir());
         pictures_->prepare_new();
         window_ = engine::sdl::Window::create(window_options, error);
         if (!window_) {
