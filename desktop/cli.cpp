@@ -1,9 +1,9 @@
 #include "desktop/cli.h"
 
-#include "desktop/monkey.h"
-#include "desktop/options.h"
-#include "desktop/replay_runner.h"
-#include "desktop/window_player.h"
+#include "desktop/monkey/monkey.h"
+#include "desktop/replay/replay_runner.h"
+#include "desktop/shared/options.h"
+#include "desktop/window/window_player.h"
 
 namespace desktop {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "desktop/node_dump.h"
+#include "desktop/shared/node_dump.h"
 #include "engine/engine.h"
 #include "engine/layer.h"
 #include "web/web_player.h"

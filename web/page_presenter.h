@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "desktop/desktop_host.h"
-#include "desktop/parental_gate.h"
+#include "desktop/host/desktop_host.h"
+#include "desktop/host/parental_gate.h"
 
 namespace web {
 

@@ -2,7 +2,7 @@
 // program's file system at /assets.
 #pragma once
 
-#include "desktop/game_session.h"
+#include "desktop/shared/game_session.h"
 
 namespace web {
 

@@ -4,11 +4,11 @@
 
 #include <iostream>
 
-#include "desktop/console_log.h"
-#include "desktop/desktop_host.h"
-#include "desktop/frame_clock.h"
-#include "desktop/frame_stats.h"
-#include "desktop/game_session.h"
+#include "desktop/host/desktop_host.h"
+#include "desktop/shared/console_log.h"
+#include "desktop/shared/game_session.h"
+#include "desktop/window/frame_clock.h"
+#include "desktop/window/frame_stats.h"
 #include "engine/headless/headless.h"
 #include "engine/layer.h"
 #include "engine/web/canvas.h"

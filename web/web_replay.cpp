@@ -4,15 +4,15 @@
 #include <iostream>
 #include <sstream>
 
-#include "desktop/console_log.h"
-#include "desktop/desktop_host.h"
-#include "desktop/game_session.h"
-#include "desktop/node_dump.h"
-#include "desktop/replay_script.h"
-#include "desktop/temp_dir.h"
-#include "desktop/toasts.h"
-#include "desktop/trace_writer.h"
-#include "desktop/tracing_services.h"
+#include "desktop/host/desktop_host.h"
+#include "desktop/host/toasts.h"
+#include "desktop/replay/replay_script.h"
+#include "desktop/shared/console_log.h"
+#include "desktop/shared/game_session.h"
+#include "desktop/shared/node_dump.h"
+#include "desktop/shared/temp_dir.h"
+#include "desktop/shared/trace_writer.h"
+#include "desktop/shared/tracing_services.h"
 #include "engine/headless/harness.h"
 #include "engine/headless/headless.h"
 #include "engine/layer.h"
@@ -155,6 +155,13 @@ class Replay {
             }
             case Kind::key_back:
                 engine.queue_key_released(engine::kKeyBack);
+                deliver();
+                break;
+            case Kind::together:
+                together_ = true;
+                break;
+            case Kind::end:
+                together_ = false;
                 engine.step();
                 break;
             case Kind::background:
@@ -200,7 +207,14 @@ class Replay {
     void touch(engine::TouchPhase phase, engine::Vec2 design) {
         engine::Engine& engine = session_.engine();
         engine.queue_touch(phase, 0, engine.world_to_view(design));
-        engine.step();
+        deliver();
+    }
+
+    // Runs the frame that delivers the queued input, unless a together block gathers it.
+    void deliver() {
+        if (!together_) {
+            session_.engine().step();
+        }
     }
 
     desktop::TraceWriter& trace_;
@@ -218,6 +232,7 @@ class Replay {
     engine::web::WebTextMeasurer text_;
     desktop::GameSession session_;
     engine::web::WebCanvas canvas_;
+    bool together_ = false;
 };
 
 }  // namespace

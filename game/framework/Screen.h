@@ -7,8 +7,9 @@
 //   - polls the host for the banner scale and shrinks itself toward its top edge
 //     (delay_5_second → getscale_method → view_scale).
 //
-// Every screen enables the dispatcher at build: a touch lock whose timer dies with a replaced
-// scene would otherwise leave the game without input.
+// Every screen enables the dispatcher at build (and the engine again when the scene becomes the
+// running one): a touch lock whose timer dies with a replaced scene would otherwise leave the
+// game without input.
 #pragma once
 
 #include <memory>
@@ -96,10 +97,16 @@ std::unique_ptr<engine::Scene> create_scene() {
     return scene;
 }
 
-// Replaces the running scene with a new scene of T.
+// Replaces the running scene with a new scene of T. The first change of a frame wins: while one
+// is pending, T is not built at all, so none of its build's side effects (adverts, sounds,
+// stored keys) happen for a screen that would never show.
 template <class T>
 void go_to() {
-    engine::Engine::get().replace_scene(T::createScene());
+    engine::Engine& engine = engine::Engine::get();
+    if (engine.scene_change_pending()) {
+        return;
+    }
+    engine.replace_scene(T::createScene());
 }
 
 }  // namespace framework

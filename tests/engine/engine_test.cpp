@@ -24,6 +24,8 @@ class Screen : public Layer {
     void tick(float) { note("tick"); }
     // Asks for the next screen, then goes on using itself.
     void switch_now(float);
+    // Writes every touch phase and key release it gets into the journal.
+    void listen();
 
     [[nodiscard]] const std::string& name() const { return name_; }
 
@@ -51,8 +53,21 @@ std::unique_ptr<Scene> make_scene(Journal& journal, const std::string& name,
 }
 
 void Screen::switch_now(float) {
-    Engine::get().replace_scene(make_scene(journal_, "next"));
+    Screen* next = nullptr;
+    Engine::get().replace_scene(make_scene(journal_, "next", &next));
+    next->listen();
     journal_.push_back(name_ + (running() ? ":still running" : ":gone"));
+}
+
+void Screen::listen() {
+    TouchListener touch;
+    touch.on_began = [this](const Touch& t) {
+        note(("began " + std::to_string(t.id)).c_str());
+        return true;
+    };
+    touch.on_ended = [this](const Touch& t) { note(("ended " + std::to_string(t.id)).c_str()); };
+    add_touch_listener(std::move(touch));
+    add_key_listener({[this](int) { note("key"); }});
 }
 
 // First base: the journal outlives the engine, whose teardown still writes into it.
@@ -116,19 +131,117 @@ TEST_P(SceneSwap, OldScreenRunsOnUntilTheNextFrameThenGoesWithItsTimers) {
 INSTANTIATE_TEST_SUITE_P(
     Triggers, SceneSwap,
     testing::Values(SwapCase{"timer", false, {"old:tick", "old:still running"}},
-                    SwapCase{"touch", true, {"old:still running", "old:tick"}}),
+                    SwapCase{"touch", true, {"old:still running"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(EngineTest, LastReplacementOfAFrameWinsAndTheLoserNeverRuns) {
+enum class Trigger { touch, key, timer, action };
+
+struct RequestCase {
+    const char* what;
+    Trigger trigger;
+    Journal asking_frame;
+};
+
+class SceneRequest : public EngineTest, public testing::WithParamInterface<RequestCase> {};
+
+// The old screen asks for the next one and locks input in the same callback, the way a screen
+// leaving with a touch lock does. Each kind of callback has later work queued behind it in that
+// frame: input, a second listener, a timer, an action.
+TEST_P(SceneRequest, OldSceneGetsNothingMoreThatFrameAndTheInputBehindTheRequestIsDropped) {
+    Screen* old = show("old");
+    const Trigger trigger = GetParam().trigger;
+    const auto ask = [this, old] {
+        old->switch_now(0);
+        engine().dispatcher().set_enabled(false);
+    };
+    TouchListener touch;
+    touch.on_began = [&, trigger](const Touch& t) {
+        journal.push_back("old:began " + std::to_string(t.id));
+        if (trigger == Trigger::touch) {
+            ask();
+        }
+        return true;
+    };
+    touch.on_ended = [&](const Touch&) { journal.push_back("old:ended"); };
+    old->add_touch_listener(std::move(touch));
+    old->add_key_listener({[&, trigger](int) {
+        journal.push_back("old:key");
+        if (trigger == Trigger::key) {
+            ask();
+        }
+    }});
+    // Under the screen and registered after it: would get the same touch and key.
+    TouchListener scene_touch;
+    scene_touch.on_began = [&](const Touch&) {
+        journal.push_back("scene:began");
+        return true;
+    };
+    scene().add_touch_listener(std::move(scene_touch));
+    scene().add_key_listener({[&](int) { journal.push_back("scene:key"); }});
+    if (trigger == Trigger::timer) {
+        old->schedule_timer(
+            TimerKey::named("ask"), [&](float) { ask(); }, 0, false);
+    }
+    old->schedule(&Screen::tick);
+    if (trigger == Trigger::action) {
+        old->run_action(call(ask));
+    }
+    old->run_action(call([&] { journal.push_back("old:acted"); }));
+    if (trigger == Trigger::key) {
+        engine().queue_key_released(kKeyBack);
+    }
+    if (trigger != Trigger::action) {
+        engine().queue_touch(TouchPhase::began, 0, {100, 100});
+        engine().queue_touch(TouchPhase::ended, 0, {100, 100});
+    }
+    engine().queue_key_released(kKeyBack);
+    journal.clear();
+
+    step();
+    EXPECT_EQ(journal, GetParam().asking_frame);
+    EXPECT_TRUE(engine().scene_change_pending());
+
+    journal.clear();
+    step();
+    EXPECT_EQ(journal, (Journal{"old:exit", "old:freed", "next:enter", "next:late"}));
+    EXPECT_TRUE(engine().dispatcher().enabled());
+
+    // The touch the old screen held is forgotten: a finger of another id is not a second one.
+    journal.clear();
+    engine().queue_touch(TouchPhase::ended, 0, {100, 100});
+    engine().queue_touch(TouchPhase::began, 1, {100, 100});
+    engine().queue_key_released(kKeyBack);
+    step();
+    EXPECT_EQ(journal, (Journal{"next:began 1", "next:key"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, SceneRequest,
+    testing::Values(RequestCase{"touch", Trigger::touch, {"old:began 0", "old:still running"}},
+                    RequestCase{"key", Trigger::key, {"old:key", "old:still running"}},
+                    RequestCase{"timer",
+                                Trigger::timer,
+                                {"old:began 0", "scene:began", "old:ended", "old:key", "scene:key",
+                                 "old:still running"}},
+                    RequestCase{"action",
+                                Trigger::action,
+                                {"old:key", "scene:key", "old:tick", "old:still running"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(EngineTest, FirstReplacementOfAFrameWinsAndTheLaterOneIsDropped) {
     show("old");
+    EXPECT_FALSE(engine().scene_change_pending());
     journal.clear();
     engine().replace_scene(make_scene(journal, "first"));
+    EXPECT_TRUE(engine().scene_change_pending());
     engine().replace_scene(make_scene(journal, "second"));
-    EXPECT_EQ(journal, Journal{"first:freed"});
+    EXPECT_EQ(journal, Journal{"second:freed"});
+    EXPECT_EQ(log().warnings().size(), 1u);
     step(30);
     EXPECT_EQ(journal,
-              (Journal{"first:freed", "old:exit", "old:freed", "second:enter", "second:late"}));
-    EXPECT_EQ(running_name(), "second");
+              (Journal{"second:freed", "old:exit", "old:freed", "first:enter", "first:late"}));
+    EXPECT_EQ(running_name(), "first");
+    EXPECT_FALSE(engine().scene_change_pending());
 }
 
 TEST_F(EngineTest, FirstSceneRunsAtOnceAndLaterOnesWaitForTheFrame) {

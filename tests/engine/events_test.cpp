@@ -188,6 +188,38 @@ TEST_F(Dispatch, DisablingForgetsTheTouchInProgress) {
     EXPECT_EQ(journal, (Journal{"n:began", "n:began"}));
 }
 
+// The video button's lock: the claiming listener turns the dispatcher off inside its own began.
+// The claim must not come back when the callback returns, or the lock's end (dropped while off)
+// would leave the touch held and refuse every finger of another id.
+TEST_F(Dispatch, LockStartedInsideATouchBeganForgetsThatTouch) {
+    Node* low = add_node(scene());
+    Node* high = add_node(scene());
+    listen(*low, "low");
+    bool lock = true;
+    TouchListener listener;
+    listener.on_began = [&](const Touch& t) {
+        journal.push_back("high:began " + std::to_string(t.id));
+        if (lock) {
+            engine().dispatcher().set_enabled(false);
+        }
+        return true;
+    };
+    listener.on_ended = [&](const Touch& t) {
+        journal.push_back("high:ended " + std::to_string(t.id));
+    };
+    high->add_touch_listener(std::move(listener));
+
+    touch(TouchPhase::began, 0);
+    touch(TouchPhase::ended, 0);  // dropped while off
+    engine().dispatcher().set_enabled(true);
+    lock = false;
+    touch(TouchPhase::began, 1);
+    touch(TouchPhase::ended, 1);
+    touch(TouchPhase::ended, 0);  // a stale end of the locked touch reaches nobody
+    EXPECT_EQ(journal,
+              (Journal{"high:began 0", "high:began 1", "low:began", "high:ended 1", "low:ended"}));
+}
+
 TEST_F(Dispatch, NodeRemovedInsideItsOwnCallbackIsSafe) {
     Node* low = add_node(scene());
     Node* high = add_node(scene());

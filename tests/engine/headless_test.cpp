@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/headless/harness.h"
 #include "engine/headless/headless.h"
@@ -164,6 +166,33 @@ TEST_F(HarnessTest, StepsWholeFramesAndDeliversKeysOnTheNextFrame) {
     harness.key_back();
     EXPECT_EQ(keys, std::vector<int>{engine::kKeyBack});
     EXPECT_EQ(harness.engine().frame(), start + 61);
+}
+
+TEST_F(HarnessTest, TogetherDeliversEveryEventInOneFrameInTheOrderGiven) {
+    Harness harness(options());
+    engine::Layer* screen = run_screen(harness);
+    std::vector<std::string> seen;
+    const auto frame = [&] { return std::to_string(harness.engine().frame()); };
+    engine::TouchListener listener;
+    listener.on_began = [&](const engine::Touch&) {
+        seen.push_back("began@" + frame());
+        return true;
+    };
+    listener.on_ended = [&](const engine::Touch&) { seen.push_back("ended@" + frame()); };
+    screen->add_touch_listener(std::move(listener));
+    screen->add_key_listener({[&](int) { seen.push_back("key@" + frame()); }});
+    const auto start = harness.engine().frame();
+
+    harness.together([&] {
+        harness.tap({100, 100});
+        harness.key_back();
+        EXPECT_EQ(harness.engine().frame(), start);
+        EXPECT_TRUE(seen.empty());
+    });
+    const std::string next = std::to_string(start + 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"began@" + next, "ended@" + next, "key@" + next}));
+    harness.key_back();  // one frame a call again
+    EXPECT_EQ(harness.engine().frame(), start + 2);
 }
 
 TEST_F(HarnessTest, KeepsTheStoreInTheDataFolderAndReportsCatalogueErrors) {

@@ -25,6 +25,9 @@ void launch() {
 
 TEST(Launch, ConfiguresTheViewAndRunsTheLoadingScreen) {
     ShellEngine shell(false);
+    // Neither the engine's defaults nor the game's request: the check below fails unless the
+    // game asks.
+    shell.engine->set_gl_context_attributes(engine::GlContextAttributes{5, 6, 5, 0, 16, 0});
     launch();
     const engine::Engine& engine = *shell.engine;
     ASSERT_NE(engine.view(), nullptr);

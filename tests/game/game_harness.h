@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/headless/harness.h"
@@ -45,6 +46,11 @@ class GameHarness {
     void touch_move(engine::Vec2 design) { harness_->touch_move(design); }
     void touch_up(engine::Vec2 design) { harness_->touch_up(design); }
     void key_back() { harness_->key_back(); }
+    // The events `events` queues (taps, touches, keys) all arrive in one frame.
+    template <class F>
+    void together(F&& events) {
+        harness_->together(std::forward<F>(events));
+    }
 
     [[nodiscard]] engine::headless::RecordingSoundPlayer& sound() { return harness_->sound(); }
     [[nodiscard]] engine::headless::ScriptedHost& host() { return harness_->host(); }

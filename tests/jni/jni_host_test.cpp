@@ -5,7 +5,9 @@
 
 #include <cstdarg>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/engine.h"
 #include "game/app/globals.h"
@@ -41,55 +43,108 @@ JNIEnv* jvm_env() {
     return env;
 }
 
-// A JNIEnv that forwards the calls the host makes to the real one and counts the local class
-// references handed out and deleted.
-class CountingEnv {
+// A VM and a JNIEnv in front of the real ones, the way Android's look to the host. FindClass finds
+// the game's classes only on the thread that started the game; on a thread attached from native
+// code it answers null with a NoClassDefFoundError pending, as the system class loader does there.
+// Every call goes on to the real env of the calling thread, and the class references are counted.
+class AndroidLikeVm {
   public:
-    explicit CountingEnv(JNIEnv* real) : table_(*real->functions) {
-        real_ = real;
-        classes_ = 0;
-        deleted_ = 0;
-        table_.FindClass = &find_class;
-        table_.GetStaticMethodID = &get_static_method_id;
-        table_.CallStaticVoidMethodV = &call_static_void;
-        table_.CallStaticFloatMethodV = &call_static_float;
-        table_.ExceptionCheck = &exception_check;
-        table_.ExceptionClear = &exception_clear;
-        table_.DeleteLocalRef = &delete_local_ref;
-        env_.functions = &table_;
+    explicit AndroidLikeVm(JNIEnv* start_env)
+        : env_table_(*start_env->functions), start_thread_(std::this_thread::get_id()) {
+        start_env->GetJavaVM(&real_vm_);
+        vm_table_ = *real_vm_->functions;
+        vm_table_.GetEnv = &get_env;
+        vm_.functions = &vm_table_;
+        env_table_.GetJavaVM = &get_java_vm;
+        env_table_.FindClass = &find_class;
+        env_table_.GetStaticMethodID = &get_static_method_id;
+        env_table_.CallStaticVoidMethodV = &call_static_void;
+        env_table_.CallStaticFloatMethodV = &call_static_float;
+        env_table_.ExceptionCheck = &exception_check;
+        env_table_.ExceptionClear = &exception_clear;
+        env_table_.NewGlobalRef = &new_global_ref;
+        env_table_.DeleteGlobalRef = &delete_global_ref;
+        env_table_.DeleteLocalRef = &delete_local_ref;
+        env_.functions = &env_table_;
+        current_ = this;
     }
+    ~AndroidLikeVm() { current_ = nullptr; }
+    AndroidLikeVm(const AndroidLikeVm&) = delete;
+    AndroidLikeVm& operator=(const AndroidLikeVm&) = delete;
+
+    // The env of the thread that starts the game.
     JNIEnv* env() { return &env_; }
-    [[nodiscard]] static int classes() { return classes_; }
-    [[nodiscard]] static int deleted() { return deleted_; }
+    [[nodiscard]] JavaVM* real_vm() const { return real_vm_; }
+    [[nodiscard]] int classes_found() const { return classes_found_; }
+    [[nodiscard]] int refused() const { return refused_; }
+    [[nodiscard]] int locals_deleted() const { return locals_deleted_; }
+    [[nodiscard]] int globals_made() const { return globals_made_; }
+    [[nodiscard]] int globals_deleted() const { return globals_deleted_; }
 
   private:
+    static JNIEnv* real() {
+        void* env = nullptr;
+        current_->real_vm_->GetEnv(&env, JNI_VERSION_1_6);
+        return static_cast<JNIEnv*>(env);
+    }
+    static jint JNICALL get_env(JavaVM*, void** env, jint version) {
+        void* real_env = nullptr;
+        const jint status = current_->real_vm_->GetEnv(&real_env, version);
+        *env = status == JNI_OK ? current_->env() : nullptr;
+        return status;
+    }
+    static jint JNICALL get_java_vm(JNIEnv*, JavaVM** vm) {
+        *vm = &current_->vm_;
+        return JNI_OK;
+    }
     static jclass JNICALL find_class(JNIEnv*, const char* name) {
-        jclass type = real_->FindClass(name);
-        classes_ += type != nullptr ? 1 : 0;
+        if (std::this_thread::get_id() != current_->start_thread_) {
+            ++current_->refused_;
+            return real()->FindClass("org/quillora/game/NotOnTheSystemClassLoader");
+        }
+        jclass type = real()->FindClass(name);
+        current_->classes_found_ += type != nullptr ? 1 : 0;
         return type;
     }
     static jmethodID JNICALL get_static_method_id(JNIEnv*, jclass type, const char* name,
                                                   const char* signature) {
-        return real_->GetStaticMethodID(type, name, signature);
+        return real()->GetStaticMethodID(type, name, signature);
     }
     static void JNICALL call_static_void(JNIEnv*, jclass type, jmethodID id, va_list args) {
-        real_->functions->CallStaticVoidMethodV(real_, type, id, args);
+        JNIEnv* env = real();
+        env->functions->CallStaticVoidMethodV(env, type, id, args);
     }
     static jfloat JNICALL call_static_float(JNIEnv*, jclass type, jmethodID id, va_list args) {
-        return real_->functions->CallStaticFloatMethodV(real_, type, id, args);
+        JNIEnv* env = real();
+        return env->functions->CallStaticFloatMethodV(env, type, id, args);
     }
-    static jboolean JNICALL exception_check(JNIEnv*) { return real_->ExceptionCheck(); }
-    static void JNICALL exception_clear(JNIEnv*) { real_->ExceptionClear(); }
+    static jboolean JNICALL exception_check(JNIEnv*) { return real()->ExceptionCheck(); }
+    static void JNICALL exception_clear(JNIEnv*) { real()->ExceptionClear(); }
+    static jobject JNICALL new_global_ref(JNIEnv*, jobject ref) {
+        ++current_->globals_made_;
+        return real()->NewGlobalRef(ref);
+    }
+    static void JNICALL delete_global_ref(JNIEnv*, jobject ref) {
+        ++current_->globals_deleted_;
+        real()->DeleteGlobalRef(ref);
+    }
     static void JNICALL delete_local_ref(JNIEnv*, jobject ref) {
-        ++deleted_;
-        real_->DeleteLocalRef(ref);
+        ++current_->locals_deleted_;
+        real()->DeleteLocalRef(ref);
     }
 
-    static inline JNIEnv* real_ = nullptr;
-    static inline int classes_ = 0;
-    static inline int deleted_ = 0;
-    JNINativeInterface_ table_;
+    static inline AndroidLikeVm* current_ = nullptr;
+    JNINativeInterface_ env_table_;
+    JNIInvokeInterface_ vm_table_{};
     JNIEnv env_{};
+    JavaVM vm_{};
+    JavaVM* real_vm_ = nullptr;
+    std::thread::id start_thread_;
+    int classes_found_ = 0;
+    int refused_ = 0;
+    int locals_deleted_ = 0;
+    int globals_made_ = 0;
+    int globals_deleted_ = 0;
 };
 
 class JniHostTest : public ::testing::Test {
@@ -106,7 +161,7 @@ class JniHostTest : public ::testing::Test {
     // Runs a fresh engine whose host talks through `env`.
     void use_host(JNIEnv* env) {
         engine_.reset();
-        host_ = std::make_unique<engine::jni::JniHost>(env);
+        host_ = std::make_unique<engine::jni::JniHost>(env, globals::AppActivityClassName);
         engine::EngineConfig config;
         config.services = services_.all();
         config.services.host = host_.get();
@@ -148,6 +203,8 @@ class JniHostTest : public ::testing::Test {
 
     JNIEnv* env_ = nullptr;
     HeadlessServices services_;
+    // Before the host, which still reaches it as it goes.
+    std::optional<AndroidLikeVm> android_;
     std::unique_ptr<engine::jni::JniHost> host_;
     std::unique_ptr<engine::Engine> engine_;
 };
@@ -249,21 +306,62 @@ TEST_F(JniHostTest, ExceptionThrownByJavaIsClearedWithAWarning) {
     EXPECT_EQ(java_calls(kPartialActivity, "moreGames"), 1);
 }
 
-TEST_F(JniHostTest, EveryClassReferenceOfALookupIsReleased) {
-    CountingEnv counting(env_);
-    use_host(counting.env());
+// Each class is looked up once: the host activity's when the host is made, any other on its first
+// use. Every local reference is released at once and every global one with the host.
+TEST_F(JniHostTest, EachClassIsResolvedOnceAndItsReferencesReleased) {
+    AndroidLikeVm& vm = android_.emplace(env_);
+    use_host(vm.env());
+    EXPECT_EQ(vm.classes_found(), 1);
     for (const char* activity : {kAppActivity, kPartialActivity, "org/quillora/game/Missing"}) {
         SCOPED_TRACE(activity);
         globals::AppActivityClassName = activity;
-        AdmobHelper::getScale_View();
-        for (const VoidOperation& op : kVoidOperations) {
-            op.operation();
+        for (int round = 0; round < 2; ++round) {
+            AdmobHelper::getScale_View();
+            for (const VoidOperation& op : kVoidOperations) {
+                op.operation();
+            }
         }
     }
-    // Thirteen lookups on each of the two classes that exist.
-    EXPECT_EQ(CountingEnv::classes(), 26);
-    EXPECT_EQ(CountingEnv::deleted(), CountingEnv::classes());
-    EXPECT_EQ(java_calls(kAppActivity, "game2_link"), 1);
+    EXPECT_EQ(vm.classes_found(), 2);
+    EXPECT_EQ(vm.locals_deleted(), 2);
+    EXPECT_EQ(vm.globals_made(), 2);
+    EXPECT_EQ(java_calls(kAppActivity, "game2_link"), 2);
+    EXPECT_EQ(java_calls(kPartialActivity, "moreGames"), 2);
+
+    engine_.reset();
+    host_.reset();
+    EXPECT_EQ(vm.globals_deleted(), 2);
+}
+
+// On Android a thread attached from native code cannot find the game's classes; the host class
+// resolved on the starting thread still serves it, through that thread's own env.
+TEST_F(JniHostTest, CallFromANativelyAttachedThreadReachesTheHostClass) {
+    AndroidLikeVm& vm = android_.emplace(env_);
+    use_host(vm.env());
+    set_scale_level(0.75f);
+    std::thread worker([&vm] {
+        JNIEnv* env = nullptr;
+        ASSERT_EQ(vm.real_vm()->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr),
+                  JNI_OK);
+        AdmobHelper::showVideo();
+        AdmobHelper::getScale_View();
+        EXPECT_FALSE(env->ExceptionCheck());
+        vm.real_vm()->DetachCurrentThread();
+    });
+    worker.join();
+    EXPECT_EQ(vm.refused(), 0);
+    EXPECT_EQ(java_calls(kAppActivity, "displayVideoAds"), 1);
+    EXPECT_EQ(java_calls(kAppActivity, "getScaleLevel"), 1);
+    EXPECT_EQ(globals::scale_view, 0.75f);
+
+    // A thread that never attached has no env to call with: the call is skipped, once said.
+    std::thread stranger([] {
+        AdmobHelper::moreGames();
+        AdmobHelper::moreGames();
+    });
+    stranger.join();
+    EXPECT_EQ(java_calls(kAppActivity, "moreGames"), 0);
+    EXPECT_EQ(services_.log.warnings().size(), 1u);
 }
 
 }  // namespace

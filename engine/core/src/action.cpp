@@ -83,13 +83,16 @@ void ActionManager::sweep() {
     }
 }
 
-void ActionManager::step(double dt) {
+void ActionManager::step(double dt, const std::function<bool()>& stop) {
     stepping_ = true;
     // Actions stepped here may add actions (they wait for the next frame) or stop any action,
     // their own included: a stopped action is only marked dead and lives on until the sweep,
     // so the one being stepped is never destroyed under its own feet.
     const std::size_t present = entries_.size();
     for (std::size_t i = 0; i < present; ++i) {
+        if (stop && stop()) {
+            break;
+        }
         if (!entries_[i].alive || entries_[i].waiting || !entries_[i].target->running()) {
             continue;
         }

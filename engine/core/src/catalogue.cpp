@@ -18,10 +18,14 @@ constexpr std::string_view kSpaces = " \t\r";
 // Quoted in messages; long tokens are cut so that one bad line cannot flood the log.
 std::string shown(std::string_view token) {
     constexpr std::size_t kMaxShown = 40;
-    if (token.size() <= kMaxShown) {
-        return "'" + std::string(token) + "'";
-    }
-    return "'" + std::string(token.substr(0, kMaxShown)) + "...'";
+    const bool cut = token.size() > kMaxShown;
+    // Built by appending: GCC 12 at -O3 reports a false -Wrestrict on "'" + std::string.
+    std::string text;
+    text.reserve(kMaxShown + 5);
+    text += '\'';
+    text.append(token.substr(0, kMaxShown));
+    text += cut ? "...'" : "'";
+    return text;
 }
 
 // Splits a line into tokens; a token that starts with '"' runs to the next '"'.

@@ -207,8 +207,12 @@ void Engine::replace_scene(std::unique_ptr<Scene> scene) {
         warn("replace_scene: the scene is null and is ignored");
         return;
     }
-    // An earlier request of this frame loses: its scene goes without ever reaching the stage.
+    if (pending_) {
+        warn("replace_scene: a scene change is already pending; this scene is dropped");
+        return;
+    }
     pending_ = std::move(scene);
+    dispatcher_.end_scene_input();
 }
 
 void Engine::set_scene_observer(std::function<void(Scene&)> observer) {
@@ -224,6 +228,8 @@ void Engine::swap_pending_scene() {
         running_->exit_stage();
         running_.reset();
     }
+    // Whatever lock the old scene left, it ended with it; the new scene may still lock on enter.
+    dispatcher_.set_enabled(true);
     running_ = std::move(next);
     running_->enter_stage();
     if (scene_observer_) {
@@ -242,13 +248,18 @@ void Engine::step() {
 
     swap_pending_scene();
     deliver_input();
+    // Once a change is asked for, the old scene's frame is over.
+    const auto leaving = [this] { return pending_ != nullptr; };
     actions_.defer_new_actions();
-    scheduler_.run(frame_interval_);
-    actions_.step(frame_interval_);
+    scheduler_.run(frame_interval_, leaving);
+    actions_.step(frame_interval_, leaving);
 
     // Copy: an effect that finishes leaves the list from inside its update.
     const std::vector<ParticleEffect*> effects = particle_effects_;
     for (ParticleEffect* effect : effects) {
+        if (leaving()) {
+            break;
+        }
         if (std::find(particle_effects_.begin(), particle_effects_.end(), effect) !=
             particle_effects_.end()) {
             effect->update(frame_interval_);
@@ -282,8 +293,9 @@ void Engine::deliver_input() {
     const std::vector<QueuedInput> queued = std::move(input_);
     input_.clear();
     for (const QueuedInput& event : queued) {
-        // A callback may switch the dispatcher off: the events after it are dropped too.
-        if (!running_ || !dispatcher_.enabled()) {
+        // A callback may switch the dispatcher off or ask for another scene: the events after
+        // it are dropped too.
+        if (!running_ || !dispatcher_.enabled() || pending_) {
             continue;
         }
         if (event.is_key) {

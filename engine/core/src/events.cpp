@@ -41,12 +41,22 @@ void EventDispatcher::set_enabled(bool enabled) {
     if (!enabled) {
         // The rest of the touch in progress is dropped, so its end never arrives: forget it,
         // or the next touch would be refused as a second finger.
-        claimed_.clear();
-        current_touch_ = -1;
+        forget_touch();
     }
     if (observer_) {
         observer_(enabled);
     }
+}
+
+void EventDispatcher::forget_touch() {
+    claimed_.clear();
+    current_touch_ = -1;
+    ++touch_generation_;
+}
+
+void EventDispatcher::end_scene_input() {
+    forget_touch();
+    ++scene_generation_;
 }
 
 void EventDispatcher::set_enabled_observer(std::function<void(bool)> observer) {
@@ -133,7 +143,11 @@ void EventDispatcher::dispatch_touch(Scene& scene, TouchPhase phase, const Touch
             claimed_.clear();
             current_touch_ = -1;
         }
+        const std::uint64_t generation = touch_generation_;
         for (ListenerId id : claimers) {
+            if (touch_generation_ != generation) {
+                break;
+            }
             Registered* r = find(id);
             if (r == nullptr || !r->alive || !r->node->running()) {
                 continue;
@@ -165,6 +179,7 @@ void EventDispatcher::begin_touch(Scene& scene, const Touch& touch) {
     std::vector<ListenerId> order;
     collect_top_down(scene, by_node, order);
 
+    const std::uint64_t generation = touch_generation_;
     for (ListenerId id : order) {
         Registered* r = find(id);
         if (r == nullptr || !r->alive || !r->node->running() || !r->touch.on_began) {
@@ -172,7 +187,13 @@ void EventDispatcher::begin_touch(Scene& scene, const Touch& touch) {
         }
         const bool swallow = r->touch.swallow;
         auto began = r->touch.on_began;
-        if (!began(touch)) {
+        const bool claims = began(touch);
+        // Forgotten inside the callback (the dispatcher went off, or the scene is leaving):
+        // nothing is claimed and no other listener sees this touch.
+        if (touch_generation_ != generation) {
+            break;
+        }
+        if (!claims) {
             continue;
         }
         claimed_.push_back(id);
@@ -194,7 +215,11 @@ void EventDispatcher::dispatch_key_released(Scene& /*scene*/, int key_code) {
         }
     }
     ++dispatch_depth_;
+    const std::uint64_t generation = scene_generation_;
     for (ListenerId id : order) {
+        if (scene_generation_ != generation) {
+            break;
+        }
         Registered* r = find(id);
         if (r == nullptr || !r->alive || !r->node->running() || !r->key.on_released) {
             continue;

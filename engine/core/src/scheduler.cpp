@@ -51,13 +51,16 @@ void Scheduler::sweep() {
     }
 }
 
-void Scheduler::run(double dt) {
+void Scheduler::run(double dt, const std::function<bool()>& stop) {
     ++pass_;
     in_pass_ = true;
     // Callbacks may append entries (which wait for the next pass) and mark any entry dead;
     // the vector may grow meanwhile, so entries are reached by index and never held across
     // a call.
     for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (stop && stop()) {
+            break;
+        }
         Entry& e = entries_[i];
         if (!e.alive || e.pass == pass_ || !e.target->running()) {
             continue;

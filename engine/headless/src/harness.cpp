@@ -46,19 +46,29 @@ void Harness::step_seconds(double seconds) {
     }
 }
 
+void Harness::queue_touch(TouchPhase phase, Vec2 design, int id) {
+    engine_->queue_touch(phase, id, engine_->world_to_view(design));
+}
+
+void Harness::deliver() {
+    if (!together_) {
+        engine_->step();
+    }
+}
+
 void Harness::touch_down(Vec2 design, int id) {
-    engine_->queue_touch(TouchPhase::began, id, engine_->world_to_view(design));
-    engine_->step();
+    queue_touch(TouchPhase::began, design, id);
+    deliver();
 }
 
 void Harness::touch_move(Vec2 design, int id) {
-    engine_->queue_touch(TouchPhase::moved, id, engine_->world_to_view(design));
-    engine_->step();
+    queue_touch(TouchPhase::moved, design, id);
+    deliver();
 }
 
 void Harness::touch_up(Vec2 design, int id) {
-    engine_->queue_touch(TouchPhase::ended, id, engine_->world_to_view(design));
-    engine_->step();
+    queue_touch(TouchPhase::ended, design, id);
+    deliver();
 }
 
 void Harness::tap(Vec2 design) {
@@ -68,6 +78,11 @@ void Harness::tap(Vec2 design) {
 
 void Harness::key_released(int key_code) {
     engine_->queue_key_released(key_code);
+    deliver();
+}
+
+void Harness::end_together() {
+    together_ = false;
     engine_->step();
 }
 

@@ -21,7 +21,7 @@ namespace engine {
 class Node;
 
 class Action {
-public:
+  public:
     virtual ~Action() = default;
     Action() = default;
     Action(const Action&) = delete;
@@ -36,14 +36,14 @@ public:
 
     [[nodiscard]] Node* target() const { return target_; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
 };
 
 // An action with a duration; update(t) receives progress t in [0, 1] and t == 1 exactly on the
 // last step.
 class IntervalAction : public Action {
-public:
+  public:
     explicit IntervalAction(double duration);
     void start(Node& target) override;
     double step(double dt) override;
@@ -51,7 +51,7 @@ public:
     [[nodiscard]] double duration() const override { return duration_; }
     virtual void update(double t) = 0;
 
-private:
+  private:
     double duration_;
     double elapsed_ = 0;
     bool done_ = false;
@@ -99,7 +99,7 @@ ActionPtr call(std::function<void()> fn);
 // The per-frame stepping of all running actions. Safe against actions (and their nodes)
 // being stopped from inside a step.
 class ActionManager {
-public:
+  public:
     Action* add(Node& target, ActionPtr action);
     void remove(Action* action);
     void remove_all(const Node* target);
@@ -110,10 +110,11 @@ public:
     // by a timer on frame F first steps on frame F + 1, so a 1 s action ends on frame F + 60.
     // Input is delivered before, as though it came between frames.
     void defer_new_actions() { deferring_ = true; }
-    // Steps every action whose target is on the stage; finished actions are dropped.
-    void step(double dt);
+    // Steps every action whose target is on the stage; finished actions are dropped. When `stop`
+    // is given and returns true before an action, the step ends there and the rest wait.
+    void step(double dt, const std::function<bool()>& stop = {});
 
-private:
+  private:
     struct Entry {
         Node* target;
         ActionPtr action;

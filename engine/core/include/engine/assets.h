@@ -13,7 +13,7 @@
 namespace engine {
 
 class AssetRoots {
-public:
+  public:
     AssetRoots() = default;
     explicit AssetRoots(std::vector<std::filesystem::path> roots) : roots_(std::move(roots)) {}
 
@@ -23,7 +23,7 @@ public:
     [[nodiscard]] std::optional<std::filesystem::path> find(std::string_view name) const;
     [[nodiscard]] static bool is_safe_name(std::string_view name);
 
-private:
+  private:
     std::vector<std::filesystem::path> roots_;
 };
 

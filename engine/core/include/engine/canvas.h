@@ -31,7 +31,7 @@ struct ParticleQuad {
 };
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
     // The image fills the rectangle (0, 0, size) of the node's space.
     virtual void draw_image(const Texture& texture, const Transform& world, Size size,

@@ -9,8 +9,13 @@
 // Drawing is separate (draw(canvas)) so that a backend draws only the frames it shows.
 //
 // replace_scene() is deferred: the swap happens at the start of the next frame, so a screen may
-// ask for a change inside its own callback and keep running safely until it returns. At the
-// swap the old scene leaves the stage and is destroyed. The last request in a frame wins.
+// ask for a change inside its own callback and keep running safely until it returns. But the
+// change counts at once: from the request on, the old scene gets no more input, timers, actions
+// or particle steps in that frame. Input still queued behind the request is dropped, not kept
+// for the new scene: a tap aimed at the old screen must not act on the next one. At the swap the
+// old scene leaves the stage and is destroyed, and the dispatcher is turned on, so that a lock
+// the old scene left behind cannot outlive it. The first request of a frame wins; callers ask
+// scene_change_pending() before they build a scene, so a later one's screen is never made.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +67,7 @@ struct EngineConfig {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -106,7 +111,10 @@ public:
 
     // ---- scenes ----
     void run_with_scene(std::unique_ptr<Scene> scene);
+    // Dropped, with a warning, while another change is pending.
     void replace_scene(std::unique_ptr<Scene> scene);
+    // True from a replace_scene() request until the swap that follows it.
+    [[nodiscard]] bool scene_change_pending() const { return pending_ != nullptr; }
     [[nodiscard]] Scene* running_scene() const { return running_.get(); }
     // Called after every swap with the new running scene (traces).
     void set_scene_observer(std::function<void(Scene&)> observer);
@@ -143,7 +151,7 @@ public:
     // so that a replay draws the same particles.
     std::uint32_t next_particle_seed() { return ++particle_seeds_; }
 
-private:
+  private:
     struct QueuedInput {
         bool is_key;
         TouchPhase phase;

@@ -1,6 +1,8 @@
 // The one application-wide event dispatcher: touches and key releases.
 //
-// While the dispatcher is disabled, touch and key events are dropped, not queued.
+// While the dispatcher is disabled, touch and key events are dropped, not queued. Disabling it
+// forgets the touch in progress, inside a touch callback too: the rest of that touch is dropped,
+// the listener being called does not claim it, and the next touch of any id starts afresh.
 // Touch listeners are one touch at a time and belong to a node on the stage. A touch begins at
 // the listener of the top-most node (reverse drawing order over the whole running scene) and
 // goes down the list; a listener whose began returns true claims the touch and gets its moves
@@ -47,7 +49,7 @@ enum class TouchPhase { began, moved, ended };
 using ListenerId = std::uint64_t;
 
 class EventDispatcher {
-public:
+  public:
     void set_enabled(bool enabled);
     [[nodiscard]] bool enabled() const { return enabled_; }
     // Called with the new state whenever set_enabled changes it (for traces).
@@ -60,11 +62,15 @@ public:
     [[nodiscard]] std::size_t listener_count() const;
     [[nodiscard]] bool has_touch_listener(const Node* node) const;
 
+    // The running scene is leaving: the touch in progress is forgotten and the event being
+    // delivered reaches no further listener (the engine calls it when a scene change is asked).
+    void end_scene_input();
+
     // Delivery, called by the engine with the running scene. `touch` carries both locations.
     void dispatch_touch(Scene& scene, TouchPhase phase, const Touch& touch);
     void dispatch_key_released(Scene& scene, int key_code);
 
-private:
+  private:
     struct Registered {
         ListenerId id;
         Node* node;
@@ -76,10 +82,15 @@ private:
     [[nodiscard]] Registered* find(ListenerId id);
     void sweep();
     void begin_touch(Scene& scene, const Touch& touch);
+    void forget_touch();
 
     std::vector<Registered> listeners_;
     std::vector<ListenerId> claimed_;  // listeners that claimed the current touch
     int current_touch_ = -1;
+    // Bumped whenever the touch in progress is forgotten / the scene's input ends, so that a
+    // delivery loop notices it from inside the callback it is running.
+    std::uint64_t touch_generation_ = 0;
+    std::uint64_t scene_generation_ = 0;
     ListenerId next_id_ = 1;
     bool enabled_ = true;
     int dispatch_depth_ = 0;

@@ -12,13 +12,13 @@
 namespace engine {
 
 class Label : public Node {
-public:
+  public:
     // `dimensions` of zero means no fixed box: the box is the measured text.
     [[nodiscard]] static std::unique_ptr<Label> create_with_ttf(
-        std::string_view text, std::string_view font_file, float font_size,
-        Size dimensions = {}, HAlign h_align = HAlign::center, VAlign v_align = VAlign::center);
-    Label(std::string text, std::string font_file, float font_size, Size dimensions,
-          HAlign h_align, VAlign v_align);
+        std::string_view text, std::string_view font_file, float font_size, Size dimensions = {},
+        HAlign h_align = HAlign::center, VAlign v_align = VAlign::center);
+    Label(std::string text, std::string font_file, float font_size, Size dimensions, HAlign h_align,
+          VAlign v_align);
 
     void set_string(std::string_view text);
     [[nodiscard]] const std::string& string() const { return text_; }
@@ -30,10 +30,10 @@ public:
     [[nodiscard]] VAlign v_align() const { return v_align_; }
     [[nodiscard]] std::string_view kind() const override { return "label"; }
 
-protected:
+  protected:
     void draw(Canvas& canvas, const Transform& world) const override;
 
-private:
+  private:
     void measure();
 
     std::string text_;

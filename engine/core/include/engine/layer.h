@@ -10,31 +10,31 @@
 namespace engine {
 
 class Layer : public Node {
-public:
+  public:
     [[nodiscard]] static std::unique_ptr<Layer> create();
     Layer();
     [[nodiscard]] std::string_view kind() const override { return "layer"; }
 };
 
 class Scene : public Node {
-public:
+  public:
     [[nodiscard]] static std::unique_ptr<Scene> create();
     Scene();
     [[nodiscard]] std::string_view kind() const override { return "scene"; }
 };
 
 class ColorLayer : public Layer {
-public:
+  public:
     [[nodiscard]] static std::unique_ptr<ColorLayer> create(Color4B color, Size size);
     ColorLayer(Color4B color, Size size);
     [[nodiscard]] std::string_view kind() const override { return "color_layer"; }
     [[nodiscard]] Color4B color() const { return color_; }
     void set_color(Color4B color) { color_ = color; }
 
-protected:
+  protected:
     void draw(Canvas& canvas, const Transform& world) const override;
 
-private:
+  private:
     Color4B color_;
 };
 

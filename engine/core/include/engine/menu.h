@@ -16,7 +16,7 @@
 namespace engine {
 
 class ImageButton : public Node {
-public:
+  public:
     using Callback = std::function<void(Node* sender)>;
 
     [[nodiscard]] static std::unique_ptr<ImageButton> create(std::string_view normal,
@@ -35,10 +35,10 @@ public:
     [[nodiscard]] const Texture* image() const override;
     [[nodiscard]] std::string_view kind() const override { return "button"; }
 
-protected:
+  protected:
     void draw(Canvas& canvas, const Transform& world) const override;
 
-private:
+  private:
     const Texture* normal_;
     const Texture* pressed_;
     Callback callback_;
@@ -47,7 +47,7 @@ private:
 };
 
 class Menu : public Layer {
-public:
+  public:
     [[nodiscard]] static std::unique_ptr<Menu> create(
         std::vector<std::unique_ptr<ImageButton>> items);
     [[nodiscard]] static std::unique_ptr<Menu> create(std::unique_ptr<ImageButton> item);
@@ -57,10 +57,10 @@ public:
     void set_enabled(bool enabled) { enabled_ = enabled; }
     [[nodiscard]] std::string_view kind() const override { return "menu"; }
 
-protected:
+  protected:
     void on_enter() override;
 
-private:
+  private:
     [[nodiscard]] ImageButton* item_at(Vec2 world) const;
     [[nodiscard]] bool contains(const ImageButton& item, Vec2 world) const;
     // True while the held item is still one of this menu's children; forgets it otherwise.

@@ -39,7 +39,7 @@ struct Texture;
 inline constexpr int kNoTag = -1;
 
 class Node {
-public:
+  public:
     [[nodiscard]] static std::unique_ptr<Node> create();
 
     Node();
@@ -160,14 +160,14 @@ public:
     // ---- drawing ----
     void visit(Canvas& canvas, const Transform& parent_to_world) const;
 
-protected:
+  protected:
     // Draws this node alone; `world` is its node-to-world transform.
     virtual void draw(Canvas& canvas, const Transform& world) const;
     // Hooks for subclasses; the engine has already entered or left the children.
     virtual void on_enter() {}
     virtual void on_exit() {}
 
-private:
+  private:
     friend class Engine;
 
     template <class T>

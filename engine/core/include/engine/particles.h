@@ -47,7 +47,7 @@ struct ParticleDefinition {
 bool read_particle_definition(const PlistDict& dict, ParticleDefinition& out, std::string& error);
 
 class ParticleEffect : public Node {
-public:
+  public:
     [[nodiscard]] static std::unique_ptr<ParticleEffect> create(std::string_view plist_file);
     ParticleEffect(std::string file, ParticleDefinition definition);
     ~ParticleEffect() override;
@@ -62,12 +62,12 @@ public:
     // One simulation step; called by the engine for effects on the stage that are not finished.
     void update(double dt);
 
-protected:
+  protected:
     void draw(Canvas& canvas, const Transform& world) const override;
     void on_enter() override;
     void on_exit() override;
 
-private:
+  private:
     struct Particle {
         Vec2 pos, dir;
         float radial_accel, tangential_accel;

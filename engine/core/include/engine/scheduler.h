@@ -45,28 +45,28 @@ struct TimerKey {
         return key;
     }
 
-private:
+  private:
     template <class T>
     static inline const char type_tag = 0;
 };
 
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void(float dt)>;
 
     // `repeat` false: runs once after `delay_or_interval` seconds.
     // `repeat` true: runs every `delay_or_interval` seconds; 0 means every frame.
-    void schedule(Node* target, TimerKey key, Callback fn, double delay_or_interval,
-                  bool repeat);
+    void schedule(Node* target, TimerKey key, Callback fn, double delay_or_interval, bool repeat);
     void unschedule(const Node* target, const TimerKey& key);
     void unschedule_all(const Node* target);
     [[nodiscard]] bool is_scheduled(const Node* target, const TimerKey& key) const;
     [[nodiscard]] std::size_t count() const;
 
-    // One timer pass of a frame lasting dt seconds.
-    void run(double dt);
+    // One timer pass of a frame lasting dt seconds. When `stop` is given and returns true
+    // before a timer, the pass ends there: the timers not reached neither count nor run.
+    void run(double dt, const std::function<bool()>& stop = {});
 
-private:
+  private:
     struct Entry {
         Node* target;
         TimerKey key;

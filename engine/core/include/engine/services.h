@@ -14,7 +14,7 @@ namespace engine {
 // Background music and sound effects, looked up by file name under the asset roots.
 // A missing sound file plays nothing and is reported once.
 class SoundPlayer {
-public:
+  public:
     virtual ~SoundPlayer() = default;
     virtual void play_background_music(std::string_view file, bool loop) = 0;
     virtual void resume_background_music() = 0;
@@ -30,7 +30,7 @@ public:
 // Integers by key, persisted across launches. An absent key reads 0. A write is kept in memory
 // until flush(), which stores every key at once.
 class Store {
-public:
+  public:
     virtual ~Store() = default;
     [[nodiscard]] virtual int get_int(std::string_view key) const = 0;
     virtual void set_int(std::string_view key, int value) = 0;
@@ -40,7 +40,7 @@ public:
 // A static method of the host application, found by class path, name and JNI-style signature.
 // Destroying it releases whatever the lookup holds (a JNI local class reference, for example).
 class HostMethod {
-public:
+  public:
     virtual ~HostMethod() = default;
     // Signature "()V".
     virtual void call_void() = 0;
@@ -49,7 +49,7 @@ public:
 };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     // Null when the host lacks the method; the caller then skips the call silently.
     [[nodiscard]] virtual std::unique_ptr<HostMethod> find_static_method(
@@ -60,20 +60,20 @@ enum class LogLevel { debug, info, warning, error };
 
 // Where log lines end up. The game's fixed debug texts arrive here unchanged.
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void write(LogLevel level, std::string_view tag, std::string_view text) = 0;
 };
 
 // A uniform 32-bit random source.
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     virtual std::uint32_t next_u32() = 0;
 };
 
 class Device {
-public:
+  public:
     virtual ~Device() = default;
     // Two-letter language code such as "en".
     [[nodiscard]] virtual std::string language_code() const = 0;
@@ -81,7 +81,7 @@ public:
 
 // Measures a line of text set in a TrueType font (file name under the asset roots) at a size.
 class TextMeasurer {
-public:
+  public:
     virtual ~TextMeasurer() = default;
     [[nodiscard]] virtual Size measure(std::string_view font_file, float size,
                                        std::string_view text) = 0;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Sprite : public Node {
-public:
+  public:
     // Null (with a warning) for an empty name; any other name gives a picture (see texture.h).
     [[nodiscard]] static std::unique_ptr<Sprite> create(std::string_view image);
     explicit Sprite(const Texture& texture);
@@ -21,10 +21,10 @@ public:
     [[nodiscard]] const Texture* image() const override { return texture_; }
     [[nodiscard]] std::string_view kind() const override { return "sprite"; }
 
-protected:
+  protected:
     void draw(Canvas& canvas, const Transform& world) const override;
 
-private:
+  private:
     const Texture* texture_;
 };
 

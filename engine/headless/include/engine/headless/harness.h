@@ -27,7 +27,7 @@ struct HarnessOptions {
 inline constexpr const char* kStoreFileName = "quillora-store.txt";
 
 class Harness {
-public:
+  public:
     explicit Harness(HarnessOptions options);
     ~Harness();
 
@@ -53,6 +53,18 @@ public:
     void key_released(int key_code);
     void key_back() { key_released(kKeyBack); }
 
+    // Several events in one frame, the way the window player delivers everything pending before
+    // it steps: between begin_together() and end_together() the calls above only queue (a tap
+    // queues its began and its end), and end_together() runs the one frame that delivers them.
+    void begin_together() { together_ = true; }
+    void end_together();
+    template <class F>
+    void together(F&& events) {
+        begin_together();
+        events();
+        end_together();
+    }
+
     // The running scene's first child (the screen), or null.
     [[nodiscard]] Node* running_screen() const;
     template <class T>
@@ -60,7 +72,11 @@ public:
         return dynamic_cast<T*>(running_screen());
     }
 
-private:
+  private:
+    void queue_touch(TouchPhase phase, Vec2 design, int id);
+    // Runs the frame that delivers what was queued, unless events are being gathered.
+    void deliver();
+
     HarnessOptions options_;
     RecordingSoundPlayer sound_;
     ScriptedHost host_;
@@ -70,6 +86,7 @@ private:
     EstimatingTextMeasurer text_;
     std::unique_ptr<FileStore> store_;
     std::unique_ptr<Engine> engine_;
+    bool together_ = false;
 };
 
 }  // namespace engine::headless

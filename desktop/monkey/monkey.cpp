@@ -1,0 +1,351 @@
+#include "desktop/monkey/monkey.h"
+
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "desktop/host/desktop_host.h"
+#include "desktop/monkey/crash_note.h"
+#include "desktop/monkey/monkey_stats.h"
+#include "desktop/monkey/monkey_watch.h"
+#include "desktop/monkey/process_stats.h"
+#include "desktop/replay/replay_script_format.h"
+#include "desktop/shared/console_log.h"
+#include "desktop/shared/game_session.h"
+#include "desktop/shared/node_dump.h"
+#include "desktop/shared/temp_dir.h"
+#include "desktop/shared/trace_writer.h"
+#include "engine/headless/harness.h"
+#include "engine/headless/headless.h"
+#include "engine/layer.h"
+#include "engine/menu.h"
+#include "engine/platform/file_store.h"
+#include "engine/sdl/fonts.h"
+#include "engine/sdl/text_measurer.h"
+#include "game/app/globals.h"
+
+namespace desktop {
+namespace fs = std::filesystem;
+namespace {
+
+using Kind = ReplayCommand::Kind;
+using Finding = std::optional<std::string>;
+
+constexpr engine::Rect kDesign{0, 0, 768, 1024};
+constexpr long kScriptMarkEvery = 100;
+
+// The host's toasts are for eyes; the monkey has none.
+class NoPresenter : public HostPresenter {
+  public:
+    void toast(std::string) override {}
+    void ask_parental_gate(std::string, std::function<void()>) override {}
+    void ask_exit() override {}
+};
+
+double engine_time() {
+    const engine::Engine* engine = engine::Engine::current();
+    return engine ? engine->time() : 0.0;
+}
+
+std::string_view screen_of(const engine::Scene& scene) {
+    return scene.children().empty() ? std::string_view() : scene.children().front()->class_name();
+}
+
+bool menu_takes_touch(const engine::Menu& menu) {
+    if (!menu.enabled() || !menu.shown()) {
+        return false;
+    }
+    for (const auto& child : menu.children()) {
+        const auto* item = dynamic_cast<const engine::ImageButton*>(child.get());
+        if (item != nullptr && item->enabled() && item->visible() &&
+            item->world_bounding_box().intersects_rect(kDesign)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// True when a touch could land now: the dispatcher is on and the running scene has a touch
+// listener other than a menu's, or a menu with an item that could take the touch.
+bool can_take_touch(engine::Engine& engine) {
+    const engine::Scene* scene = engine.running_scene();
+    if (scene == nullptr || !engine.dispatcher().enabled()) {
+        return false;
+    }
+    bool found = false;
+    for_each_in_drawing_order(*scene, [&](const engine::Node& node, int) {
+        if (found || !node.running() || !engine.dispatcher().has_touch_listener(&node)) {
+            return;
+        }
+        const auto* menu = dynamic_cast<const engine::Menu*>(&node);
+        found = menu == nullptr || menu_takes_touch(*menu);
+    });
+    return found;
+}
+
+// The game and its services, run one command at a time with every frame measured.
+class MonkeyGame {
+  public:
+    MonkeyGame(const MonkeyOptions& options, std::ostream& err, const AssetSetup& assets,
+               const fs::path& data_dir, TraceWriter& trace)
+        : console_(err, options.common.verbose),
+          file_store_(data_dir / engine::headless::kStoreFileName, &console_),
+          desktop_host_(DesktopHostOptions{HostMode::replay, globals::AppActivityClassName,
+                                           options.common.banner_scale},
+                        presenter_, console_),
+          random_(*options.common.seed),
+          device_(resolve_language(options.common)),
+          roots_(assets.roots),
+          fonts_(roots_),
+          text_(fonts_),
+          session_(engine::Services{&sound_, &file_store_, &desktop_host_, &console_, &random_,
+                                    &device_, &text_},
+                   assets) {
+        desktop_host_.set_clock(engine_time);
+        session_.engine().set_scene_observer([this, &trace](engine::Scene& scene) {
+            const std::string_view screen = screen_of(scene);
+            trace.write(trace.event("scene").field("screen", screen));
+            stats_.scene_changes += stats_.visits.empty() ? 0 : 1;
+            ++stats_.visits[std::string(screen)];
+            entered_ = std::string(screen);
+        });
+        session_.launch();
+    }
+
+    [[nodiscard]] MonkeyStats& stats() { return stats_; }
+    [[nodiscard]] engine::Engine& engine() { return session_.engine(); }
+
+    Finding run(const ReplayCommand& command) {
+        switch (command.kind) {
+            case Kind::frames:
+            case Kind::wait:
+                for (int i = 0; i < command.frames; ++i) {
+                    if (Finding finding = frame()) {
+                        return finding;
+                    }
+                }
+                return std::nullopt;
+            case Kind::tap:
+                if (Finding finding = touch(engine::TouchPhase::began, command.from)) {
+                    return finding;
+                }
+                return touch(engine::TouchPhase::ended, command.from);
+            case Kind::drag:
+                return drag(command);
+            case Kind::key_back:
+                engine().queue_key_released(engine::kKeyBack);
+                return deliver();
+            case Kind::together:
+                together_ = true;
+                return std::nullopt;
+            case Kind::end:
+                together_ = false;
+                return frame();
+            case Kind::background:
+                session_.app().applicationDidEnterBackground();
+                return std::nullopt;
+            case Kind::foreground:
+                session_.app().applicationWillEnterForeground();
+                return std::nullopt;
+            default:
+                return "the monkey cannot send '" + format_replay_command(command) + "'";
+        }
+    }
+
+    // Checks that belong after a whole event; also keeps the peaks.
+    Finding after_event() {
+        sound_.clear();
+        const engine::Scene* scene = engine().running_scene();
+        const std::size_t nodes = scene ? scene->subtree_size() : 0;
+        stats_.peak_nodes = std::max(stats_.peak_nodes, nodes);
+        stats_.peak_resident = std::max(stats_.peak_resident, resident_bytes());
+        if (const auto live = sanitizer_live_bytes()) {
+            stats_.peak_live = std::max(stats_.peak_live.value_or(0), *live);
+        }
+        return freeze_.event(engine().time(), can_take_touch(engine()));
+    }
+
+    void finish() {
+        const engine::Scene* scene = engine().running_scene();
+        stats_.final_screen = scene ? std::string(screen_of(*scene)) : std::string();
+        stats_.frames = engine().frame();
+        stats_.game_seconds = engine().time();
+    }
+
+  private:
+    // One frame, measured; nothing happens while the game is in the background.
+    Finding frame() {
+        engine::Engine& engine = session_.engine();
+        const std::uint64_t before = engine.frame();
+        const double started = process_cpu_seconds();
+        engine.step();
+        const double cpu = process_cpu_seconds() - started;
+        if (engine.frame() == before) {
+            return std::nullopt;
+        }
+        if (cpu > stats_.worst_frame_seconds) {
+            stats_.worst_frame_seconds = cpu;
+            stats_.worst_frame = engine.frame();
+            stats_.worst_frame_event = stats_.events;
+        }
+        if (cpu > kSlowFrameSeconds) {
+            return "not responding: frame " + std::to_string(engine.frame()) + " took " +
+                   std::to_string(static_cast<int>(cpu * 1000)) + " ms of CPU";
+        }
+        if (entered_) {
+            const engine::Scene* scene = engine.running_scene();
+            const std::string screen = std::move(*entered_);
+            entered_.reset();
+            if (Finding finding =
+                    growth_.visit(screen, scene ? scene->subtree_size() : 0, memory_in_use())) {
+                return finding;
+            }
+        }
+        return freeze_.frame(engine.time(), engine.dispatcher().enabled());
+    }
+
+    Finding touch(engine::TouchPhase phase, engine::Vec2 design) {
+        engine().queue_touch(phase, 0, engine().world_to_view(design));
+        return deliver();
+    }
+
+    // The frame that delivers the queued input, unless a burst gathers it.
+    Finding deliver() { return together_ ? std::nullopt : frame(); }
+
+    Finding drag(const ReplayCommand& command) {
+        if (Finding finding = touch(engine::TouchPhase::began, command.from)) {
+            return finding;
+        }
+        for (int i = 1; i <= command.steps; ++i) {
+            const float f = static_cast<float>(i) / static_cast<float>(command.steps);
+            if (Finding finding = touch(engine::TouchPhase::moved,
+                                        command.from + (command.to - command.from) * f)) {
+                return finding;
+            }
+        }
+        return touch(engine::TouchPhase::ended, command.to);
+    }
+
+    ConsoleLog console_;
+    engine::headless::RecordingSoundPlayer sound_;
+    engine::FileStore file_store_;
+    NoPresenter presenter_;
+    DesktopHost desktop_host_;
+    engine::headless::SeededRandom random_;
+    engine::headless::FixedDevice device_;
+    engine::AssetRoots roots_;
+    engine::sdl::SdlFonts fonts_;
+    engine::sdl::SdlTextMeasurer text_;
+    MonkeyStats stats_;
+    FreezeWatch freeze_;
+    GrowthWatch growth_;
+    std::optional<std::string> entered_;  // a visit began; sampled after its first frame
+    bool together_ = false;               // inside a burst
+    GameSession session_;
+};
+
+void write_script_header(const MonkeyOptions& options, std::ostream& script) {
+    const Options& common = options.common;
+    script << "# quillora monkey --seed " << *common.seed << " --events " << options.events
+           << " --pct-tap " << options.pct_tap << " --pct-drag " << options.pct_drag
+           << " --pct-back " << options.pct_back << " --pct-lifecycle " << options.pct_lifecycle
+           << " --pct-burst " << options.pct_burst << '\n';
+    script << "# play it again with: quillora replay THIS_FILE --seed " << *common.seed
+           << " --lang " << resolve_language(common);
+    if (common.banner_scale) {
+        script << " --banner-scale " << *common.banner_scale;
+    }
+    script << '\n';
+}
+
+}  // namespace
+
+int run_monkey(const MonkeyOptions& options, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const auto assets = resolve_assets(options.common, error);
+    if (!assets) {
+        err << "quillora monkey: " << error << '\n';
+        return kUsageError;
+    }
+    const auto run = prepare_headless_run(options.common, options.trace, "quillora-monkey", error);
+    if (!run) {
+        err << "quillora monkey: " << error << '\n';
+        return 1;
+    }
+    TraceWriter* trace = run->trace.get();
+    trace->set_clock(engine_time);
+    std::ofstream script;
+    if (options.script_out) {
+        script.open(*options.script_out);
+        if (!script) {
+            err << "quillora monkey: cannot write the script " << options.script_out->string()
+                << '\n';
+            return 1;
+        }
+        write_script_header(options, script);
+    }
+
+    const std::uint32_t seed = *options.common.seed;
+    CrashNote::install(seed);
+    MonkeyGame game(options, err, *assets, run->data_dir, *trace);
+    MonkeyEvents events(seed, EventShares{options.pct_tap, options.pct_drag, options.pct_back,
+                                          options.pct_lifecycle, options.pct_burst});
+    MonkeyStats& stats = game.stats();
+    stats.seed = seed;
+    Finding finding;
+    for (long index = 1; index <= options.events && !finding; ++index) {
+        CrashNote::at_event(index);
+        const MonkeyEvent event = events.next(game.engine().running_scene());
+        stats.events = index;
+        ++stats.by_kind[static_cast<std::size_t>(event.kind)];
+        if (script.is_open()) {
+            if (index % kScriptMarkEvery == 1) {
+                script << "# event " << index << '\n';
+            }
+            for (const ReplayCommand& command : event.commands) {
+                script << format_replay_command(command) << '\n';
+            }
+            script.flush();
+        }
+        for (const ReplayCommand& command : event.commands) {
+            if ((finding = game.run(command))) {
+                break;
+            }
+        }
+        if (!finding) {
+            finding = game.after_event();
+        }
+    }
+    CrashNote::uninstall();
+    game.finish();
+    print_summary(stats, out);
+
+    int status = 0;
+    if (finding) {
+        err << "quillora monkey: FOUND at event " << stats.events << " of seed " << seed << ": "
+            << *finding << '\n';
+        status = 1;
+    }
+    if ((options.trace && !trace->good()) || (script.is_open() && !script.good())) {
+        err << "quillora monkey: the trace or the script could not be written\n";
+        status = 1;
+    }
+    return status;
+}
+
+int run_monkey_cli(const std::vector<std::string_view>& args, std::ostream& out,
+                   std::ostream& err) {
+    const ParsedMonkeyOptions parsed = parse_monkey_options(args);
+    if (!parsed.ok()) {
+        err << "quillora monkey: " << parsed.error
+            << "\n(quillora monkey --help lists the options)\n";
+        return kUsageError;
+    }
+    if (parsed.options.help) {
+        out << monkey_usage();
+        return 0;
+    }
+    return run_monkey(parsed.options, out, err);
+}
+
+}  // namespace desktop

@@ -1,0 +1,143 @@
+#include "desktop/monkey/monkey_events.h"
+
+#include <algorithm>
+
+namespace desktop {
+namespace {
+
+using Kind = ReplayCommand::Kind;
+
+constexpr int kMaxMonkeyDragSteps = 30;
+constexpr float kNearReach = 250;
+constexpr int kMaxBackgroundFrames = 30;
+constexpr int kMaxBurstEvents = 3;
+constexpr int kBurstBackKeyOneIn = 5;
+
+ReplayCommand command(Kind kind) {
+    ReplayCommand c;
+    c.kind = kind;
+    return c;
+}
+
+ReplayCommand frames(int count) {
+    ReplayCommand c = command(Kind::frames);
+    c.frames = count;
+    return c;
+}
+
+int uniform(std::mt19937& rng, int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
+
+}  // namespace
+
+std::string_view event_kind_name(MonkeyEventKind kind) {
+    switch (kind) {
+        case MonkeyEventKind::tap:
+            return "tap";
+        case MonkeyEventKind::drag:
+            return "drag";
+        case MonkeyEventKind::back:
+            return "back";
+        case MonkeyEventKind::lifecycle:
+            return "lifecycle";
+        case MonkeyEventKind::burst:
+            return "burst";
+        case MonkeyEventKind::wait:
+            return "wait";
+    }
+    return {};
+}
+
+MonkeyEventKind MonkeyEvents::draw_kind() {
+    int at = uniform(rng_, 0, 99);
+    const std::array<std::pair<int, MonkeyEventKind>, 5> shares = {{
+        {shares_.tap, MonkeyEventKind::tap},
+        {shares_.drag, MonkeyEventKind::drag},
+        {shares_.back, MonkeyEventKind::back},
+        {shares_.lifecycle, MonkeyEventKind::lifecycle},
+        {shares_.burst, MonkeyEventKind::burst},
+    }};
+    for (const auto& [share, kind] : shares) {
+        if (at < share) {
+            return kind;
+        }
+        at -= share;
+    }
+    return MonkeyEventKind::wait;
+}
+
+// Mostly a few frames, sometimes up to a second, now and then a few seconds.
+int MonkeyEvents::draw_wait_frames() {
+    const int band = uniform(rng_, 0, 9);
+    if (band < 6) {
+        return uniform(rng_, 1, 10);
+    }
+    if (band < 9) {
+        return uniform(rng_, 10, 60);
+    }
+    return uniform(rng_, 60, 240);
+}
+
+// A point a short way from `from`, for rubbing and swiping.
+engine::Vec2 MonkeyEvents::near(engine::Vec2 from) {
+    std::uniform_real_distribution<float> reach(-kNearReach, kNearReach);
+    return {std::clamp(std::round(from.x + reach(rng_)), 0.0f, 767.0f),
+            std::clamp(std::round(from.y + reach(rng_)), 0.0f, 1023.0f)};
+}
+
+MonkeyEvent MonkeyEvents::next(const engine::Node* scene) {
+    MonkeyEvent event;
+    event.kind = draw_kind();
+    if (event.kind == MonkeyEventKind::tap || event.kind == MonkeyEventKind::drag ||
+        event.kind == MonkeyEventKind::burst) {
+        if (scene != nullptr) {
+            targets_.collect(*scene);
+        }
+    }
+    switch (event.kind) {
+        case MonkeyEventKind::tap: {
+            ReplayCommand tap = command(Kind::tap);
+            tap.from = targets_.pick(rng_);
+            event.commands.push_back(tap);
+            break;
+        }
+        case MonkeyEventKind::drag: {
+            ReplayCommand drag = command(Kind::drag);
+            drag.from = targets_.pick(rng_);
+            drag.to = uniform(rng_, 0, 1) == 0 ? targets_.pick(rng_) : near(drag.from);
+            drag.steps = uniform(rng_, 1, kMaxMonkeyDragSteps);
+            event.commands.push_back(drag);
+            break;
+        }
+        case MonkeyEventKind::back:
+            event.commands.push_back(command(Kind::key_back));
+            break;
+        case MonkeyEventKind::burst: {
+            event.commands.push_back(command(Kind::together));
+            const int count = uniform(rng_, 2, kMaxBurstEvents);
+            for (int i = 0; i < count; ++i) {
+                if (uniform(rng_, 1, kBurstBackKeyOneIn) == 1) {
+                    event.commands.push_back(command(Kind::key_back));
+                    continue;
+                }
+                ReplayCommand tap = command(Kind::tap);
+                tap.from = targets_.pick(rng_);
+                event.commands.push_back(tap);
+            }
+            event.commands.push_back(command(Kind::end));
+            break;
+        }
+        case MonkeyEventKind::lifecycle:
+            event.commands.push_back(command(Kind::background));
+            event.commands.push_back(frames(uniform(rng_, 0, kMaxBackgroundFrames)));
+            event.commands.push_back(command(Kind::foreground));
+            break;
+        case MonkeyEventKind::wait:
+            event.commands.push_back(frames(draw_wait_frames()));
+            break;
+    }
+    return event;
+}
+
+}  // namespace desktop

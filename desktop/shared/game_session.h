@@ -1,0 +1,72 @@
+// Start-up shared by the window player and the replay runner, in the order the game expects:
+// the services (made by the caller), the Engine, native_init(), initGLContextAttrs(); then the
+// caller makes its window (honouring the GL attributes) and calls launch(), which runs
+// applicationDidFinishLaunching().
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "desktop/shared/options.h"
+#include "desktop/shared/temp_dir.h"
+#include "desktop/shared/trace_writer.h"
+#include "engine/engine.h"
+#include "game/app/Application.h"
+
+namespace desktop {
+
+// The asset roots: the --assets folders, then the repository's assets folder.
+struct AssetSetup {
+    std::vector<std::filesystem::path> roots;
+};
+
+// Fails (error set) when an --assets folder does not exist or no assets folder is found.
+[[nodiscard]] std::optional<AssetSetup> resolve_assets(const Options& options, std::string& error);
+
+// --data-dir, else the XDG default; created when missing. Fails with `error` set.
+[[nodiscard]] std::optional<std::filesystem::path> resolve_data_dir(const Options& options,
+                                                                    std::string& error);
+
+// Where a headless run (a replay or the monkey) keeps its store and writes its trace.
+struct HeadlessRun {
+    std::optional<TempDir> scratch;  // set when no --data-dir was given
+    std::filesystem::path data_dir;
+    std::ofstream discard;  // never opened: the trace of a run without --trace goes nowhere
+    std::unique_ptr<TraceWriter> trace;
+};
+
+// --data-dir (created when missing), else a fresh temporary folder named after
+// `temp_prefix`; the trace file, else a trace that writes nowhere. Null with `error` set.
+[[nodiscard]] std::unique_ptr<HeadlessRun> prepare_headless_run(
+    const Options& options, const std::optional<std::filesystem::path>& trace_file,
+    std::string_view temp_prefix, std::string& error);
+
+// --lang, else the locale's language.
+[[nodiscard]] std::string resolve_language(const Options& options);
+
+class GameSession {
+  public:
+    // Builds the engine on `services` and the catalogue/ folders of the asset roots (an
+    // earlier root's entries win; bad lines are reported as warnings through the log), resets
+    // the process-wide state, then calls native_init() and initGLContextAttrs().
+    GameSession(engine::Services services, const AssetSetup& assets);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    [[nodiscard]] engine::Engine& engine() { return *engine_; }
+    [[nodiscard]] Application& app() { return *app_; }
+    // applicationDidFinishLaunching().
+    void launch();
+
+  private:
+    std::unique_ptr<engine::Engine> engine_;
+    Application* app_ = nullptr;
+};
+
+}  // namespace desktop

@@ -1,0 +1,76 @@
+// Decorators that pass every call on to the real service and write what happened to the trace.
+#pragma once
+
+#include <memory>
+
+#include "desktop/shared/trace_writer.h"
+#include "engine/services.h"
+
+namespace desktop {
+
+// "sound", "music", "resume_music", "volume" (both volumes after any change), "stop_effects".
+class TracingSoundPlayer : public engine::SoundPlayer {
+  public:
+    TracingSoundPlayer(engine::SoundPlayer& inner, TraceWriter& trace)
+        : inner_(inner), trace_(trace) {}
+
+    void play_background_music(std::string_view file, bool loop) override;
+    void resume_background_music() override;
+    void set_background_music_volume(float volume) override;
+    [[nodiscard]] float background_music_volume() const override {
+        return inner_.background_music_volume();
+    }
+    unsigned play_effect(std::string_view file, bool loop) override;
+    void set_effects_volume(float volume) override;
+    [[nodiscard]] float effects_volume() const override { return inner_.effects_volume(); }
+    void stop_all_effects() override;
+
+  private:
+    void write_volumes();
+
+    engine::SoundPlayer& inner_;
+    TraceWriter& trace_;
+};
+
+// "store" on every set_int.
+class TracingStore : public engine::Store {
+  public:
+    TracingStore(engine::Store& inner, TraceWriter& trace) : inner_(inner), trace_(trace) {}
+
+    [[nodiscard]] int get_int(std::string_view key) const override { return inner_.get_int(key); }
+    void set_int(std::string_view key, int value) override;
+    void flush() override { inner_.flush(); }
+
+  private:
+    engine::Store& inner_;
+    TraceWriter& trace_;
+};
+
+// "host" on every lookup, with "found" telling whether the host had the method.
+class TracingHost : public engine::Host {
+  public:
+    TracingHost(engine::Host& inner, TraceWriter& trace) : inner_(inner), trace_(trace) {}
+
+    [[nodiscard]] std::unique_ptr<engine::HostMethod> find_static_method(
+        std::string_view class_path, std::string_view method, std::string_view signature) override;
+
+  private:
+    engine::Host& inner_;
+    TraceWriter& trace_;
+};
+
+// "log" for every line, then the line goes on to `inner`.
+class TracingLogSink : public engine::LogSink {
+  public:
+    TracingLogSink(engine::LogSink& inner, TraceWriter& trace) : inner_(inner), trace_(trace) {}
+
+    void write(engine::LogLevel level, std::string_view tag, std::string_view text) override;
+
+  private:
+    engine::LogSink& inner_;
+    TraceWriter& trace_;
+};
+
+[[nodiscard]] std::string_view level_name(engine::LogLevel level);
+
+}  // namespace desktop

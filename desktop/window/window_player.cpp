@@ -1,0 +1,275 @@
+#include "desktop/window/window_player.h"
+
+#include <ctime>
+#include <random>
+
+#include "desktop/host/desktop_host.h"
+#include "desktop/host/window_prompts.h"
+#include "desktop/shared/console_log.h"
+#include "desktop/shared/game_session.h"
+#include "desktop/shared/paths.h"
+#include "desktop/window/frame_clock.h"
+#include "desktop/window/frame_stats.h"
+#include "desktop/window/screenshot.h"
+#include "engine/headless/harness.h"
+#include "engine/headless/headless.h"
+#include "engine/layer.h"
+#include "engine/platform/file_store.h"
+#include "engine/sdl/canvas.h"
+#include "engine/sdl/fonts.h"
+#include "engine/sdl/input.h"
+#include "engine/sdl/picture_cache.h"
+#include "engine/sdl/pictures.h"
+#include "engine/sdl/sound_player.h"
+#include "engine/sdl/text_measurer.h"
+#include "engine/sdl/window.h"
+#include "game/app/globals.h"
+
+namespace desktop {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Longest stretch of real time one loop turn may hand the game.
+constexpr double kMaxElapsedSeconds = 0.25;
+
+double seconds_between(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+std::string screen_name(const engine::Engine& engine) {
+    const engine::Scene* scene = engine.running_scene();
+    if (!scene || scene->children().empty()) {
+        return "(no screen)";
+    }
+    return std::string(scene->children().front()->class_name());
+}
+
+OutputSize output_size(SDL_Renderer* renderer) {
+    OutputSize size;
+    SDL_GetRendererOutputSize(renderer, &size.width, &size.height);
+    return size;
+}
+
+// Everything the window needs, in construction order; members are destroyed in reverse, so the
+// engine goes before the services it uses.
+class Player {
+  public:
+    Player(const Options& options, std::ostream& err, const AssetSetup& assets,
+           const std::filesystem::path& data_dir)
+        : options_(options),
+          err_(err),
+          log_(err, options.verbose),
+          random_(options.seed ? *options.seed : std::random_device{}()),
+          device_(resolve_language(options)),
+          prompts_(random_, [this] { return engine_time(); }),
+          host_(DesktopHostOptions{HostMode::play, globals::AppActivityClassName,
+                                   options.banner_scale},
+                prompts_, log_),
+          store_(data_dir / engine::headless::kStoreFileName),
+          roots_(assets.roots),
+          fonts_(roots_),
+          text_(fonts_),
+          sound_(roots_, engine::sdl::SoundOptions{options.mute}),
+          session_(engine::Services{&sound_, &store_, &host_, &log_, &random_, &device_, &text_},
+                   assets) {
+        host_.set_clock([this] { return engine_time(); });
+    }
+
+    bool open_window(std::string& error) {
+        engine::sdl::WindowOptions window_options;
+        window_options.size = options_.window;
+        window_options.gl = session_.engine().gl_context_attributes();
+        // The game's first frame is stepped before the window opens, and its pictures are made
+        // on worker threads while the window and its renderer come up.
+        session_.launch();
+        session_.engine().step();
+        pictures_ = std::make_unique<engine::sdl::Pictures>(
+            fonts_, session_.engine().textures(), engine::sdl::Pictures::default_workers(),
+            engine::sdl::PictureCache::default_dir());
+        pictures_->prepare_new();
+        window_ = engine::sdl::Window::create(window_options, error);
+        if (!window_) {
+            return false;
+        }
+        session_.engine().set_frame_size(window_->size());
+        canvas_ = std::make_unique<engine::sdl::SdlCanvas>(
+            window_->renderer(), fonts_, session_.engine().textures(), pictures_.get());
+        Application& app = session_.app();
+        input_ = std::make_unique<engine::sdl::InputMapper>(
+            session_.engine(),
+            engine::sdl::Lifecycle{[&app] { app.applicationDidEnterBackground(); },
+                                   [&app] { app.applicationWillEnterForeground(); }});
+        log_.write(engine::LogLevel::info, "desktop",
+                   "window " + std::to_string(static_cast<int>(window_->size().width)) + "x" +
+                       std::to_string(static_cast<int>(window_->size().height)) + ", renderer " +
+                       window_->renderer_name());
+        return true;
+    }
+
+    void run(Clock::time_point started) {
+        engine::Engine& engine = session_.engine();
+        FixedStepClock clock(engine.frame_interval(), kMaxElapsedSeconds);
+        Clock::time_point last = Clock::now();
+        bool first_frame = true;
+        std::string screen = screen_name(engine);
+        while (!quit_) {
+            poll_events();
+            if (quit_ || prompts_.quit_requested()) {
+                break;
+            }
+            if (input_->in_background()) {
+                SDL_WaitEventTimeout(nullptr, 100);
+                clock.reset();
+                last = Clock::now();
+                continue;
+            }
+            const Clock::time_point now = Clock::now();
+            const int frames = clock.advance(seconds_between(last, now));
+            last = now;
+            if (frames == 0 && !first_frame) {
+                SDL_Delay(static_cast<Uint32>(clock.until_next() * 1000.0));
+                continue;
+            }
+            const Clock::time_point work_start = Clock::now();
+            for (int i = 0; i < frames; ++i) {
+                engine.step();
+            }
+            draw();
+            const Clock::time_point present_start = Clock::now();
+            window_->present();
+            const Clock::time_point work_end = Clock::now();
+            if (first_frame) {
+                first_frame = false;
+                log_.write(engine::LogLevel::info, "desktop",
+                           "first frame drawn " +
+                               std::to_string(static_cast<int>(
+                                   seconds_between(started, work_end) * 1000.0 + 0.5)) +
+                               " ms after start");
+            }
+            if (std::string now_showing = screen_name(engine); now_showing != screen) {
+                report_frame_times(screen);
+                screen = std::move(now_showing);
+            }
+            stats_.add(seconds_between(work_start, work_end) * 1000.0);
+            present_stats_.add(seconds_between(present_start, work_end) * 1000.0);
+        }
+        report_frame_times(screen);
+    }
+
+  private:
+    double engine_time() const {
+        const engine::Engine* engine = engine::Engine::current();
+        return engine ? engine->time() : 0.0;
+    }
+
+    void poll_events() {
+        SDL_Event event;
+        const engine::Size window_size = window_->size();
+        const OutputSize window_units{static_cast<int>(window_size.width),
+                                      static_cast<int>(window_size.height)};
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_KEYUP && event.key.keysym.sym == SDLK_F12 &&
+                !prompts_.question_open()) {
+                screenshot_due_ = true;
+                continue;
+            }
+            if (prompts_.handle(event, window_units, output_size(window_->renderer()))) {
+                continue;
+            }
+            if (input_->handle(event, window_->size()) == engine::sdl::EventResult::quit) {
+                quit_ = true;
+            }
+        }
+    }
+
+    void draw() {
+        engine::Engine& engine = session_.engine();
+        SDL_Renderer* renderer = window_->renderer();
+        canvas_->begin_frame(engine.win_size());
+        engine.draw(*canvas_);
+        if (screenshot_due_) {
+            screenshot_due_ = false;
+            save_screenshot();
+        }
+        const float banner =
+            host_.banner_shown() && host_.banner_scale() ? *host_.banner_scale() : 1.0f;
+        prompts_.draw(*canvas_, renderer, output_size(renderer), banner);
+    }
+
+    void save_screenshot() {
+        const auto dir = pictures_dir(process_env());
+        if (!dir) {
+            prompts_.toast("No pictures folder for the screenshot");
+            return;
+        }
+        const std::filesystem::path file = screenshot_file(*dir, std::time(nullptr));
+        std::string error;
+        if (!save_renderer_png(window_->renderer(), file, error)) {
+            log_.write(engine::LogLevel::warning, "desktop",
+                       "screenshot " + file.string() + " not saved: " + error);
+            prompts_.toast("Screenshot not saved");
+            return;
+        }
+        err_ << "screenshot saved to " << file.string() << '\n';
+        prompts_.toast("Saved " + file.filename().string());
+    }
+
+    void report_frame_times(const std::string& screen) {
+        // Present is reported apart: with a software GL it holds the rasterising.
+        if (!stats_.empty()) {
+            log_.write(engine::LogLevel::info, "desktop",
+                       "frame time on " + screen + ": " + stats_.summary() +
+                           "; of which presenting: " + present_stats_.summary());
+        }
+        stats_.clear();
+        present_stats_.clear();
+    }
+
+    const Options& options_;
+    std::ostream& err_;
+    ConsoleLog log_;
+    engine::headless::SeededRandom random_;
+    engine::headless::FixedDevice device_;
+    WindowPrompts prompts_;
+    DesktopHost host_;
+    engine::FileStore store_;
+    engine::AssetRoots roots_;
+    engine::sdl::SdlFonts fonts_;
+    engine::sdl::SdlTextMeasurer text_;
+    engine::sdl::SdlSoundPlayer sound_;
+    GameSession session_;
+    std::unique_ptr<engine::sdl::Pictures> pictures_;
+    std::unique_ptr<engine::sdl::Window> window_;
+    std::unique_ptr<engine::sdl::SdlCanvas> canvas_;
+    std::unique_ptr<engine::sdl::InputMapper> input_;
+    FrameStats stats_;
+    FrameStats present_stats_;
+    bool quit_ = false;
+    bool screenshot_due_ = false;
+};
+
+}  // namespace
+
+int run_player(const Options& options, std::ostream& err, Clock::time_point started) {
+    std::string error;
+    const auto assets = resolve_assets(options, error);
+    if (!assets) {
+        err << "quillora: " << error << '\n';
+        return kUsageError;
+    }
+    const auto data_dir = resolve_data_dir(options, error);
+    if (!data_dir) {
+        err << "quillora: " << error << '\n';
+        return 1;
+    }
+    Player player(options, err, *assets, *data_dir);
+    if (!player.open_window(error)) {
+        err << "quillora: cannot open a window: " << error << '\n';
+        return 1;
+    }
+    player.run(started);
+    return 0;
+}
+
+}  // namespace desktop

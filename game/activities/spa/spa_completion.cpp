@@ -1,0 +1,81 @@
+// What follows a finished step: the cheer, the strip's slide to the next page, the touch locks,
+// the timers that end the cucumber and lotion steps, and the end of the spa.
+#include "engine/action.h"
+#include "engine/engine.h"
+#include "game/activities/spa/spa_screen_playarea.h"
+#include "game/activities/spa/spa_tool_steps.h"
+#include "game/app/globals.h"
+#include "game/screens/Setting_Playarea.h"
+
+namespace {
+
+constexpr engine::Vec2 kOutOfSight{2000, 2000};
+constexpr float kPage = 768;
+constexpr double kSlideDelay = 0.5;
+constexpr double kSlideTime = 1.0;
+constexpr float kShortLock = 0.8f;
+constexpr float kLotionLock = 1.0f;
+
+}  // namespace
+
+void spa_screen_playarea::complition_particle() {
+    engine::Engine::get().sound().play_effect("Particle_sound.mp3");
+    auto effect = engine::ParticleEffect::create("attrection_star.plist");
+    effect->set_position(win_size.width / 2, win_size.height / 768 * 450);
+    effect->set_scale(factor_x, factor_y);
+    // Each cheer stays; earlier ones are not removed.
+    completion_effect = add_child(std::move(effect), 0);
+}
+
+void spa_screen_playarea::lock() {
+    lock_for(touch_unlock_delay);
+}
+
+void spa_screen_playarea::lock_for(float seconds) {
+    engine::Engine::get().dispatcher().set_enabled(false);
+    // Keyed by the callback: a pending unlock moves to the new moment.
+    schedule_once(&spa_screen_playarea::settouchenable_true, seconds);
+}
+
+void spa_screen_playarea::slide_strip() {
+    tool_strip->run_action(
+        engine::sequence(engine::delay(kSlideDelay),
+                         engine::ease_back_in_out(engine::move_by(kSlideTime, {-kPage, 0}))));
+}
+
+void spa_screen_playarea::cucumber_method(float) {
+    tool_needto_use = 8;
+    left_cucumber_slot->set_position(kOutOfSight);
+    pulse(right_cucumber_slot);
+}
+
+void spa_screen_playarea::cucumber_method2(float) {
+    tool_needto_use = 9;
+    engine::Engine::get().sound().play_effect("cool.mp3");
+    right_cucumber->set_visible(false);
+    placed_right_cucumber->set_visible(false);
+    left_cucumber->set_visible(false);
+    placed_left_cucumber->set_visible(false);
+    right_cucumber_slot->set_position(kOutOfSight);
+    complition_particle();
+    lock_for(kShortLock);
+}
+
+void spa_screen_playarea::finel_change_var(float) {
+    const spa::ToolStep& lotion = spa::tool_step(15);
+    put_slot_back(lotion);
+    park(lotion);
+    pulse(steamer_slot);
+    complition_particle();
+    // tool_using stays: a lotion still in hand stops following, the step no longer matches.
+    tool_needto_use = 16;
+    slide_strip();
+    lock_for(kLotionLock);
+}
+
+void spa_screen_playarea::open_settings_panel() {
+    // The same as a tap on the settings button, whatever the panel's state.
+    if (Setting_Playarea* panel = globals::Setting_Playarea) {
+        panel->panel_clicked(panel->toggle_button);
+    }
+}

@@ -1,0 +1,424 @@
+// The move and end rules of the seventeen steps. A move brings the held tool of the current
+// step under the finger, its marker and effect after it, and runs the step's rule once; the
+// rule gives the completion feedback. The touch end puts the tool back and advances the step
+// when its goal is met.
+#include <array>
+#include <cstdint>
+
+#include "engine/action.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "game/activities/spa/spa_screen_playarea.h"
+#include "game/activities/spa/spa_tool_steps.h"
+
+namespace {
+
+using spa::Rule;
+
+constexpr engine::Vec2 kOutOfSight{2000, 2000};
+constexpr std::uint8_t kOpaque = 255;
+constexpr int kOpacityStep = 2;
+constexpr int kCreamSnap = 239;  // above this the mask snaps to full
+constexpr int kShowerSnap = 49;  // at or below this the mask is washed off at once
+constexpr double kShowerWetting = 0.2;
+constexpr double kTowelDrying = 0.5;
+constexpr double kRemoverShrinking = 1.0;
+constexpr double kDarkFading = 0.8;
+constexpr float kEndLock = 0.8f;
+// When each drop starts to appear under the steamer, after the first move.
+constexpr std::array<double, spa_screen_playarea::kDrops> kSteamDelays{0.2, 0.5, 1.0, 1.4, 1.6,
+                                                                       1.8, 2.2, 2.6, 2.9, 3.4};
+
+engine::SoundPlayer& sound() {
+    return engine::Engine::get().sound();
+}
+
+void stop_effects() {
+    sound().stop_all_effects();
+}
+
+bool overlaps(const engine::Node* a, const engine::Node* b) {
+    return a->bounding_box().intersects_rect(b->bounding_box());
+}
+
+bool has_scale(const engine::Node* node, float scale) {
+    return node->scale_x() == scale && node->scale_y() == scale;
+}
+
+template <std::size_t N>
+bool all_gone(const std::array<engine::Sprite*, N>& nodes) {
+    for (const engine::Sprite* node : nodes) {
+        if (!has_scale(node, 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void spa_screen_playarea::onTouchMoved(const engine::Touch& touch) {
+    const int n = tool_needto_use;
+    if (n < 1 || n > kSteps || tool_using != n) {
+        return;
+    }
+    const spa::ToolStep& step = spa::tool_step(n);
+    follow(step, world_point(touch));
+    switch (step.rule) {
+        case Rule::cream:
+            move_cream(step);
+            break;
+        case Rule::shower:
+            move_shower(step);
+            break;
+        case Rule::towel:
+            move_towel(step);
+            break;
+        case Rule::cucumber:
+            move_cucumber(step);
+            break;
+        case Rule::remover:
+            move_remover(step);
+            break;
+        case Rule::tweezers:
+            move_tweezers(step);
+            break;
+        case Rule::dark_remover:
+            move_dark_remover(step);
+            break;
+        case Rule::lotion:
+            break;
+        case Rule::steamer:
+            move_steamer(step);
+            break;
+    }
+}
+
+void spa_screen_playarea::follow(const spa::ToolStep& step, engine::Vec2 point) {
+    engine::Sprite* held = this->*step.held;
+    held->set_position(point);
+    const engine::Vec2 at_held = held->position();
+    if (step.marker) {
+        (this->*step.marker)->set_position(at_held + step.marker_offset);
+    }
+    if (step.effect) {
+        (this->*step.effect)->set_position(at_held + step.effect_offset);
+    }
+}
+
+void spa_screen_playarea::start_loop(const char* file, bool stop_first) {
+    loop_sound_state = 2;
+    if (stop_first) {
+        stop_effects();
+    }
+    sound().play_effect(file, true);
+}
+
+bool spa_screen_playarea::all_drops(float scale) const {
+    for (const engine::Sprite* drop : water_drops) {
+        if (!has_scale(drop, scale)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void spa_screen_playarea::park(const spa::ToolStep& step) {
+    const engine::Vec2 place = at(step.park.x, step.park.y);
+    (this->*step.held)->set_position(place);
+    if (step.marker) {
+        (this->*step.marker)->set_position(place);
+    }
+    if (step.effect) {
+        // The steam waits 20 points left of the steamer.
+        const float x = step.rule == Rule::steamer ? 170.95f : step.park.x;
+        (this->*step.effect)->set_position(at(x, step.park.y));
+    }
+}
+
+void spa_screen_playarea::move_cream(const spa::ToolStep& step) {
+    engine::Sprite* mask = this->*step.mask;
+    if (!overlaps(this->*step.area, mask)) {
+        return;
+    }
+    if (loop_sound_state == 1) {
+        start_loop(step.loop_sound, false);
+    }
+    if (mask->opacity() != kOpaque) {
+        engine::log("intersects....");
+        mask->set_opacity(static_cast<std::uint8_t>(mask->opacity() + kOpacityStep));
+        if (mask->opacity() > kCreamSnap) {
+            engine::log("opacity increase....");
+            mask->set_opacity(kOpaque);
+            stop_effects();
+        }
+    }
+    if (mask->opacity() == kOpaque) {
+        park(step);
+        put_slot_back(step);
+        tool_using = kNoTool;
+        stop_effects();
+        sound().play_effect(step.done_sound);
+        pulse(this->*step.next_slot);
+        complition_particle();
+        lock();
+    }
+}
+
+void spa_screen_playarea::move_shower(const spa::ToolStep& step) {
+    if (loop_sound_state == 1) {
+        start_loop(step.loop_sound, true);
+    }
+    const engine::Sprite* area = this->*step.area;
+    const float target = (factor_x + factor_y) / 2;
+    for (engine::Sprite* drop : water_drops) {
+        if (overlaps(area, drop)) {
+            drop->run_action(engine::scale_to(kShowerWetting, target));
+        }
+    }
+    engine::Sprite* mask = step.mask ? this->*step.mask : nullptr;
+    if (mask && overlaps(area, mask) && mask->opacity() != 0) {
+        engine::log("intersects....");
+        mask->set_opacity(static_cast<std::uint8_t>(mask->opacity() - kOpacityStep));
+        if (mask->opacity() <= kShowerSnap) {
+            engine::log("opacity decres....");
+            mask->set_opacity(0);
+            for (engine::Sprite* drop : water_drops) {
+                drop->set_scale(1);
+            }
+            dirt_layer->set_visible(false);
+            stop_effects();
+        }
+    }
+    if (all_drops(1) && (!mask || mask->opacity() == 0)) {
+        engine::log("water... drop....");
+        park(step);
+        put_slot_back(step);
+        stop_effects();
+        sound().play_effect(step.done_sound);
+        tool_using = kNoTool;
+        pulse(this->*step.next_slot);
+        complition_particle();
+        lock();
+    }
+}
+
+void spa_screen_playarea::move_towel(const spa::ToolStep& step) {
+    if (loop_sound_state == 1) {
+        start_loop(step.loop_sound, true);
+    }
+    const engine::Sprite* towel = this->*step.area;
+    for (engine::Sprite* drop : water_drops) {
+        if (overlaps(towel, drop)) {
+            drop->run_action(engine::scale_to(kTowelDrying, 0));
+        }
+    }
+    if (!all_drops(0)) {
+        return;
+    }
+    park(step);
+    put_slot_back(step);
+    stop_effects();
+    sound().play_effect(step.done_sound);
+    tool_using = kNoTool;
+    if (step.page_end) {
+        slide_strip();
+    }
+    // The second lock re-arms the first: touch returns touch_unlock_delay after completion.
+    lock_for(kEndLock);
+    complition_particle();
+    lock();
+    if (step.step == kSteps) {
+        open_settings_panel();
+    }
+}
+
+void spa_screen_playarea::move_cucumber(const spa::ToolStep& step) {
+    engine::Sprite* slice = this->*step.held;
+    engine::Sprite* placed = this->*step.placed;
+    if (!overlaps(slice, placed)) {
+        return;
+    }
+    slice->set_position(kOutOfSight);
+    placed->set_visible(true);
+    tool_using = kNoTool;
+    lock();
+    if (step.step == 7) {
+        schedule_once(&spa_screen_playarea::cucumber_method, 1.0f);
+    } else {
+        schedule_once(&spa_screen_playarea::cucumber_method2, 2.0f);
+    }
+}
+
+void spa_screen_playarea::move_remover(const spa::ToolStep& step) {
+    const engine::Sprite* area = this->*step.area;
+    auto& targets = this->*step.targets;
+    // Only the first overlapped one, gone or not.
+    for (engine::Sprite* target : targets) {
+        if (overlaps(area, target)) {
+            stop_effects();
+            target->run_action(engine::scale_to(kRemoverShrinking, 0));
+            break;
+        }
+    }
+    if (!all_gone(targets)) {
+        return;
+    }
+    put_slot_back(step);
+    park(step);
+    tool_using = kNoTool;
+    stop_effects();
+    sound().play_effect(step.done_sound);
+    complition_particle();
+    pulse(this->*step.next_slot);
+    lock();
+}
+
+void spa_screen_playarea::move_tweezers(const spa::ToolStep& step) {
+    const engine::Sprite* area = this->*step.area;
+    auto& hairs = this->*step.targets;
+    // Every overlapped hair, plucked ones again: each pass over a hair's place plucks anew.
+    for (engine::Sprite* hair : hairs) {
+        if (overlaps(area, hair)) {
+            stop_effects();
+            hair->set_scale(0);
+            pluck_effect = add_effect("eyebrow.plist", area->position(), 0);
+        }
+    }
+    if (!all_gone(hairs)) {
+        return;
+    }
+    put_slot_back(step);
+    park(step);
+    tweezers->stop_all_actions();
+    tool_using = kNoTool;
+    stop_effects();
+    sound().play_effect(step.done_sound);
+    pulse(this->*step.next_slot);
+    lock();
+    slide_strip();
+    schedule_once(&spa_screen_playarea::settouchenable_true, 1.0f);
+}
+
+void spa_screen_playarea::move_dark_remover(const spa::ToolStep& step) {
+    const engine::Sprite* area = this->*step.area;
+    const auto fade_away = [] {
+        return engine::sequence(engine::fade_out(kDarkFading), engine::scale_to(0, 0));
+    };
+    if (overlaps(area, left_eye_dark)) {
+        left_eye_dark->run_action(fade_away());
+    } else if (overlaps(area, right_eye_dark)) {
+        right_eye_dark->run_action(fade_away());
+    }
+    if (!has_scale(left_eye_dark, 0) || !has_scale(right_eye_dark, 0)) {
+        return;
+    }
+    // The marker stays where it is until the touch end parks it.
+    (this->*step.held)->set_position(at(step.park.x, step.park.y));
+    put_slot_back(step);
+    sound().play_effect(step.done_sound);
+    tool_using = kNoTool;
+    pulse(this->*step.next_slot);
+    complition_particle();
+    lock();
+}
+
+void spa_screen_playarea::move_steamer(const spa::ToolStep& step) {
+    if (loop_sound_state == 1) {
+        start_loop(step.loop_sound, false);
+        // Once per pick-up: restarted on every move, a drop's scale-to would never end while
+        // the steamer keeps moving, and the step would hang.
+        const float target = (factor_x + factor_y) / 2;
+        for (std::size_t k = 0; k < water_drops.size(); ++k) {
+            water_drops[k]->run_action(engine::sequence(engine::delay(kSteamDelays[k]),
+                                                        engine::scale_to(kShowerWetting, target)));
+        }
+    }
+    if (!all_drops(1)) {
+        return;
+    }
+    tool_needto_use = step.step + 1;
+    tool_using = kNoTool;
+    put_slot_back(step);
+    park(step);
+    pulse(this->*step.next_slot);
+    stop_effects();
+    sound().play_effect(step.done_sound);
+}
+
+bool spa_screen_playarea::step_done(const spa::ToolStep& step) const {
+    switch (step.rule) {
+        case Rule::cream:
+            return (this->*step.mask)->opacity() == kOpaque;
+        case Rule::shower:
+            return step.mask ? (this->*step.mask)->opacity() == 0 : all_drops(1);
+        case Rule::towel:
+            return all_drops(0);
+        case Rule::remover:
+        case Rule::tweezers:
+            return all_gone(this->*step.targets);
+        case Rule::dark_remover:
+            return has_scale(left_eye_dark, 0) && has_scale(right_eye_dark, 0);
+        case Rule::steamer:
+            return all_drops(1);
+        case Rule::cucumber:
+        case Rule::lotion:
+            return false;
+    }
+    return false;
+}
+
+void spa_screen_playarea::onTouchEnded(const engine::Touch& touch) {
+    const engine::Vec2 location = world_point(touch);
+    // In ascending order, each against the step current at that moment: a block that advances
+    // the step lets the next one run in the same pass.
+    for (const spa::ToolStep& step : spa::tool_steps()) {
+        if (tool_needto_use == step.step) {
+            end_step(step);
+        }
+    }
+    engine::log("TOOL USING =%d", tool_using);
+    engine::log("tool_needto_use =%d", tool_needto_use);
+    engine::log("x= %f  y = %f", location.x, location.y);
+}
+
+void spa_screen_playarea::end_step(const spa::ToolStep& step) {
+    // The slices and the lotion stay in hand: the next move brings them back under the finger.
+    if (step.rule == Rule::cucumber) {
+        (this->*step.held)->set_position(kOutOfSight);
+        put_slot_back(step);
+        return;
+    }
+    if (step.rule == Rule::lotion) {
+        park(step);
+        put_slot_back(step);
+        stop_effects();
+        sound().play_effect(step.end_sound);
+        pulse(tweezers_slot);
+        lock();
+        return;
+    }
+    if (step.end_resets_loop) {
+        loop_sound_state = 1;
+    }
+    park(step);
+    if (step.step == 4) {
+        cream2_point->set_position(at(step.park.x, step.park.y - 200));
+    }
+    put_slot_back(step);
+    stop_effects();
+    tool_using = kNoTool;
+    if (!step_done(step)) {
+        return;
+    }
+    if (step.end_stops_again) {
+        stop_effects();
+    }
+    if (step.end_sound) {
+        sound().play_effect(step.end_sound);
+    }
+    if (step.end_locks) {
+        lock_for(kEndLock);
+    }
+    tool_needto_use = step.step + 1;
+}

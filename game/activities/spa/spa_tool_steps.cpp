@@ -1,0 +1,151 @@
+#include "game/activities/spa/spa_tool_steps.h"
+
+namespace spa {
+
+namespace {
+
+using S = spa_screen_playarea;
+
+constexpr const char* kCreamLoop = "Cream_playing.mp3";
+constexpr const char* kShowerLoop = "shower.mp3";
+constexpr const char* kTowelLoop = "towel_playing.mp3";
+constexpr const char* kOhWow = "ohwow.mp3";
+constexpr const char* kCool = "cool.mp3";
+constexpr const char* kNice = "nice1.mp3";
+
+constexpr engine::Vec2 kSprayOffset{-10, 50};
+constexpr engine::Vec2 kSprayPointOffset{-65, 15};
+constexpr engine::Vec2 kParkLeft{154.38f, -2000};
+constexpr engine::Vec2 kParkMiddle{414.95f, -2000};
+constexpr engine::Vec2 kParkRight{665.54f, -2000};
+constexpr engine::Vec2 kParkLotion{190.95f, -2000};
+
+// Page p of the strip starts at 768·p; the slots of page 1 are written 768·factor_x + x.
+// clang-format off
+constexpr std::array<ToolStep, S::kSteps> kSteps{{
+    {.step = 1, .rule = Rule::cream,
+     .slot = &S::cream_slot, .slot_image = "Face Mask Cream .png",
+     .slot_place = {140.38f, 0, 220.42f}, .slot_scale = 1,
+     .held = &S::cream_applier, .marker = &S::cream_point,
+     .area = &S::cream_point, .mask = &S::face_mask,
+     .loop_sound = kCreamLoop, .done_sound = kOhWow, .next_slot = &S::shower_slot_1,
+     .end_resets_loop = true, .park = kParkLeft, .end_sound = kOhWow, .end_stops_again = true},
+    {.step = 2, .rule = Rule::shower,
+     .slot = &S::shower_slot_1, .slot_image = "Shower.png",
+     .slot_place = {414.95f, 0, 240.50f}, .slot_scale = 1,
+     .held = &S::shower_1, .marker = &S::spray_point_1, .marker_offset = kSprayPointOffset,
+     .effect = &S::spray_1, .effect_offset = kSprayOffset,
+     .area = &S::spray_point_1, .mask = &S::face_mask,
+     .loop_sound = kShowerLoop, .done_sound = kCool, .next_slot = &S::towel_slot_1,
+     .end_resets_loop = true, .park = kParkMiddle, .end_sound = kCool},
+    {.step = 3, .rule = Rule::towel,
+     .slot = &S::towel_slot_1, .slot_image = "Towle penal.png",
+     .slot_place = {665.54f, 0, 195.52f}, .slot_scale = 1,
+     .held = &S::towel_1, .area = &S::towel_1,
+     .loop_sound = kTowelLoop, .done_sound = kNice, .page_end = true,
+     .end_resets_loop = true, .park = kParkRight, .end_sound = kNice, .end_stops_again = true,
+     .end_locks = true},
+    {.step = 4, .rule = Rule::cream,
+     .slot = &S::cream2_slot, .slot_image = "Cream 2.png",
+     .slot_place = {768, 154, 187.55f}, .slot_scale = 0.9f,
+     .held = &S::cream2_applier, .marker = &S::cream2_point,
+     .area = &S::cream2_point, .mask = &S::cream2_mask,
+     .loop_sound = kCreamLoop, .done_sound = kOhWow, .next_slot = &S::shower_slot_2,
+     .end_resets_loop = true, .park = kParkLeft},
+    {.step = 5, .rule = Rule::shower,
+     .slot = &S::shower_slot_2, .slot_image = "Shower.png",
+     .slot_place = {768, 414, 240.55f}, .slot_scale = 1,
+     .held = &S::shower_2, .marker = &S::spray_point_2, .marker_offset = kSprayPointOffset,
+     .effect = &S::spray_2, .effect_offset = kSprayOffset,
+     .area = &S::spray_point_2, .mask = &S::cream2_mask,
+     .loop_sound = kShowerLoop, .done_sound = kCool, .next_slot = &S::towel_slot_2,
+     .end_resets_loop = true, .park = kParkMiddle, .end_sound = kCool},
+    {.step = 6, .rule = Rule::towel,
+     .slot = &S::towel_slot_2, .slot_image = "Towle penal.png",
+     .slot_place = {768, 665, 195.55f}, .slot_scale = 1,
+     .held = &S::towel_2, .area = &S::towel_2,
+     .loop_sound = kTowelLoop, .done_sound = kNice, .page_end = true,
+     .end_resets_loop = true, .park = kParkRight, .end_sound = kNice, .end_stops_again = true,
+     .end_locks = true},
+    {.step = 7, .rule = Rule::cucumber,
+     .slot = &S::left_cucumber_slot, .slot_image = "Cuce 1 Plate.png",
+     .slot_place = {1646, 0, 230.42f}, .slot_scale = 1,
+     .held = &S::left_cucumber, .area = &S::left_cucumber, .placed = &S::placed_left_cucumber},
+    {.step = 8, .rule = Rule::cucumber,
+     .slot = &S::right_cucumber_slot, .slot_image = "Cuce 2 Plate.png",
+     .slot_place = {1721, 0, 230.42f}, .slot_scale = 1,
+     .held = &S::right_cucumber, .area = &S::right_cucumber, .placed = &S::placed_right_cucumber},
+    {.step = 9, .rule = Rule::shower,
+     .slot = &S::shower_slot_3, .slot_image = "Shower.png",
+     .slot_place = {1936, 0, 240.55f}, .slot_scale = 1,
+     .held = &S::shower_3, .marker = &S::spray_point_3, .marker_offset = kSprayPointOffset,
+     .effect = &S::spray_3, .effect_offset = kSprayOffset,
+     .area = &S::shower_3,
+     .loop_sound = kShowerLoop, .done_sound = kCool, .next_slot = &S::towel_slot_3,
+     .end_resets_loop = true, .park = kParkMiddle, .end_sound = kCool},
+    {.step = 10, .rule = Rule::towel,
+     .slot = &S::towel_slot_3, .slot_image = "Towle penal.png",
+     .slot_place = {2191, 0, 185.55f}, .slot_scale = 1,
+     .held = &S::towel_3, .area = &S::towel_3,
+     .loop_sound = kTowelLoop, .done_sound = kNice, .page_end = true,
+     .end_resets_loop = true, .park = kParkRight, .end_sound = kNice, .end_stops_again = true,
+     .end_locks = true},
+    {.step = 11, .rule = Rule::remover,
+     .slot = &S::pimple_remover_slot, .slot_image = "Pimple Remover Penal.png",
+     .slot_place = {2458, 0, 177.55f}, .slot_scale = 1,
+     .held = &S::pimple_remover, .marker = &S::pimple_point, .marker_offset = {-110, 15},
+     .area = &S::pimple_point, .targets = &S::pimples,
+     .done_sound = kOhWow, .next_slot = &S::dot_remover_slot,
+     .park = kParkRight, .end_sound = kNice, .end_stops_again = true},
+    {.step = 12, .rule = Rule::remover,
+     .slot = &S::dot_remover_slot, .slot_image = "Pimple Dot remover.png",
+     .slot_place = {2718, 0, 177.55f}, .slot_scale = 1,
+     .held = &S::dot_remover, .marker = &S::dot_point, .marker_offset = {-70, 5},
+     .area = &S::dot_point, .targets = &S::pimple_dots,
+     .done_sound = kOhWow, .next_slot = &S::tweezers_slot,
+     .park = kParkRight, .end_sound = kNice, .end_stops_again = true},
+    {.step = 13, .rule = Rule::tweezers,
+     .slot = &S::tweezers_slot, .slot_image = "Twizzer.png",
+     .slot_place = {2969, 0, 177.55f}, .slot_scale = 1,
+     .held = &S::tweezers, .marker = &S::tweezers_point, .marker_offset = {-80, 10},
+     .area = &S::tweezers_point, .targets = &S::brow_hairs,
+     .done_sound = kOhWow, .next_slot = &S::tweezers_slot, .page_end = true,
+     .park = {660.54f, -2000}, .end_sound = kNice, .end_stops_again = true, .end_locks = true},
+    {.step = 14, .rule = Rule::dark_remover,
+     .slot = &S::dark_remover_slot, .slot_image = "Eye Dark Part Remover.png",
+     .slot_place = {3222, 0, 220.42f}, .slot_scale = 0.9f,
+     .held = &S::dark_remover, .marker = &S::dark_point, .marker_offset = {-45, 80},
+     .area = &S::dark_point,
+     .done_sound = kOhWow, .next_slot = &S::lotion_slot,
+     .park = kParkLeft, .end_sound = kNice, .end_stops_again = true},
+    {.step = 15, .rule = Rule::lotion,
+     .slot = &S::lotion_slot, .slot_image = "Face Lotion Penal.png",
+     .slot_place = {3642, 0, 250.42f}, .slot_scale = 0.9f,
+     .held = &S::lotion_applier, .effect = &S::lotion_sparkle,
+     .park = kParkLotion, .end_sound = kOhWow},
+    {.step = 16, .rule = Rule::steamer,
+     .slot = &S::steamer_slot, .slot_image = "Stemer.png",
+     .slot_place = {4040, 0, 258.42f}, .slot_scale = 1,
+     .held = &S::steamer, .effect = &S::steam_effect,
+     .loop_sound = "steam_playing.mp3", .done_sound = kOhWow, .next_slot = &S::towel_slot_4,
+     .end_resets_loop = true, .park = kParkLotion, .end_sound = kCool},
+    {.step = 17, .rule = Rule::towel,
+     .slot = &S::towel_slot_4, .slot_image = "Towle penal.png",
+     .slot_place = {4505, 0, 195.52f}, .slot_scale = 1,
+     .held = &S::towel_4, .area = &S::towel_4,
+     .loop_sound = kTowelLoop, .done_sound = kNice,
+     .end_resets_loop = true, .park = kParkRight, .end_sound = kNice, .end_stops_again = true},
+}};
+// clang-format on
+
+}  // namespace
+
+std::span<const ToolStep, spa_screen_playarea::kSteps> tool_steps() {
+    return kSteps;
+}
+
+const ToolStep& tool_step(int step) {
+    return kSteps[static_cast<std::size_t>(step - 1)];
+}
+
+}  // namespace spa

@@ -1,0 +1,74 @@
+// The seventeen tool steps of the spa as one table: where each step's slot sits on the strip,
+// the tool that follows the finger, the marker and effect that follow the tool, the box that
+// is the working area and what it works on, the sounds, and what the touch end does. The move
+// rules that the steps share (cream, shower, towel, ...) read their nodes from here.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "engine/geometry.h"
+#include "game/activities/spa/spa_screen_playarea.h"
+
+namespace spa {
+
+enum class Rule {
+    cream,
+    shower,
+    towel,
+    cucumber,
+    remover,
+    tweezers,
+    dark_remover,
+    lotion,
+    steamer
+};
+
+using SpriteField = engine::Sprite* spa_screen_playarea::*;
+using EffectField = engine::ParticleEffect* spa_screen_playarea::*;
+using SixField = std::array<engine::Sprite*, spa_screen_playarea::kPimples> spa_screen_playarea::*;
+
+// A slot's place on the strip: x = scaled_x · factor_x + fixed_x, y = y · factor_y.
+struct SlotPlace {
+    float scaled_x;
+    float fixed_x;
+    float y;
+};
+
+struct ToolStep {
+    int step;
+    Rule rule;
+    // ---- the slot ----
+    SpriteField slot;
+    const char* slot_image;
+    SlotPlace slot_place;
+    float slot_scale;
+    // ---- in hand ----
+    SpriteField held;
+    SpriteField marker = nullptr;  // follows the held tool at marker_offset (unscaled)
+    engine::Vec2 marker_offset{};
+    EffectField effect = nullptr;  // follows the held tool at effect_offset (unscaled)
+    engine::Vec2 effect_offset{};
+    // ---- working area: the box of `area` against the step's targets ----
+    SpriteField area = nullptr;
+    SpriteField mask = nullptr;    // creams and the first two showers
+    SixField targets = nullptr;    // removers and tweezers
+    SpriteField placed = nullptr;  // cucumbers: the slice's place on the eye
+    // ---- sounds and cues ----
+    const char* loop_sound = nullptr;
+    const char* done_sound = nullptr;  // when the move completes the step
+    SpriteField next_slot = nullptr;   // pulses when the move completes the step
+    bool page_end = false;             // the strip slides on when the move completes the step
+    // ---- touch end ----
+    bool end_resets_loop = false;     // loop_sound_state back to 1
+    engine::Vec2 park{};              // design point where the held tool and its marker go
+    const char* end_sound = nullptr;  // when the touch end advances the step
+    bool end_stops_again = false;     // stops the effects once more before that sound
+    bool end_locks = false;           // the advancing touch end locks touch for 0.8 s
+};
+
+[[nodiscard]] std::span<const ToolStep, spa_screen_playarea::kSteps> tool_steps();
+// Step 1..17.
+[[nodiscard]] const ToolStep& tool_step(int step);
+
+}  // namespace spa

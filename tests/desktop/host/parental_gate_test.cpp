@@ -1,0 +1,137 @@
+#include "desktop/host/parental_gate.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+
+#include "engine/headless/headless.h"
+
+namespace desktop {
+namespace {
+
+void type_number(ParentalGate& gate, int number) {
+    for (const char c : std::to_string(number)) {
+        gate.type(c);
+    }
+}
+
+TEST(ParentalGate, RightAnswerLetsTheActionThroughOnce) {
+    engine::headless::SeededRandom random(3);
+    ParentalGate gate(random);
+    int runs = 0;
+    gate.ask("Share", [&runs] { ++runs; });
+    ASSERT_TRUE(gate.is_open());
+    type_number(gate, gate.question().answer);
+    EXPECT_EQ(gate.submit(), ParentalGate::Outcome::passed);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(gate.is_open());
+    EXPECT_EQ(gate.submit(), ParentalGate::Outcome::incomplete);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(ParentalGate, WrongAnswerBlocksTheActionAndCloses) {
+    engine::headless::SeededRandom random(3);
+    ParentalGate gate(random);
+    int runs = 0;
+    gate.ask("Rate this game", [&runs] { ++runs; });
+    type_number(gate, gate.question().answer + 1);
+    EXPECT_EQ(gate.submit(), ParentalGate::Outcome::failed);
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(gate.is_open());
+}
+
+TEST(ParentalGate, OnlyDigitsAreTypedAndEnterNeedsOne) {
+    engine::headless::SeededRandom random(5);
+    ParentalGate gate(random);
+    int runs = 0;
+    gate.ask("Game link 1", [&runs] { ++runs; });
+    EXPECT_EQ(gate.submit(), ParentalGate::Outcome::incomplete);
+    EXPECT_TRUE(gate.is_open());
+    for (const char c : std::string("a -x.")) {
+        gate.type(c);
+    }
+    EXPECT_EQ(gate.typed(), "");
+    for (const char c : std::string("123456")) {
+        gate.type(c);
+    }
+    EXPECT_EQ(gate.typed(), "1234");
+    gate.erase();
+    EXPECT_EQ(gate.typed(), "123");
+    gate.cancel();
+    EXPECT_FALSE(gate.is_open());
+    EXPECT_EQ(runs, 0);
+}
+
+TEST(ParentalGate, AskingAgainReplacesTheOpenQuestionWithoutRunningIt) {
+    engine::headless::SeededRandom random(9);
+    ParentalGate gate(random);
+    int first = 0;
+    int second = 0;
+    gate.ask("Share", [&first] { ++first; });
+    gate.ask("Game link 2", [&second] { ++second; });
+    EXPECT_EQ(gate.action_label(), "Game link 2");
+    type_number(gate, gate.question().answer);
+    EXPECT_EQ(gate.submit(), ParentalGate::Outcome::passed);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}
+
+TEST(ParentalGate, ConsecutiveQuestionsDifferAndTheSeedRepeatsThem) {
+    for (const std::uint32_t seed : {1u, 2u, 42u}) {
+        engine::headless::SeededRandom random(seed);
+        engine::headless::SeededRandom again(seed);
+        ParentalGate gate(random);
+        ParentalGate twin(again);
+        std::string previous;
+        for (int i = 0; i < 200; ++i) {
+            gate.ask("Share", {});
+            twin.ask("Share", {});
+            EXPECT_NE(gate.question().text, previous) << "seed " << seed << ", ask " << i;
+            EXPECT_EQ(gate.question(), twin.question());
+            previous = gate.question().text;
+        }
+    }
+}
+
+int words_to_number(const std::string& words) {
+    static const std::map<std::string, int> value = {
+        {"one", 1},     {"two", 2},    {"three", 3},  {"four", 4},   {"five", 5},
+        {"six", 6},     {"seven", 7},  {"eight", 8},  {"nine", 9},   {"twenty", 20},
+        {"thirty", 30}, {"forty", 40}, {"fifty", 50}, {"sixty", 60}, {"seventy", 70},
+        {"eighty", 80}, {"ninety", 90}};
+    const auto dash = words.find('-');
+    return value.at(words.substr(0, dash)) + value.at(words.substr(dash + 1));
+}
+
+// Every question a child might see must have the answer the gate checks, and be beyond a young
+// child: two-digit answers or multiplication past the small tables.
+TEST(ParentalGate, EveryQuestionMeansItsAnswer) {
+    engine::headless::SeededRandom random(11);
+    const std::regex multiply(R"(Type the answer: (\d+) \xC3\x97 (\d+) = \?)");
+    const std::regex subtract(R"(Type the answer: (\d+) \xE2\x88\x92 (\d+) = \?)");
+    const std::regex words(R"(Type as digits: ([a-z]+-[a-z]+))");
+    std::map<char, int> kinds;
+    for (int i = 0; i < 500; ++i) {
+        const GateQuestion q = draw_gate_question(random);
+        std::smatch m;
+        if (std::regex_match(q.text, m, multiply)) {
+            EXPECT_EQ(q.answer, std::stoi(m[1]) * std::stoi(m[2])) << q.text;
+            EXPECT_GE(std::stoi(m[1]), 6);
+            ++kinds['x'];
+        } else if (std::regex_match(q.text, m, subtract)) {
+            EXPECT_EQ(q.answer, std::stoi(m[1]) - std::stoi(m[2])) << q.text;
+            ++kinds['-'];
+        } else if (std::regex_match(q.text, m, words)) {
+            EXPECT_EQ(q.answer, words_to_number(m[1])) << q.text;
+            EXPECT_GT(q.answer, 20);
+            ++kinds['w'];
+        } else {
+            ADD_FAILURE() << "unexpected question: " << q.text;
+        }
+    }
+    EXPECT_EQ(kinds.size(), 3u);
+}
+
+}  // namespace
+}  // namespace desktop

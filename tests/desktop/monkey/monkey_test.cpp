@@ -1,0 +1,199 @@
+// `quillora monkey` through run_cli: its command line, and runs of the real game whose scripts
+// replay to the same scenes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "desktop/cli.h"
+#include "desktop/monkey/monkey_options.h"
+#include "desktop/shared/temp_dir.h"
+
+namespace desktop {
+namespace fs = std::filesystem;
+namespace {
+
+TEST(MonkeyOptions, DefaultsAndEveryOptionInBothSpellings) {
+    const ParsedMonkeyOptions defaults = parse_monkey_options({});
+    ASSERT_TRUE(defaults.ok()) << defaults.error;
+    EXPECT_EQ(defaults.options.events, 10000);
+    EXPECT_EQ(defaults.options.common.seed, 1u);
+    EXPECT_FALSE(defaults.options.common.data_dir);
+
+    const ParsedMonkeyOptions parsed = parse_monkey_options(
+        {"--events", "300", "--seed=9", "--pct-tap=40", "--pct-drag", "30", "--pct-back", "10",
+         "--pct-lifecycle=15", "--pct-burst=5", "--script-out", "run.replay", "--trace=run.jsonl",
+         "--data-dir", "d", "--lang=fr", "--banner-scale", "0.9", "--verbose"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const MonkeyOptions& o = parsed.options;
+    EXPECT_EQ(o.events, 300);
+    EXPECT_EQ(o.common.seed, 9u);
+    EXPECT_EQ(std::vector<int>({o.pct_tap, o.pct_drag, o.pct_back, o.pct_lifecycle, o.pct_burst}),
+              std::vector<int>({40, 30, 10, 15, 5}));
+    EXPECT_EQ(o.script_out, fs::path("run.replay"));
+    EXPECT_EQ(o.trace, fs::path("run.jsonl"));
+    EXPECT_EQ(o.common.data_dir, fs::path("d"));
+    EXPECT_EQ(o.common.language, "fr");
+    EXPECT_EQ(o.common.banner_scale, 0.9f);
+    EXPECT_TRUE(o.common.verbose);
+}
+
+struct BadCase {
+    std::vector<std::string_view> args;
+    std::string message;
+};
+
+class BadMonkeyOptions : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadMonkeyOptions, ExitWithStatusTwoAndSayWhatIsWrong) {
+    std::vector<std::string_view> args = {"monkey"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(run_cli(args, out, err, {}), 2);
+    EXPECT_NE(err.str().find(GetParam().message), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadMonkeyOptions,
+    testing::Values(BadCase{{"--events", "0"}, "--events wants a whole number from 1"},
+                    BadCase{{"--events=1e3"}, "got '1e3'"},
+                    BadCase{{"--events"}, "--events needs a value"},
+                    BadCase{{"--pct-tap", "101"}, "--pct-tap wants a whole percentage"},
+                    BadCase{{"--pct-drag=-1"}, "--pct-drag wants a whole percentage"},
+                    BadCase{{"--pct-tap=60", "--pct-drag=41"}, "add up to more than 100"},
+                    BadCase{{"--pct-tap=60", "--pct-drag=20", "--pct-burst=19"},
+                            "add up to more than 100"},
+                    BadCase{{"--pct-burst=101"}, "--pct-burst wants a whole percentage"},
+                    BadCase{{"--script-out="}, "--script-out wants a path"},
+                    BadCase{{"--seed", "x"}, "--seed wants a whole number"},
+                    BadCase{{"--window", "400x500"}, "--window does not go with monkey"},
+                    BadCase{{"--shots", "d"}, "--shots only goes with replay"},
+                    BadCase{{"replay", "a.replay"}, "monkey takes no replay script"},
+                    BadCase{{"again"}, "unexpected argument 'again'"},
+                    BadCase{{"--frobnicate"}, "unknown option '--frobnicate'"}));
+
+TEST(MonkeyOptions, HelpPrintsTheMonkeysOptionsAndExitsZero) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(run_cli({"monkey", "--help"}, out, err, {}), 0);
+    for (const char* option : {"--events", "--pct-lifecycle", "--script-out", "--data-dir"}) {
+        EXPECT_NE(out.str().find(option), std::string::npos) << option;
+    }
+    EXPECT_TRUE(err.str().empty());
+}
+
+class MonkeyRun : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        auto dir = TempDir::create("quillora-monkey-test", error);
+        ASSERT_TRUE(dir) << error;
+        dir_.emplace(std::move(*dir));
+    }
+
+    [[nodiscard]] fs::path path(const std::string& name) const { return dir_->path() / name; }
+
+    // Runs `quillora ARGS...` and returns its exit status; stdout goes to out_.
+    int cli(std::vector<std::string> args) {
+        const std::vector<std::string_view> views(args.begin(), args.end());
+        out_.str("");
+        err_.str("");
+        return run_cli(views, out_, err_, {});
+    }
+
+    int monkey(const std::string& name, const std::string& seed, long events,
+               std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"monkey",
+                                         "--events=" + std::to_string(events),
+                                         "--seed=" + seed,
+                                         "--lang=en",
+                                         "--script-out=" + path(name + ".replay").string(),
+                                         "--trace=" + path(name + ".monkey.jsonl").string(),
+                                         "--data-dir=" + path(name + ".monkey-data").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return cli(args);
+    }
+
+    int replay(const std::string& name, const std::string& seed,
+               std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"replay",
+                                         path(name + ".replay").string(),
+                                         "--seed=" + seed,
+                                         "--lang=en",
+                                         "--trace=" + path(name + ".replay.jsonl").string(),
+                                         "--data-dir=" + path(name + ".replay-data").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return cli(args);
+    }
+
+    // The "scene" lines of a trace, with their times.
+    [[nodiscard]] std::vector<std::string> scene_lines(const fs::path& trace) const {
+        std::ifstream in(trace);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(R"("type":"scene")") != std::string::npos) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+
+    [[nodiscard]] static std::string read(const fs::path& file) {
+        std::ifstream in(file);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::ostringstream out_;
+    std::ostringstream err_;
+
+  private:
+    std::optional<TempDir> dir_;
+};
+
+class MonkeyReplay : public MonkeyRun,
+                     public testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(MonkeyReplay, ScriptReplaysToTheSameScenesAtTheSameTimes) {
+    ASSERT_EQ(monkey("run", "5", 700, GetParam()), 0) << err_.str();
+    const std::string summary = out_.str();
+    EXPECT_NE(read(path("run.replay")).find("\ntogether\n"), std::string::npos)
+        << "the run holds no burst";
+    ASSERT_EQ(replay("run", "5", GetParam()), 0) << err_.str();
+
+    const std::vector<std::string> scenes = scene_lines(path("run.monkey.jsonl"));
+    ASSERT_GE(scenes.size(), 4u) << "too short a run to tell";
+    EXPECT_EQ(scene_lines(path("run.replay.jsonl")), scenes);
+    const std::string last = scenes.back().substr(scenes.back().find(R"("screen":")") + 10);
+    EXPECT_NE(summary.find("final screen " + last.substr(0, last.find('"'))), std::string::npos)
+        << summary;
+}
+
+INSTANTIATE_TEST_SUITE_P(Banner, MonkeyReplay,
+                         testing::Values(std::vector<std::string>{},
+                                         std::vector<std::string>{"--banner-scale=0.85"}));
+
+TEST_F(MonkeyRun, SameSeedSameEventsAndAnotherSeedOthers) {
+    ASSERT_EQ(monkey("a", "12", 300), 0) << err_.str();
+    ASSERT_EQ(monkey("b", "12", 300), 0) << err_.str();
+    ASSERT_EQ(monkey("c", "13", 300), 0) << err_.str();
+    EXPECT_EQ(read(path("a.replay")), read(path("b.replay")));
+    EXPECT_NE(read(path("a.replay")), read(path("c.replay")));
+}
+
+TEST_F(MonkeyRun, SummaryCountsEveryEventAndNamesTheScreens) {
+    ASSERT_EQ(monkey("s", "3", 500,
+                     {"--pct-tap=50", "--pct-drag=20", "--pct-back=10", "--pct-lifecycle=10"}),
+              0)
+        << err_.str();
+    const std::string summary = out_.str();
+    EXPECT_NE(summary.find("seed 3, 500 events"), std::string::npos) << summary;
+    for (const char* part : {"tap ", "drag ", "back ", "lifecycle ", "burst ", "wait ",
+                             "Loading_Screen 1", "HelloWorld", "worst frame", "peak"}) {
+        EXPECT_NE(summary.find(part), std::string::npos) << part << " in\n" << summary;
+    }
+}
+
+}  // namespace
+}  // namespace desktop
