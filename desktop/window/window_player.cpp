@@ -80,6 +80,8 @@ class Player {
         engine::sdl::WindowOptions window_options;
         window_options.size = options_.window;
         window_options.gl = session_.engine().gl_context_attributes();
+        // The first frame is shown at once; every later one waits for the display's refresh.
+        window_options.vsync = false;
         // The game's first frame is stepped before the window opens, and its pictures are made
         // on worker threads while the window and its renderer come up.
         session_.launch();
@@ -141,6 +143,7 @@ class Player {
             const Clock::time_point work_end = Clock::now();
             if (first_frame) {
                 first_frame = false;
+                window_->set_vsync(true);
                 log_.write(engine::LogLevel::info, "desktop",
                            "first frame drawn " +
                                std::to_string(static_cast<int>(

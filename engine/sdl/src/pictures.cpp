@@ -83,6 +83,15 @@ struct Pictures::Impl {
         if (dir) {
             cache.emplace(std::move(*dir));
         }
+        // SDL shares one pixel format object per format among all surfaces, counting its users,
+        // and frees it with its last surface. Holding the two formats the workers make surfaces
+        // in for as long as they run means a format is never freed by one worker while another
+        // takes it up.
+        for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888}) {
+            if (count > 0) {
+                held_formats.emplace_back(SDL_AllocFormat(format));
+            }
+        }
         for (unsigned i = 0; i < count; ++i) {
             threads.emplace_back([this] { work(); });
         }
@@ -186,6 +195,10 @@ struct Pictures::Impl {
     std::condition_variable wake;
     std::deque<std::packaged_task<Made()>> queue;
     bool stopping = false;
+    struct FormatFree {
+        void operator()(SDL_PixelFormat* format) const { SDL_FreeFormat(format); }
+    };
+    std::vector<std::unique_ptr<SDL_PixelFormat, FormatFree>> held_formats;
     std::vector<std::thread> threads;
 };
 
