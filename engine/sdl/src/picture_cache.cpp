@@ -1,12 +1,12 @@
 #include "engine/sdl/picture_cache.h"
 
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -98,9 +98,8 @@ bool PictureCache::store(std::string_view svg, const SDL_Surface& picture) const
     const fs::path path = file_of(svg, picture.w, picture.h);
     // One writer's temporary name per thread and process: two starts may write the same file.
     const fs::path temporary =
-        path.string() + ".tmp" +
-        std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())) + "-" +
-        std::to_string(static_cast<unsigned long>(SDL_GetTicks64()));
+        path.string() + ".tmp" + std::to_string(getpid()) + "-" +
+        std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
     bool written = false;
     {
         FilePtr file(std::fopen(temporary.c_str(), "wb"));
