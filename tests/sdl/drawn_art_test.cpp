@@ -2,24 +2,15 @@
 // drawing that cannot be made.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <map>
 #include <regex>
 
+#include "art_fixture.h"
 #include "engine/catalogue.h"
 #include "engine/sdl/pictures.h"
-#include "engine/sdl/svg_art.h"
-#include "sdl_fixture.h"
 
 namespace quillora_test {
 namespace {
-
-engine::Color4B pixel(const SDL_Surface& s, int x, int y) {
-    const auto* row = static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch;
-    const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
-    return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
-            static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24)};
-}
 
 // Share of pixels that differ by more than a faint shade in any channel.
 double difference(const SDL_Surface& a, const SDL_Surface& b) {
@@ -48,22 +39,14 @@ engine::Texture texture_of(const std::string& name, const engine::CatalogueEntry
 
 class DrawnArt : public SdlEngineTest {
   protected:
-    DrawnArt() {
-        std::vector<std::string> errors;
-        engine::load_catalogue_dir(std::filesystem::path(QUILLORA_ASSETS_DIR) / "catalogue",
-                                   catalogue_, errors);
-        EXPECT_TRUE(errors.empty()) << errors.front();
-    }
+    DrawnArt() { read_all_catalogues(catalogue_); }
 
     // The repository's catalogue lines that are drawn; the activities' lines come later.
     std::map<std::string, engine::CatalogueEntry> drawn() const {
         std::map<std::string, engine::CatalogueEntry> out;
         for (const char* file : {"hub.txt", "menus.txt"}) {
             engine::AssetCatalogue one;
-            std::string error;
-            const auto text =
-                engine::read_file(std::filesystem::path(QUILLORA_ASSETS_DIR) / "catalogue" / file);
-            EXPECT_TRUE(text && one.parse(*text, file, error)) << error;
+            read_catalogue(file, one);
             for (const auto& [name, entry] : one.entries()) {
                 out.emplace(name, entry);
             }
@@ -85,11 +68,8 @@ TEST_F(DrawnArt, EveryMenuImageIsDrawnFillingItsBoxAndOpaqueAtItsMiddle) {
         ASSERT_TRUE(entry.look.art) << "no art clause";
         const int w = static_cast<int>(entry.size.width);
         const int h = static_cast<int>(entry.size.height);
-        std::string error;
-        const auto picture = cache_.art().picture(entry.look, w, h, error);
-        ASSERT_TRUE(picture) << error;
-        const auto art = engine::sdl::rasterise_svg(picture->svg, w, h, error);
-        ASSERT_TRUE(art) << error;
+        const auto art = draw_line(cache_.art(), catalogue_, name);
+        ASSERT_TRUE(art);
         EXPECT_EQ(art->w, w);
         EXPECT_EQ(art->h, h);
         // The hit area is the whole box: its middle is drawn (the dark backdrop is see-through
@@ -97,19 +77,9 @@ TEST_F(DrawnArt, EveryMenuImageIsDrawnFillingItsBoxAndOpaqueAtItsMiddle) {
         EXPECT_GE(pixel(*art, w / 2, h / 2).a, 150);
         // The drawing uses its box: its ink spans most of each side (figures that walk or flap
         // leave some room for their arms, legs and wings).
-        int left = w, right = -1, top = h, bottom = -1;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                if (pixel(*art, x, y).a > 128) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-            }
-        }
-        EXPECT_GE(right - left + 1, w * 6 / 10);
-        EXPECT_GE(bottom - top + 1, h * 6 / 10);
+        const InkBox ink = ink_box(*art, 128);
+        EXPECT_GE(ink.width(), w * 6 / 10);
+        EXPECT_GE(ink.height(), h * 6 / 10);
     }
 }
 

@@ -5,175 +5,64 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "engine/catalogue.h"
-#include "engine/sdl/svg_art.h"
-#include "sdl_fixture.h"
+#include "art_fixture.h"
 
 namespace quillora_test {
 namespace {
 
-constexpr float kDesignHeight = 1024;
-
-int alpha_of(const SDL_Surface& s, int x, int y) {
-    const auto* row = static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch;
-    return static_cast<int>(reinterpret_cast<const std::uint32_t*>(row)[x] >> 24);
-}
-
-std::uint32_t argb_of(const SDL_Surface& s, int x, int y) {
-    const auto* row = static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch;
-    return reinterpret_cast<const std::uint32_t*>(row)[x];
-}
-
-// Share of the pixels inked in either picture that differ by more than a faint shade.
-double difference(const SDL_Surface& a, const SDL_Surface& b) {
-    int inked = 0;
-    int differing = 0;
-    for (int y = 0; y < a.h; ++y) {
-        for (int x = 0; x < a.w; ++x) {
-            const std::uint32_t p = argb_of(a, x, y);
-            const std::uint32_t q = argb_of(b, x, y);
-            if ((p >> 24) < 32 && (q >> 24) < 32) {
-                continue;
-            }
-            ++inked;
-            for (int shift = 0; shift < 32; shift += 8) {
-                if (std::abs(static_cast<int>((p >> shift) & 0xff) -
-                             static_cast<int>((q >> shift) & 0xff)) > 24) {
-                    ++differing;
-                    break;
-                }
-            }
-        }
-    }
-    return inked == 0 ? 0.0 : static_cast<double>(differing) / inked;
-}
-
-// A drawing laid where the screen puts it. Points are design points from the top-left corner
-// of the screen (the screen's own are from the bottom-left).
-struct Placed {
-    engine::sdl::SurfacePtr art;
-    float left = 0, top = 0, scale = 1;
-
-    [[nodiscard]] int alpha(float x, float y) const {
-        const int px = static_cast<int>(std::floor((x - left) / scale));
-        const int py = static_cast<int>(std::floor((y - top) / scale));
-        if (px < 0 || py < 0 || px >= art->w || py >= art->h) {
-            return 0;
-        }
-        return alpha_of(*art, px, py);
-    }
-    [[nodiscard]] bool inked(float x, float y) const { return alpha(x, y) > 128; }
-
-    // Calls `visit` with the centre of every inked pixel.
-    void each_inked(const std::function<void(float, float)>& visit) const {
-        for (int y = 0; y < art->h; ++y) {
-            for (int x = 0; x < art->w; ++x) {
-                if (alpha_of(*art, x, y) > 128) {
-                    visit(left + (x + 0.5f) * scale, top + (y + 0.5f) * scale);
-                }
-            }
-        }
-    }
-};
-
-// Share of `a`'s inked pixels under which `b` is inked too.
-double covered(const Placed& a, const Placed& b) {
-    int total = 0;
-    int under = 0;
-    a.each_inked([&](float x, float y) {
-        ++total;
-        under += b.inked(x, y) ? 1 : 0;
-    });
-    return total == 0 ? 0.0 : static_cast<double>(under) / total;
-}
-
-class MakeupArt : public SdlEngineTest {
+class MakeupArt : public CatalogueArtTest {
   protected:
     MakeupArt() {
         // The makeup table names dress-up images too; both files make one catalogue.
         for (const char* file : {"dressup.txt", "makeup.txt"}) {
-            const auto text =
-                engine::read_file(std::filesystem::path(QUILLORA_ASSETS_DIR) / "catalogue" / file);
-            std::string error;
-            EXPECT_TRUE(text && catalogue_.parse(*text, file, error)) << error;
+            read_catalogue(file, catalogue_);
         }
         engine::AssetCatalogue own;
-        const auto text = engine::read_file(std::filesystem::path(QUILLORA_ASSETS_DIR) /
-                                            "catalogue" / "makeup.txt");
-        std::string error;
-        EXPECT_TRUE(text && own.parse(*text, "makeup.txt", error)) << error;
+        read_catalogue("makeup.txt", own);
         for (const auto& [name, entry] : own.entries()) {
             own_.push_back(name);
         }
     }
 
-    engine::sdl::SurfacePtr draw(const std::string& name) {
-        const engine::CatalogueEntry* entry = catalogue_.find(name);
-        if (entry == nullptr || !entry->look.art) {
-            ADD_FAILURE() << name << " has no drawing";
-            return nullptr;
-        }
-        const int w = static_cast<int>(entry->size.width);
-        const int h = static_cast<int>(entry->size.height);
-        std::string error;
-        const auto picture = art_.picture(entry->look, w, h, error);
-        if (!picture) {
-            ADD_FAILURE() << name << ": " << error;
-            return nullptr;
-        }
-        auto surface = engine::sdl::rasterise_svg(picture->svg, w, h, error);
-        if (!surface) {
-            ADD_FAILURE() << name << ": " << error;
-        }
-        return surface;
-    }
-
-    // The image centred on the screen's design point (x, y), origin bottom-left.
-    Placed place(const std::string& name, float x, float y) {
-        Placed placed;
-        placed.art = draw(name);
-        if (placed.art) {
-            placed.left = x - placed.art->w / 2.0f;
-            placed.top = kDesignHeight - y - placed.art->h / 2.0f;
-        }
-        return placed;
-    }
     static std::string item(const char* pattern, int k) {
         const std::string p = pattern;
         return p.substr(0, p.find("%d")) + std::to_string(k) + p.substr(p.find("%d") + 2);
     }
 
     // The layers of the princess where the makeup screen builds them.
-    Placed eye_whites() { return place("Eye-White-Part.png", 362.035675f, 669.739319f); }
-    Placed lenses(int k) { return place(item("Lence %d_Use.png", k), 361.035675f, 663.750732f); }
-    Placed body() { return place("makeup_Character.png", 365, 523); }
-    Placed shadow(int k) {
+    PlacedArt eye_whites() { return place("Eye-White-Part.png", 362.035675f, 669.739319f); }
+    PlacedArt lenses(int k) { return place(item("Lence %d_Use.png", k), 361.035675f, 663.750732f); }
+    PlacedArt body() { return place("makeup_Character.png", 365, 523); }
+    PlacedArt shadow(int k) {
         return place(item("Eye Shadow %d_Use.png", k), 366.029114f, 670.739319f);
     }
-    Placed lashes(int k) { return place(item("Eye Lash %d_Use.png", k), 362.035675f, 670.739319f); }
-    Placed necklace(int k) { return place(item("Neckless %d_Use.png", k), 369.0242f, 234.45752f); }
-    Placed earrings(int k) { return place(item("Earing %d_Use.png", k), 370.020905f, 516.991821f); }
-    Placed hair(int k) { return place(item("makeupHair %d_Use.png", k), 360.03894f, 667.742554f); }
-    Placed lips(int k) { return place(item("Lips %d_Use.png", k), 365.027466f, 524.978699f); }
-    Placed blusher(int k) {
+    PlacedArt lashes(int k) {
+        return place(item("Eye Lash %d_Use.png", k), 362.035675f, 670.739319f);
+    }
+    PlacedArt necklace(int k) {
+        return place(item("Neckless %d_Use.png", k), 369.0242f, 234.45752f);
+    }
+    PlacedArt earrings(int k) {
+        return place(item("Earing %d_Use.png", k), 370.020905f, 516.991821f);
+    }
+    PlacedArt hair(int k) {
+        return place(item("makeupHair %d_Use.png", k), 360.03894f, 667.742554f);
+    }
+    PlacedArt lips(int k) { return place(item("Lips %d_Use.png", k), 365.027466f, 524.978699f); }
+    PlacedArt blusher(int k) {
         return place(k == 1 ? "Blusher-1_Use.png" : item("Blusher-%d_Use.png", k), 371.020905f,
                      593.86554f);
     }
 
-    engine::AssetRoots roots_{{QUILLORA_ASSETS_DIR}};
-    engine::ArtTemplates art_{roots_};
-    engine::AssetCatalogue catalogue_;
     std::vector<std::string> own_;  // the images the makeup table names
 };
 
 // Centre of the inked pixels of `p` left (or right) of the face's middle.
-bool centre_of(const Placed& p, bool left, float& cx, float& cy) {
+bool centre_of(const PlacedArt& p, bool left, float& cx, float& cy) {
     constexpr float kMiddle = 362;
     float sx = 0, sy = 0;
     int n = 0;
@@ -253,7 +142,7 @@ TEST_F(MakeupArt, TheTenItemsOfEachCategoryDifferPairwise) {
         }
         for (std::size_t i = 0; i < items.size(); ++i) {
             for (std::size_t j = i + 1; j < items.size(); ++j) {
-                EXPECT_GT(difference(*items[i], *items[j]), 0.08)
+                EXPECT_GT(inked_difference(*items[i], *items[j]), 0.08)
                     << "items " << i + first << " and " << j + first;
             }
         }
@@ -261,11 +150,11 @@ TEST_F(MakeupArt, TheTenItemsOfEachCategoryDifferPairwise) {
 }
 
 TEST_F(MakeupArt, LensesShowThroughTheEyeHolesOverTheWhites) {
-    const Placed face = body();
-    const Placed whites = eye_whites();
+    const PlacedArt face = body();
+    const PlacedArt whites = eye_whites();
     for (int k = 1; k <= 10; ++k) {
         SCOPED_TRACE("lens " + std::to_string(k));
-        const Placed lens = lenses(k);
+        const PlacedArt lens = lenses(k);
         for (const bool left : {true, false}) {
             float cx = 0, cy = 0;
             ASSERT_TRUE(centre_of(lens, left, cx, cy));
@@ -300,8 +189,8 @@ TEST_F(MakeupArt, LensesShowThroughTheEyeHolesOverTheWhites) {
 }
 
 TEST_F(MakeupArt, EachItemSitsOnItsPartOfTheFace) {
-    const Placed face = body();
-    const Placed whites = eye_whites();
+    const PlacedArt face = body();
+    const PlacedArt whites = eye_whites();
     // The eyes, the nose tip and the lips of the face drawing, in design points from the top.
     const float eye_y = 358;
     const float eye_x[] = {300, 424};
@@ -317,7 +206,7 @@ TEST_F(MakeupArt, EachItemSitsOnItsPartOfTheFace) {
             EXPECT_GT(cy, eye_y - 40);
             // Eye shadow is on the lid: over the eye, above it, and never on the eye white's
             // lower half.
-            const Placed lid = shadow(k);
+            const PlacedArt lid = shadow(k);
             ASSERT_TRUE(centre_of(lid, left, cx, cy));
             EXPECT_NEAR(cx, ex, 24);
             EXPECT_LT(cy, eye_y - 8);
@@ -330,7 +219,7 @@ TEST_F(MakeupArt, EachItemSitsOnItsPartOfTheFace) {
                 EXPECT_TRUE(face.inked(cx, cy));
             }
             // An earring hangs just under the ear lobe on its side.
-            const Placed pair = earrings(k);
+            const PlacedArt pair = earrings(k);
             float top_x = 0, top_y = 1e9f;
             pair.each_inked([&](float x, float y) {
                 if ((x < 362) == left && y < top_y) {
@@ -352,7 +241,7 @@ TEST_F(MakeupArt, EachItemSitsOnItsPartOfTheFace) {
 
         // The necklace lies round the neck: its chain meets the skin on both sides of the neck
         // and its pendant hangs below the chin, clear of the tool bar.
-        const Placed chain = necklace(k);
+        const PlacedArt chain = necklace(k);
         float top = 1e9f, bottom = 0;
         chain.each_inked([&](float, float y) {
             top = std::min(top, y);
@@ -364,7 +253,7 @@ TEST_F(MakeupArt, EachItemSitsOnItsPartOfTheFace) {
 
         // The hair frames the face: nothing over the eyes, lashes or mouth, and the crown of
         // the head under it.
-        const Placed h = hair(k);
+        const PlacedArt h = hair(k);
         int over = 0;
         float over_x = 0, over_y = 0;
         const auto check = [&](float x, float y) {

@@ -3,24 +3,16 @@
 // when placed where the spa puts them.
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
 
+#include "art_fixture.h"
 #include "engine/catalogue.h"
-#include "engine/sdl/svg_art.h"
-#include "sdl_fixture.h"
 
 namespace quillora_test {
 namespace {
-
-engine::Color4B pixel(const SDL_Surface& s, int x, int y) {
-    const auto* row = static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch;
-    const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
-    return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
-            static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24)};
-}
 
 // A drawing placed on the design (origin bottom-left) with its centre at `centre`, unscaled as
 // on the 768 by 1024 design.
@@ -68,41 +60,17 @@ bool white(engine::Color4B c) {
 
 class SpaArt : public SdlEngineTest {
   protected:
-    SpaArt() {
-        std::vector<std::string> errors;
-        engine::load_catalogue_dir(std::filesystem::path(QUILLORA_ASSETS_DIR) / "catalogue",
-                                   catalogue_, errors);
-        EXPECT_TRUE(errors.empty()) << errors.front();
-    }
+    SpaArt() { read_all_catalogues(catalogue_); }
 
     // The spa's own catalogue lines.
     std::map<std::string, engine::CatalogueEntry> spa_entries() const {
         engine::AssetCatalogue one;
-        std::string error;
-        const auto text =
-            engine::read_file(std::filesystem::path(QUILLORA_ASSETS_DIR) / "catalogue" / "spa.txt");
-        EXPECT_TRUE(text && one.parse(*text, "spa.txt", error)) << error;
+        read_catalogue("spa.txt", one);
         return {one.entries().begin(), one.entries().end()};
     }
 
     engine::sdl::SurfacePtr draw(const std::string& name) {
-        const engine::CatalogueEntry* entry = catalogue_.find(name);
-        EXPECT_TRUE(entry) << name;
-        if (!entry || !entry->look.art) {
-            ADD_FAILURE() << name << " has no drawing";
-            return nullptr;
-        }
-        const int w = static_cast<int>(entry->size.width);
-        const int h = static_cast<int>(entry->size.height);
-        std::string error;
-        const auto picture = cache_.art().picture(entry->look, w, h, error);
-        EXPECT_TRUE(picture) << name << ": " << error;
-        if (!picture) {
-            return nullptr;
-        }
-        auto art = engine::sdl::rasterise_svg(picture->svg, w, h, error);
-        EXPECT_TRUE(art) << name << ": " << error;
-        return art;
+        return draw_line(cache_.art(), catalogue_, name);
     }
 
     Placed place(const std::string& name, engine::Vec2 centre) {
@@ -133,19 +101,9 @@ TEST_F(SpaArt, EveryImageIsDrawnAtItsSizeAndUsesItsBox) {
         const int h = static_cast<int>(entry.size.height);
         EXPECT_EQ(art->w, w);
         EXPECT_EQ(art->h, h);
-        int left = w, right = -1, top = h, bottom = -1;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                if (pixel(*art, x, y).a > 64) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-            }
-        }
-        EXPECT_GE(right - left + 1, w * 6 / 10);
-        EXPECT_GE(bottom - top + 1, h * 6 / 10);
+        const InkBox ink = ink_box(*art, 64);
+        EXPECT_GE(ink.width(), w * 6 / 10);
+        EXPECT_GE(ink.height(), h * 6 / 10);
     }
 }
 
