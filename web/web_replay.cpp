@@ -6,16 +6,15 @@
 
 #include "desktop/host/desktop_host.h"
 #include "desktop/host/toasts.h"
+#include "desktop/replay/replay_driver.h"
 #include "desktop/replay/replay_script.h"
 #include "desktop/shared/console_log.h"
 #include "desktop/shared/game_session.h"
-#include "desktop/shared/node_dump.h"
 #include "desktop/shared/temp_dir.h"
 #include "desktop/shared/trace_writer.h"
 #include "desktop/shared/tracing_services.h"
 #include "engine/headless/harness.h"
 #include "engine/headless/headless.h"
-#include "engine/layer.h"
 #include "engine/platform/file_store.h"
 #include "engine/web/canvas.h"
 #include "engine/web/image_store.h"
@@ -25,8 +24,6 @@
 
 namespace web {
 namespace {
-
-using Kind = desktop::ReplayCommand::Kind;
 
 double engine_time() {
     const engine::Engine* engine = engine::Engine::current();
@@ -82,8 +79,7 @@ class Replay {
   public:
     Replay(const std::filesystem::path& data_dir, desktop::TraceWriter& trace,
            std::optional<float> banner_scale)
-        : trace_(trace),
-          console_(std::cerr, false),
+        : console_(std::cerr, false),
           log_(console_, trace),
           sound_(recording_, trace),
           file_store_(data_dir / engine::headless::kStoreFileName),
@@ -96,18 +92,9 @@ class Replay {
           device_("en"),
           session_(engine::Services{&sound_, &store_, &host_, &log_, &random_, &device_, &text_},
                    asset_setup()),
-          canvas_(session_.engine().textures(), engine::web::CanvasTarget::replay) {
+          canvas_(session_.engine().textures(), engine::web::CanvasTarget::replay),
+          driver_(session_, trace) {
         desktop_host_.set_clock(engine_time);
-        engine::Engine& engine = session_.engine();
-        engine.set_scene_observer([&trace](engine::Scene& scene) {
-            const std::string_view screen = scene.children().empty()
-                                                ? std::string_view()
-                                                : scene.children().front()->class_name();
-            trace.write(trace.event("scene").field("screen", screen));
-        });
-        engine.dispatcher().set_enabled_observer([&trace](bool enabled) {
-            trace.write(trace.event("dispatcher").field("enabled", enabled));
-        });
         session_.launch();
     }
 
@@ -116,87 +103,24 @@ class Replay {
     // Runs one command; `failed` (with `error` set) when the replay must stop there, `waiting`
     // when a shot waits for pictures the browser is still decoding (run it again later).
     Outcome run(const desktop::ReplayCommand& command, std::string& error) {
-        engine::Engine& engine = session_.engine();
-        switch (command.kind) {
-            case Kind::wait:
-            case Kind::frames:
-                for (int i = 0; i < command.frames; ++i) {
-                    engine.step();
-                }
-                break;
-            case Kind::tap:
-                touch(engine::TouchPhase::began, command.from);
-                touch(engine::TouchPhase::ended, command.from);
-                break;
-            case Kind::down:
-                touch(engine::TouchPhase::began, command.from);
-                break;
-            case Kind::move:
-                touch(engine::TouchPhase::moved, command.from);
-                break;
-            case Kind::up:
-                touch(engine::TouchPhase::ended, command.from);
-                break;
-            case Kind::drag:
-                touch(engine::TouchPhase::began, command.from);
-                for (int i = 1; i <= command.steps; ++i) {
-                    const float f = static_cast<float>(i) / static_cast<float>(command.steps);
-                    touch(engine::TouchPhase::moved,
-                          command.from + (command.to - command.from) * f);
-                }
-                touch(engine::TouchPhase::ended, command.to);
-                break;
-            case Kind::tap_image: {
-                const engine::Node* node =
-                    engine.running_scene()
-                        ? desktop::find_shown_image(*engine.running_scene(), command.name)
-                        : nullptr;
-                if (!node) {
-                    error = "no shown node has the image '" + command.name + "'";
-                    return Outcome::failed;
-                }
-                const engine::Rect box = node->world_bounding_box();
-                const engine::Vec2 centre(box.mid_x(), box.mid_y());
-                touch(engine::TouchPhase::began, centre);
-                touch(engine::TouchPhase::ended, centre);
-                break;
-            }
-            case Kind::key_back:
-                engine.queue_key_released(engine::kKeyBack);
-                deliver();
-                break;
-            case Kind::together:
-                together_ = true;
-                break;
-            case Kind::end:
-                together_ = false;
-                engine.step();
-                break;
-            case Kind::background:
-                session_.app().applicationDidEnterBackground();
-                break;
-            case Kind::foreground:
-                session_.app().applicationWillEnterForeground();
-                break;
-            case Kind::shot:
-                canvas_.begin_frame(engine.win_size());
-                engine.draw(canvas_);
-                draw_overlays();
-                if (engine::web::ImageStore::pending() > 0 && shot_waits_ < kMostShotWaits) {
-                    ++shot_waits_;
-                    return Outcome::waiting;
-                }
-                shot_waits_ = 0;
-                canvas_.snapshot(command.name.ends_with(".png") ? command.name
-                                                                : command.name + ".png");
-                break;
-            case Kind::nodes:
-                trace_.write(trace_.event("nodes").raw_field(
-                    "nodes", engine.running_scene()
-                                 ? desktop::describe_nodes(*engine.running_scene())
-                                 : std::string("[]")));
+        switch (driver_.run(command, error)) {
+            case desktop::ReplayDriver::Outcome::done:
+                return Outcome::done;
+            case desktop::ReplayDriver::Outcome::failed:
+                return Outcome::failed;
+            case desktop::ReplayDriver::Outcome::shot:
                 break;
         }
+        engine::Engine& engine = session_.engine();
+        canvas_.begin_frame(engine.win_size());
+        engine.draw(canvas_);
+        draw_overlays();
+        if (engine::web::ImageStore::pending() > 0 && shot_waits_ < kMostShotWaits) {
+            ++shot_waits_;
+            return Outcome::waiting;
+        }
+        shot_waits_ = 0;
+        canvas_.snapshot(command.name.ends_with(".png") ? command.name : command.name + ".png");
         return Outcome::done;
     }
 
@@ -216,21 +140,6 @@ class Replay {
         draw_notes(canvas_, presenter_.showing(), banner);
     }
 
-    // Queues one touch phase at a design point and runs the frame that delivers it.
-    void touch(engine::TouchPhase phase, engine::Vec2 design) {
-        engine::Engine& engine = session_.engine();
-        engine.queue_touch(phase, 0, engine.world_to_view(design));
-        deliver();
-    }
-
-    // Runs the frame that delivers the queued input, unless a together block gathers it.
-    void deliver() {
-        if (!together_) {
-            session_.engine().step();
-        }
-    }
-
-    desktop::TraceWriter& trace_;
     desktop::ConsoleLog console_;
     desktop::TracingLogSink log_;
     engine::headless::RecordingSoundPlayer recording_;
@@ -245,8 +154,8 @@ class Replay {
     engine::web::WebTextMeasurer text_;
     desktop::GameSession session_;
     engine::web::WebCanvas canvas_;
+    desktop::ReplayDriver driver_;
     int shot_waits_ = 0;
-    bool together_ = false;
 };
 
 }  // namespace

@@ -6,16 +6,15 @@
 #include "desktop/host/desktop_host.h"
 #include "desktop/host/overlay.h"
 #include "desktop/host/toasts.h"
+#include "desktop/replay/replay_driver.h"
 #include "desktop/replay/replay_script.h"
 #include "desktop/shared/console_log.h"
 #include "desktop/shared/game_session.h"
-#include "desktop/shared/node_dump.h"
 #include "desktop/shared/temp_dir.h"
 #include "desktop/shared/trace_writer.h"
 #include "desktop/shared/tracing_services.h"
 #include "engine/headless/harness.h"
 #include "engine/headless/headless.h"
-#include "engine/layer.h"
 #include "engine/platform/file_store.h"
 #include "engine/sdl/canvas.h"
 #include "engine/sdl/fonts.h"
@@ -28,8 +27,6 @@
 namespace desktop {
 namespace fs = std::filesystem;
 namespace {
-
-using Kind = ReplayCommand::Kind;
 
 // The replay's host presenter: toasts only, timed in game time, drawn into screenshots.
 class ReplayPresenter : public HostPresenter {
@@ -58,7 +55,6 @@ class Replay {
     Replay(const Options& options, std::ostream& err, const AssetSetup& assets,
            const fs::path& data_dir, TraceWriter& trace, fs::path shots_dir)
         : err_(err),
-          trace_(trace),
           shots_dir_(std::move(shots_dir)),
           console_(err, options.verbose),
           log_(console_, trace),
@@ -76,121 +72,32 @@ class Replay {
           fonts_(roots_),
           text_(fonts_),
           session_(engine::Services{&sound_, &store_, &host_, &log_, &random_, &device_, &text_},
-                   assets) {
+                   assets),
+          driver_(session_, trace) {
         desktop_host_.set_clock(engine_time);
-        engine::Engine& engine = session_.engine();
-        engine.set_scene_observer([&trace](engine::Scene& scene) {
-            const std::string_view screen = scene.children().empty()
-                                                ? std::string_view()
-                                                : scene.children().front()->class_name();
-            trace.write(trace.event("scene").field("screen", screen));
-        });
-        engine.dispatcher().set_enabled_observer([&trace](bool enabled) {
-            trace.write(trace.event("dispatcher").field("enabled", enabled));
-        });
         session_.launch();
     }
 
     // Runs one command; returns an exit status when the replay must stop there.
     std::optional<int> run(const ReplayCommand& command, const std::string& where) {
-        engine::Engine& engine = session_.engine();
-        switch (command.kind) {
-            case Kind::wait:
-            case Kind::frames:
-                frames(command.frames);
+        std::string error;
+        switch (driver_.run(command, error)) {
+            case ReplayDriver::Outcome::done:
                 break;
-            case Kind::tap:
-                touch(engine::TouchPhase::began, command.from);
-                touch(engine::TouchPhase::ended, command.from);
-                break;
-            case Kind::down:
-                touch(engine::TouchPhase::began, command.from);
-                break;
-            case Kind::move:
-                touch(engine::TouchPhase::moved, command.from);
-                break;
-            case Kind::up:
-                touch(engine::TouchPhase::ended, command.from);
-                break;
-            case Kind::drag:
-                drag(command);
-                break;
-            case Kind::tap_image: {
-                const engine::Node* node =
-                    engine.running_scene() ? find_shown_image(*engine.running_scene(), command.name)
-                                           : nullptr;
-                if (!node) {
-                    err_ << where << ": no shown node has the image '" << command.name << "'\n";
-                    return kUsageError;
-                }
-                const engine::Rect box = node->world_bounding_box();
-                const engine::Vec2 centre(box.mid_x(), box.mid_y());
-                touch(engine::TouchPhase::began, centre);
-                touch(engine::TouchPhase::ended, centre);
-                break;
-            }
-            case Kind::key_back:
-                engine.queue_key_released(engine::kKeyBack);
-                deliver();
-                break;
-            case Kind::together:
-                together_ = true;
-                break;
-            case Kind::end:
-                together_ = false;
-                engine.step();
-                break;
-            case Kind::background:
-                session_.app().applicationDidEnterBackground();
-                break;
-            case Kind::foreground:
-                session_.app().applicationWillEnterForeground();
-                break;
-            case Kind::shot:
-                if (std::string error; !shot(command.name, error)) {
+            case ReplayDriver::Outcome::failed:
+                err_ << where << ": " << error << '\n';
+                return kUsageError;
+            case ReplayDriver::Outcome::shot:
+                if (!shot(command.name, error)) {
                     err_ << where << ": " << error << '\n';
                     return 1;
                 }
-                break;
-            case Kind::nodes:
-                trace_.write(trace_.event("nodes").raw_field(
-                    "nodes", engine.running_scene() ? describe_nodes(*engine.running_scene())
-                                                    : std::string("[]")));
                 break;
         }
         return std::nullopt;
     }
 
   private:
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            session_.engine().step();
-        }
-    }
-
-    // Queues one touch phase at a design point and runs the frame that delivers it.
-    void touch(engine::TouchPhase phase, engine::Vec2 design) {
-        engine::Engine& engine = session_.engine();
-        engine.queue_touch(phase, 0, engine.world_to_view(design));
-        deliver();
-    }
-
-    // Runs the frame that delivers the queued input, unless a together block gathers it.
-    void deliver() {
-        if (!together_) {
-            session_.engine().step();
-        }
-    }
-
-    void drag(const ReplayCommand& command) {
-        touch(engine::TouchPhase::began, command.from);
-        for (int i = 1; i <= command.steps; ++i) {
-            const float f = static_cast<float>(i) / static_cast<float>(command.steps);
-            touch(engine::TouchPhase::moved, command.from + (command.to - command.from) * f);
-        }
-        touch(engine::TouchPhase::ended, command.to);
-    }
-
     bool shot(const std::string& name, std::string& error) {
         engine::Engine& engine = session_.engine();
         if (!target_) {
@@ -222,7 +129,6 @@ class Replay {
     }
 
     std::ostream& err_;
-    TraceWriter& trace_;
     fs::path shots_dir_;
     ConsoleLog console_;
     TracingLogSink log_;
@@ -242,7 +148,7 @@ class Replay {
     std::unique_ptr<engine::sdl::SoftwareTarget> target_;
     std::unique_ptr<engine::sdl::Pictures> pictures_;
     std::unique_ptr<engine::sdl::SdlCanvas> canvas_;
-    bool together_ = false;
+    ReplayDriver driver_;
 };
 
 }  // namespace

@@ -1,0 +1,42 @@
+// Plays a replay script's commands into a game session: the frames, touches, keys, together
+// blocks, lifecycle calls and node dumps, with the scene changes and the dispatcher's switches
+// written to the trace. The native and the browser replays both run their scripts through it,
+// so both feed the game the same frames; each takes its own shots.
+#pragma once
+
+#include <string>
+
+#include "desktop/replay/replay_script.h"
+#include "desktop/shared/game_session.h"
+#include "desktop/shared/trace_writer.h"
+#include "engine/events.h"
+#include "engine/geometry.h"
+
+namespace desktop {
+
+class ReplayDriver {
+  public:
+    // Starts tracing the session's scenes and dispatcher; launches nothing.
+    ReplayDriver(GameSession& session, TraceWriter& trace);
+
+    enum class Outcome {
+        done,    // the command ran
+        failed,  // the replay must stop here; `error` says why
+        shot,    // a shot: the caller draws and keeps the frame
+    };
+    Outcome run(const ReplayCommand& command, std::string& error);
+
+  private:
+    void frames(int count);
+    // Queues one touch phase at a design point and runs the frame that delivers it.
+    void touch(engine::TouchPhase phase, engine::Vec2 design);
+    // Runs the frame that delivers the queued input, unless a together block gathers it.
+    void deliver();
+    void drag(const ReplayCommand& command);
+
+    GameSession& session_;
+    TraceWriter& trace_;
+    bool together_ = false;
+};
+
+}  // namespace desktop
