@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bare_quads.h"
 #include "engine/engine.h"
 #include "engine/label.h"
 #include "engine/layer.h"
@@ -27,7 +28,6 @@
 namespace {
 
 using engine::sdl::SurfacePtr;
-using engine::sdl::TexturePtr;
 
 constexpr int kSprites = 15;
 constexpr const char* kFont = "fonts/Marker Felt.ttf";
@@ -37,7 +37,7 @@ constexpr std::array<const char*, 3> kLabels{"Play", "Settings", "More games"};
 class MenuScene {
   public:
     explicit MenuScene(SDL_Renderer* renderer)
-        : renderer_(renderer), fonts_(roots_), text_(fonts_) {
+        : renderer_(renderer), fonts_(roots_), text_(fonts_), bare_(renderer) {
         engine::EngineConfig config;
         config.services = services_.all();
         config.services.text = &text_;  // labels measured with the real fonts
@@ -83,40 +83,10 @@ class MenuScene {
         engine_->draw(*canvas_);
     }
 
-    void draw_bare() const {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        static constexpr std::array<int, 6> kIndices{0, 1, 2, 0, 2, 3};
-        for (const Quad& q : quads_) {
-            SDL_RenderGeometry(renderer_, q.texture.get(), q.vertices.data(), 4, kIndices.data(),
-                               6);
-        }
-    }
+    void draw_bare() const { bare_.draw(); }
 
   private:
-    struct Quad {
-        TexturePtr texture;
-        std::array<SDL_Vertex, 4> vertices;
-    };
-
     static std::string name(int i) { return "item-" + std::to_string(i) + ".png"; }
-
-    void add_quad(SDL_Surface* surface, const engine::Transform& world, float x, float y, float w,
-                  float h, SDL_Color color) {
-        Quad q{TexturePtr(SDL_CreateTextureFromSurface(renderer_, surface)), {}};
-        SDL_SetTextureBlendMode(q.texture.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(q.texture.get(), SDL_ScaleModeLinear);
-        const auto px = [&](double lx, double ly) {
-            const engine::Vec2 p =
-                world.apply(engine::Vec2(static_cast<float>(lx), static_cast<float>(ly)));
-            return SDL_FPoint{p.x, 1024 - p.y};
-        };
-        q.vertices = {{{px(x, y + h), color, {0, 0}},
-                       {px(x + w, y + h), color, {1, 0}},
-                       {px(x + w, y), color, {1, 1}},
-                       {px(x, y), color, {0, 1}}}};
-        quads_.push_back(std::move(q));
-    }
 
     // The same pictures and transforms as the engine's, made once.
     void build_bare() {
@@ -127,13 +97,13 @@ class MenuScene {
                 SurfacePtr art =
                     engine::sdl::draw_placeholder(t->look, t->name, static_cast<int>(t->size.width),
                                                   static_cast<int>(t->size.height), &fonts_);
-                add_quad(art.get(), world, 0, 0, size.width, size.height,
-                         {255, 255, 255, child->opacity()});
+                bare_.add(art.get(), world, 0, 0, size.width, size.height,
+                          {255, 255, 255, child->opacity()});
             } else if (auto* label = dynamic_cast<engine::Label*>(child.get())) {
                 SurfacePtr text(TTF_RenderUTF8_Blended_Wrapped(
                     fonts_.get(kFont, 40), label->string().c_str(), {255, 255, 255, 255}, 0));
-                add_quad(text.get(), world, 0, 0, static_cast<float>(text->w),
-                         static_cast<float>(text->h), {60, 20, 90, 255});
+                bare_.add(text.get(), world, 0, 0, static_cast<float>(text->w),
+                          static_cast<float>(text->h), {60, 20, 90, 255});
             }
         }
     }
@@ -146,7 +116,7 @@ class MenuScene {
     std::unique_ptr<engine::Engine> engine_;
     engine::Scene* scene_ = nullptr;
     std::unique_ptr<engine::sdl::SdlCanvas> canvas_;
-    std::vector<Quad> quads_;
+    BareQuads bare_;
 };
 
 void software_frame(benchmark::State& state, bool through_engine) {

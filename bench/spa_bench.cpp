@@ -9,11 +9,11 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bare_quads.h"
 #include "engine/catalogue.h"
 #include "engine/engine.h"
 #include "engine/layer.h"
@@ -30,7 +30,6 @@
 namespace {
 
 using engine::sdl::SurfacePtr;
-using engine::sdl::TexturePtr;
 
 constexpr int kCheers = 14;
 constexpr engine::Vec2 kFreeSpot{384, 330};
@@ -126,7 +125,8 @@ BENCHMARK(BM_SpaBusiestFrame)->Arg(0)->Arg(500)->Arg(1000)->Unit(benchmark::kMic
 // The busiest frame drawn, and the same sprites as bare SDL draw calls.
 class SpaPicture {
   public:
-    explicit SpaPicture(SDL_Renderer* renderer) : busy_(500), renderer_(renderer), fonts_(roots_) {
+    explicit SpaPicture(SDL_Renderer* renderer)
+        : busy_(500), renderer_(renderer), fonts_(roots_), bare_(renderer) {
         canvas_ =
             std::make_unique<engine::sdl::SdlCanvas>(renderer_, fonts_, busy_.engine().textures());
         draw_engine();
@@ -140,22 +140,9 @@ class SpaPicture {
         busy_.engine().draw(*canvas_);
     }
 
-    void draw_bare() const {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        static constexpr std::array<int, 6> kIndices{0, 1, 2, 0, 2, 3};
-        for (const Quad& q : quads_) {
-            SDL_RenderGeometry(renderer_, q.texture.get(), q.vertices.data(), 4, kIndices.data(),
-                               6);
-        }
-    }
+    void draw_bare() const { bare_.draw(); }
 
   private:
-    struct Quad {
-        TexturePtr texture;
-        std::array<SDL_Vertex, 4> vertices;
-    };
-
     // Every shown sprite in drawing order, with its picture made once.
     void collect(const engine::Node& node, const engine::Transform& parent_to_world) {
         if (!node.visible()) {
@@ -180,19 +167,7 @@ class SpaPicture {
         SurfacePtr art =
             engine::sdl::draw_placeholder(t.look, t.name, static_cast<int>(t.size.width),
                                           static_cast<int>(t.size.height), &fonts_);
-        Quad q{TexturePtr(SDL_CreateTextureFromSurface(renderer_, art.get())), {}};
-        SDL_SetTextureBlendMode(q.texture.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(q.texture.get(), SDL_ScaleModeLinear);
-        const auto px = [&](float lx, float ly) {
-            const engine::Vec2 p = world.apply(engine::Vec2(lx, ly));
-            return SDL_FPoint{p.x, 1024 - p.y};
-        };
-        const SDL_Color color{255, 255, 255, opacity};
-        q.vertices = {{{px(0, size.height), color, {0, 0}},
-                       {px(size.width, size.height), color, {1, 0}},
-                       {px(size.width, 0), color, {1, 1}},
-                       {px(0, 0), color, {0, 1}}}};
-        quads_.push_back(std::move(q));
+        bare_.add(art.get(), world, 0, 0, size.width, size.height, {255, 255, 255, opacity});
     }
 
     BusySpa busy_;
@@ -200,7 +175,7 @@ class SpaPicture {
     engine::AssetRoots roots_;
     engine::sdl::SdlFonts fonts_;
     std::unique_ptr<engine::sdl::SdlCanvas> canvas_;
-    std::vector<Quad> quads_;
+    BareQuads bare_;
 };
 
 void BM_SpaDraw(benchmark::State& state, bool through_engine) {
