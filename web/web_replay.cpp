@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "desktop/host/desktop_host.h"
-#include "desktop/host/toasts.h"
 #include "desktop/replay/replay_driver.h"
+#include "desktop/replay/replay_presenter.h"
 #include "desktop/replay/replay_script.h"
 #include "desktop/shared/console_log.h"
 #include "desktop/shared/game_session.h"
@@ -24,26 +24,6 @@
 
 namespace web {
 namespace {
-
-double engine_time() {
-    const engine::Engine* engine = engine::Engine::current();
-    return engine ? engine->time() : 0.0;
-}
-
-// Nothing asks in a replay: the host only shows its notes, timed in game time.
-class ReplayPresenter : public desktop::HostPresenter {
-  public:
-    void toast(std::string text) override { toasts_.add(std::move(text), engine_time()); }
-    void ask_parental_gate(std::string, std::function<void()>) override {}
-    void ask_exit() override {}
-
-    [[nodiscard]] std::vector<std::string> showing() const {
-        return toasts_.showing(engine_time());
-    }
-
-  private:
-    desktop::Toasts toasts_;
-};
 
 // The notes as the native replay draws them into its shots: dark boxes, 70 % of the width,
 // stacked upwards from just above the bottom (or the banner). Shots are 768 × 1024 pixels, one
@@ -94,7 +74,7 @@ class Replay {
                    asset_setup()),
           canvas_(session_.engine().textures(), engine::web::CanvasTarget::replay),
           driver_(session_, trace) {
-        desktop_host_.set_clock(engine_time);
+        desktop_host_.set_clock(desktop::replay_clock);
         session_.launch();
     }
 
@@ -146,7 +126,7 @@ class Replay {
     desktop::TracingSoundPlayer sound_;
     engine::FileStore file_store_;
     desktop::TracingStore store_;
-    ReplayPresenter presenter_;
+    desktop::ReplayPresenter presenter_;
     desktop::DesktopHost desktop_host_;
     desktop::TracingHost host_;
     engine::headless::SeededRandom random_;
@@ -187,7 +167,7 @@ ReplayRun::ReplayRun(std::string_view script, std::optional<float> banner_scale)
         s.result.error = error;
         return;
     }
-    s.trace.set_clock(engine_time);
+    s.trace.set_clock(desktop::replay_clock);
     s.replay = std::make_unique<Replay>(s.scratch->path(), s.trace, banner_scale);
 }
 

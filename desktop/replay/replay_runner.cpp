@@ -5,8 +5,8 @@
 
 #include "desktop/host/desktop_host.h"
 #include "desktop/host/overlay.h"
-#include "desktop/host/toasts.h"
 #include "desktop/replay/replay_driver.h"
+#include "desktop/replay/replay_presenter.h"
 #include "desktop/replay/replay_script.h"
 #include "desktop/shared/console_log.h"
 #include "desktop/shared/game_session.h"
@@ -28,27 +28,6 @@ namespace desktop {
 namespace fs = std::filesystem;
 namespace {
 
-// The replay's host presenter: toasts only, timed in game time, drawn into screenshots.
-class ReplayPresenter : public HostPresenter {
-  public:
-    explicit ReplayPresenter(std::function<double()> clock) : clock_(std::move(clock)) {}
-
-    void toast(std::string text) override { toasts_.add(std::move(text), clock_()); }
-    void ask_parental_gate(std::string, std::function<void()>) override {}
-    void ask_exit() override {}
-
-    [[nodiscard]] std::vector<std::string> showing() const { return toasts_.showing(clock_()); }
-
-  private:
-    std::function<double()> clock_;
-    Toasts toasts_;
-};
-
-double engine_time() {
-    const engine::Engine* engine = engine::Engine::current();
-    return engine ? engine->time() : 0.0;
-}
-
 // Every service of a replay, wrapped so that the trace sees what the game does with them.
 class Replay {
   public:
@@ -61,7 +40,6 @@ class Replay {
           sound_(recording_, trace),
           file_store_(data_dir / engine::headless::kStoreFileName),
           store_(file_store_, trace),
-          presenter_(engine_time),
           desktop_host_(DesktopHostOptions{HostMode::replay, globals::AppActivityClassName,
                                            options.banner_scale},
                         presenter_, log_),
@@ -74,7 +52,7 @@ class Replay {
           session_(engine::Services{&sound_, &store_, &host_, &log_, &random_, &device_, &text_},
                    assets),
           driver_(session_, trace) {
-        desktop_host_.set_clock(engine_time);
+        desktop_host_.set_clock(replay_clock);
         session_.launch();
     }
 
@@ -178,7 +156,7 @@ int run_replay(const Options& options, std::ostream& err) {
         return 1;
     }
     TraceWriter* trace = run->trace.get();
-    trace->set_clock(engine_time);
+    trace->set_clock(replay_clock);
 
     Replay replay(options, err, *assets, run->data_dir, *trace, options.shots.value_or("."));
     for (const ReplayCommand& command : script.commands) {
