@@ -136,6 +136,25 @@ double covered(const PlacedArt& a, const PlacedArt& b) {
     return total == 0 ? 0.0 : static_cast<double>(under) / total;
 }
 
+engine::Vec2 top_inked(const PlacedArt& art, float middle, bool left) {
+    engine::Vec2 top(0, 1e9f);
+    art.each_inked([&](float x, float y) {
+        if ((x < middle) == left && y < top.y) {
+            top = engine::Vec2(x, y);
+        }
+    });
+    return top;
+}
+
+bool hangs_from(const PlacedArt& figure, engine::Vec2 point) {
+    for (float dy = 1; dy <= 5; dy += 1) {
+        if (figure.inked(point.x, point.y - dy)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 PlacedArt CatalogueArtTest::place(const std::string& name, float x, float y, float scale) {
     PlacedArt placed;
     placed.art = draw(name);

@@ -9,6 +9,7 @@
 
 #include "engine/art.h"
 #include "engine/catalogue.h"
+#include "engine/geometry.h"
 #include "engine/sdl/handles.h"
 #include "sdl_fixture.h"
 
@@ -56,6 +57,13 @@ struct PlacedArt {
 
 // Share of `a`'s inked pixels under which `b` is inked too.
 [[nodiscard]] double covered(const PlacedArt& a, const PlacedArt& b);
+
+// The top-most inked point of `art` left (or right) of the design x `middle`; at y 1e9 when
+// nothing is inked there.
+[[nodiscard]] engine::Vec2 top_inked(const PlacedArt& art, float middle, bool left);
+// Whether `figure` is inked within five points above `point`, so that what starts there hangs
+// from it.
+[[nodiscard]] bool hangs_from(const PlacedArt& figure, engine::Vec2 point);
 
 // Draws catalogue lines of the repository and lays them on the 768 by 1024 design. The suite
 // reads the catalogue files it needs into `catalogue_`.

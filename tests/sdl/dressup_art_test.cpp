@@ -220,18 +220,9 @@ TEST_F(DressupArt, WornItemsSitOnTheirPartOfTheFigure) {
         // Each earring hangs just under an ear lobe, one on each side of her face.
         const PlacedArt pair_of_earrings = earrings(k);
         for (const bool left : {true, false}) {
-            float top_x = 0, top_y = 1e9f;
-            pair_of_earrings.each_inked([&](float x, float y) {
-                if ((x < middle) == left && y < top_y) {
-                    top_x = x, top_y = y;
-                }
-            });
-            bool hung = false;
-            for (float dy = 1; dy <= 5 && !hung; dy += 1) {
-                hung = figure.inked(top_x, top_y - dy);
-            }
-            EXPECT_TRUE(hung) << (left ? "left" : "right") << " earring at " << top_x << ","
-                              << top_y;
+            const engine::Vec2 hook = top_inked(pair_of_earrings, middle, left);
+            EXPECT_TRUE(hangs_from(figure, hook))
+                << (left ? "left" : "right") << " earring at " << hook.x << "," << hook.y;
         }
 
         // The top and the skirt meet at the waist, whichever of each she wears.

@@ -219,20 +219,10 @@ TEST_F(MakeupArt, EachItemSitsOnItsPartOfTheFace) {
                 EXPECT_TRUE(face.inked(cx, cy));
             }
             // An earring hangs just under the ear lobe on its side.
-            const PlacedArt pair = earrings(k);
-            float top_x = 0, top_y = 1e9f;
-            pair.each_inked([&](float x, float y) {
-                if ((x < 362) == left && y < top_y) {
-                    top_x = x, top_y = y;
-                }
-            });
-            bool hung = false;
-            for (float dy = 1; dy <= 5 && !hung; dy += 1) {
-                hung = face.inked(top_x, top_y - dy);
-            }
-            EXPECT_TRUE(hung) << (left ? "left" : "right") << " earring at " << top_x << ","
-                              << top_y;
-            EXPECT_GT(std::abs(top_x - 362), 140) << "earring on the cheek";
+            const engine::Vec2 hook = top_inked(earrings(k), 362, left);
+            EXPECT_TRUE(hangs_from(face, hook))
+                << (left ? "left" : "right") << " earring at " << hook.x << "," << hook.y;
+            EXPECT_GT(std::abs(hook.x - 362), 140) << "earring on the cheek";
         }
         // The lips cover the mouth of the face; the nose tip carries blusher 1.
         EXPECT_GE(lips(k).alpha(365, 500), 250);
