@@ -2,6 +2,7 @@
 // drawing that cannot be made.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <regex>
 
