@@ -22,6 +22,7 @@
 #include "engine/platform/file_store.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/text_measurer.h"
+#include "game/activities/spa/spa_screen_playarea.h"
 #include "game/app/globals.h"
 
 namespace desktop {
@@ -33,6 +34,8 @@ using Finding = std::optional<std::string>;
 
 constexpr engine::Rect kDesign{0, 0, 768, 1024};
 constexpr long kScriptMarkEvery = 100;
+// The makeup table and the dress-up room play it for every item chosen, and only then.
+constexpr std::string_view kItemChosenSound = "texture_change.mp3";
 
 // The host's toasts are for eyes; the monkey has none.
 class NoPresenter : public HostPresenter {
@@ -102,6 +105,12 @@ class MonkeyGame {
                                     &device_, &text_},
                    assets) {
         desktop_host_.set_clock(engine_time);
+        sound_.observer = [this](const engine::headless::RecordingSoundPlayer::Call& call) {
+            if (call.kind == engine::headless::RecordingSoundPlayer::Kind::effect &&
+                call.file == kItemChosenSound) {
+                ++peaks_of_running_screen().items_chosen;
+            }
+        };
         session_.engine().set_scene_observer([this, &trace](engine::Scene& scene) {
             const std::string_view screen = screen_of(scene);
             trace.write(trace.event("scene").field("screen", screen));
@@ -158,6 +167,11 @@ class MonkeyGame {
         const engine::Scene* scene = engine().running_scene();
         const std::size_t nodes = scene ? scene->subtree_size() : 0;
         stats_.peak_nodes = std::max(stats_.peak_nodes, nodes);
+        if (scene != nullptr) {
+            ScreenPeaks& peaks = peaks_of_running_screen();
+            peaks.nodes = std::max(peaks.nodes, nodes);
+            peaks.memory = std::max(peaks.memory, memory_in_use());
+        }
         stats_.peak_resident = std::max(stats_.peak_resident, resident_bytes());
         if (const auto live = sanitizer_live_bytes()) {
             stats_.peak_live = std::max(stats_.peak_live.value_or(0), *live);
@@ -173,6 +187,25 @@ class MonkeyGame {
     }
 
   private:
+    ScreenPeaks& peaks_of_running_screen() {
+        const engine::Scene* scene = engine().running_scene();
+        const std::string_view screen = scene ? screen_of(*scene) : std::string_view();
+        const auto found = stats_.peaks.find(screen);
+        return found != stats_.peaks.end() ? found->second : stats_.peaks[std::string(screen)];
+    }
+
+    // How far the spa has got, when it is the running screen.
+    void note_spa_step() {
+        const engine::Scene* scene = engine().running_scene();
+        if (scene == nullptr || scene->children().empty()) {
+            return;
+        }
+        if (const auto* spa =
+                dynamic_cast<const spa_screen_playarea*>(scene->children().front().get())) {
+            stats_.spa_furthest_step = std::max(stats_.spa_furthest_step, spa->tool_needto_use);
+        }
+    }
+
     // One frame, measured; nothing happens while the game is in the background.
     Finding frame() {
         engine::Engine& engine = session_.engine();
@@ -188,6 +221,8 @@ class MonkeyGame {
             stats_.worst_frame = engine.frame();
             stats_.worst_frame_event = stats_.events;
         }
+        stats_.long_frames += cpu > kLongFrameSeconds ? 1 : 0;
+        note_spa_step();
         if (cpu > kSlowFrameSeconds) {
             return "not responding: frame " + std::to_string(engine.frame()) + " took " +
                    std::to_string(static_cast<int>(cpu * 1000)) + " ms of CPU";

@@ -17,6 +17,9 @@ constexpr double kBackgroundWeight = 0.2;
 constexpr float kBackgroundShare = 0.5f;
 // Points on a node keep off the outer tenth of its box: pictures often have empty corners.
 constexpr float kNodeMargin = 0.1f;
+// A drag across its end node runs on beyond it by this share of the way to it, at least.
+constexpr float kMinAcrossOvershoot = 0.25f;
+constexpr float kMaxAcrossOvershoot = 1.0f;
 
 std::optional<engine::Rect> clip_to_design(const engine::Rect& box) {
     const float x0 = std::max(box.min_x(), kDesign.min_x());
@@ -27,6 +30,11 @@ std::optional<engine::Rect> clip_to_design(const engine::Rect& box) {
         return std::nullopt;
     }
     return engine::Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+engine::Vec2 whole_design_point(engine::Vec2 p) {
+    return {std::clamp(std::round(p.x), 0.0f, kDesign.size.width - 1),
+            std::clamp(std::round(p.y), 0.0f, kDesign.size.height - 1)};
 }
 
 }  // namespace
@@ -43,10 +51,9 @@ void TouchTargets::collect(const engine::Node& root) {
             return;
         }
         const float area = box->size.width * box->size.height;
-        const double weight = area > kBackgroundShare * kDesign.size.width * kDesign.size.height
-                                  ? kBackgroundWeight
-                                  : kNodeWeight;
-        targets_.push_back({*box, weight});
+        const bool background = area > kBackgroundShare * kDesign.size.width * kDesign.size.height;
+        const double weight = background ? kBackgroundWeight : kNodeWeight;
+        targets_.push_back({*box, weight, background, node.running_action_count() > 0});
         total_weight_ += weight;
     });
 }
@@ -55,8 +62,7 @@ engine::Vec2 TouchTargets::point_in(const engine::Rect& box, float margin, std::
     std::uniform_real_distribution<float> unit(margin, 1.0f - margin);
     const float x = box.min_x() + box.size.width * unit(rng);
     const float y = box.min_y() + box.size.height * unit(rng);
-    return {std::clamp(std::round(x), 0.0f, kDesign.size.width - 1),
-            std::clamp(std::round(y), 0.0f, kDesign.size.height - 1)};
+    return whole_design_point({x, y});
 }
 
 engine::Vec2 TouchTargets::pick(std::mt19937& rng) const {
@@ -72,6 +78,64 @@ engine::Vec2 TouchTargets::pick(std::mt19937& rng) const {
         at -= target.weight;
     }
     return point_in(targets_.back().box, kNodeMargin, rng);
+}
+
+template <class Weight>
+std::optional<std::size_t> TouchTargets::draw(std::mt19937& rng, Weight weight_of,
+                                              std::optional<std::size_t> skip) const {
+    double total = 0;
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        total += i == skip ? 0 : weight_of(targets_[i]);
+    }
+    if (total <= 0) {
+        return std::nullopt;
+    }
+    double at = std::uniform_real_distribution<double>(0, total)(rng);
+    std::optional<std::size_t> last;
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        const double weight = i == skip ? 0 : weight_of(targets_[i]);
+        if (weight <= 0) {
+            continue;
+        }
+        if (at < weight) {
+            return i;
+        }
+        at -= weight;
+        last = i;
+    }
+    return last;
+}
+
+std::optional<DragPath> TouchTargets::pick_drag(std::mt19937& rng) const {
+    std::uniform_int_distribution<int> percent(0, 99);
+    if (percent(rng) >= kNodeToNodePercent) {
+        return std::nullopt;
+    }
+    const auto start = draw(
+        rng, [](const Target& t) { return t.background ? 0
+                                          : t.moving   ? kMovingStartWeight
+                                                       : 1.0; },
+        std::nullopt);
+    if (!start) {
+        return std::nullopt;
+    }
+    const auto end = draw(
+        rng, [](const Target& t) { return t.background ? 0 : 1.0; }, start);
+    if (!end) {
+        return std::nullopt;
+    }
+    DragPath path;
+    path.from = point_in(targets_[*start].box, kNodeMargin, rng);
+    const engine::Vec2 on = point_in(targets_[*end].box, kNodeMargin, rng);
+    path.across = percent(rng) < 50;
+    if (path.across) {
+        const float overshoot =
+            std::uniform_real_distribution<float>(kMinAcrossOvershoot, kMaxAcrossOvershoot)(rng);
+        path.to = whole_design_point(on + (on - path.from) * overshoot);
+    } else {
+        path.to = on;
+    }
+    return path;
 }
 
 }  // namespace desktop

@@ -2,6 +2,10 @@
 // boxes clipped to the 768 × 1024 design), so that it gets deep into the game; otherwise anywhere
 // on the design. Each shown node is as likely as the next, except backgrounds (boxes over half
 // the design), which a touch anywhere already reaches.
+//
+// Drags go from one shown node to another, as a child drags a tool onto what it works on: they
+// start on a node, the ones that move (a pulsing tool slot, a rocking button) far likelier than
+// the still ones, and end on another node or run across it and on beyond.
 #pragma once
 
 #include <optional>
@@ -13,10 +17,22 @@
 
 namespace desktop {
 
+struct DragPath {
+    engine::Vec2 from;
+    engine::Vec2 to;
+    // The path runs across its end node and on beyond it, rather than stopping on it.
+    bool across = false;
+};
+
 class TouchTargets {
   public:
     // Percent of picks that land on a collected node when there is one.
     static constexpr int kOnNodePercent = 85;
+    // Percent of drags that start on a collected node and end on or across another one, when
+    // there are two; the rest start where a tap would and end near their start.
+    static constexpr int kNodeToNodePercent = 70;
+    // How much likelier a drag starts on a node running an action than on a still one.
+    static constexpr double kMovingStartWeight = 8;
 
     // Replaces the targets with the shown nodes of `root` that meet the design.
     void collect(const engine::Node& root);
@@ -25,14 +41,24 @@ class TouchTargets {
     // A point in whole design points, inside the design.
     [[nodiscard]] engine::Vec2 pick(std::mt19937& rng) const;
 
+    // A drag from node to node; nullopt when there are not two nodes to drag between, or the
+    // draw says this drag is to go elsewhere (kNodeToNodePercent). Points as pick() gives them.
+    [[nodiscard]] std::optional<DragPath> pick_drag(std::mt19937& rng) const;
+
   private:
     struct Target {
         engine::Rect box;  // clipped to the design
         double weight;
+        bool background;
+        bool moving;  // running an action
     };
     // A whole point of `box`, keeping `margin` (a fraction of each side) off its edges.
     [[nodiscard]] static engine::Vec2 point_in(const engine::Rect& box, float margin,
                                                std::mt19937& rng);
+    // The index of a target drawn by `weight_of`, skipping `skip`; nullopt when none weighs.
+    template <class Weight>
+    [[nodiscard]] std::optional<std::size_t> draw(std::mt19937& rng, Weight weight_of,
+                                                  std::optional<std::size_t> skip) const;
 
     std::vector<Target> targets_;
     double total_weight_ = 0;
