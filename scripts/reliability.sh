@@ -71,8 +71,38 @@ monkey_runs() {
             echo "--- its events are in $dir/$seed.replay; the command is in its first line"
         fi
     done
+    monkey_totals "$dir"
     echo "=== reliability: monkey, $((count * events)) events in $((SECONDS - started)) s"
     return "$failed"
+}
+
+# monkey_totals DIR: the figures of all the summaries in DIR together: runs that found something,
+# long frames, each screen's peak nodes and memory, the spa's furthest step, the items chosen.
+monkey_totals() {
+    cat "$1"/*.out | awk '
+        /^quillora monkey: seed/ { runs++ }
+        /frames over .* ms of CPU$/ { long += $1; over = $4 }
+        /^  screen / {
+            name = $2; sub(/:$/, "", name)
+            if ($4 > nodes[name]) nodes[name] = $4
+            if ($6 + 0 > memory[name]) memory[name] = $6 + 0
+        }
+        /^  activities: / {
+            if ($3 == "all") spa = 18; else if ($5 > spa) spa = $5
+            for (i = 1; i <= NF; i++) {
+                if ($i == "makeup") makeup += $(i + 1)
+                if ($i == "dress-up") dressup += $(i + 1)
+            }
+        }
+        END {
+            printf "=== monkey totals over %d runs: %d frames over %s ms of CPU\n", runs, long, over
+            for (name in nodes) printf "    %-26s peak %4d nodes, %6.1f MiB in use\n", name, nodes[name], memory[name]
+            printf "    spa: %s; makeup: %d items chosen; dress-up: %d items chosen\n",
+                spa > 17 ? "all 17 steps done" : "furthest step " spa " of 17", makeup, dressup
+        }'
+    local found
+    found=$(grep -l "FOUND" "$1"/*.err 2>/dev/null | wc -l)
+    echo "    runs with a finding: $found"
 }
 
 # fuzz_runs SECONDS: every fuzzer at once for SECONDS, each from its seed corpus in tests/fuzz/

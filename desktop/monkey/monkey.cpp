@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "desktop/host/desktop_host.h"
 #include "desktop/monkey/crash_note.h"
@@ -106,8 +107,11 @@ class MonkeyGame {
                    assets) {
         desktop_host_.set_clock(engine_time);
         sound_.observer = [this](const engine::headless::RecordingSoundPlayer::Call& call) {
-            if (call.kind == engine::headless::RecordingSoundPlayer::Kind::effect &&
-                call.file == kItemChosenSound) {
+            if (call.kind != engine::headless::RecordingSoundPlayer::Kind::effect) {
+                return;
+            }
+            ++effects_played_;
+            if (call.file == kItemChosenSound) {
                 ++peaks_of_running_screen().items_chosen;
             }
         };
@@ -123,6 +127,8 @@ class MonkeyGame {
 
     [[nodiscard]] MonkeyStats& stats() { return stats_; }
     [[nodiscard]] engine::Engine& engine() { return session_.engine(); }
+    // The touch-downs of the last event, outside bursts, that played a sound in their frame.
+    [[nodiscard]] std::vector<engine::Vec2> take_answered() { return std::exchange(answered_, {}); }
 
     Finding run(const ReplayCommand& command) {
         switch (command.kind) {
@@ -241,7 +247,15 @@ class MonkeyGame {
 
     Finding touch(engine::TouchPhase phase, engine::Vec2 design) {
         engine().queue_touch(phase, 0, engine().world_to_view(design));
-        return deliver();
+        if (together_ || phase != engine::TouchPhase::began) {
+            return deliver();
+        }
+        const long effects = effects_played_;
+        Finding finding = frame();
+        if (effects_played_ > effects) {
+            answered_.push_back(design);
+        }
+        return finding;
     }
 
     // The frame that delivers the queued input, unless a burst gathers it.
@@ -274,6 +288,8 @@ class MonkeyGame {
     MonkeyStats stats_;
     FreezeWatch freeze_;
     GrowthWatch growth_;
+    long effects_played_ = 0;
+    std::vector<engine::Vec2> answered_;
     std::optional<std::string> entered_;  // a visit began; sampled after its first frame
     bool together_ = false;               // inside a burst
     GameSession session_;
@@ -346,6 +362,9 @@ int run_monkey(const MonkeyOptions& options, std::ostream& out, std::ostream& er
             if ((finding = game.run(command))) {
                 break;
             }
+        }
+        for (const engine::Vec2 point : game.take_answered()) {
+            events.answered(point);
         }
         if (!finding) {
             finding = game.after_event();

@@ -41,6 +41,8 @@ class MonkeyEvents {
 
     // The next event for the running scene `scene` (null before the first scene).
     [[nodiscard]] MonkeyEvent next(const engine::Node* scene);
+    // A touch-down of the last event at `point` played a sound (see TouchTargets::answered).
+    void answered(engine::Vec2 point) { targets_.answered(point); }
 
   private:
     [[nodiscard]] MonkeyEventKind draw_kind();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "desktop/shared/node_dump.h"
+#include "engine/texture.h"
 
 namespace desktop {
 namespace {
@@ -37,6 +39,21 @@ engine::Vec2 whole_design_point(engine::Vec2 p) {
             std::clamp(std::round(p.y), 0.0f, kDesign.size.height - 1)};
 }
 
+// How many times `way` fits beyond `p` before the line leaves the design.
+float room_beyond(engine::Vec2 p, engine::Vec2 way) {
+    const auto room = [](float at, float step, float size) {
+        if (step > 0) {
+            return (size - 1 - at) / step;
+        }
+        if (step < 0) {
+            return -at / step;
+        }
+        return std::numeric_limits<float>::infinity();
+    };
+    return std::max(0.0f, std::min(room(p.x, way.x, kDesign.size.width),
+                                   room(p.y, way.y, kDesign.size.height)));
+}
+
 }  // namespace
 
 void TouchTargets::collect(const engine::Node& root) {
@@ -53,9 +70,30 @@ void TouchTargets::collect(const engine::Node& root) {
         const float area = box->size.width * box->size.height;
         const bool background = area > kBackgroundShare * kDesign.size.width * kDesign.size.height;
         const double weight = background ? kBackgroundWeight : kNodeWeight;
-        targets_.push_back({*box, weight, background, node.running_action_count() > 0});
+        Target target{*box, weight, background, node.running_action_count() > 0,
+                      node.image() ? node.image()->name : std::string()};
+        // The later in drawing order is the one on top.
+        const auto same_box = std::find_if(targets_.begin(), targets_.end(),
+                                           [&](const Target& t) { return t.box == target.box; });
+        if (same_box != targets_.end()) {
+            total_weight_ += weight - same_box->weight;
+            *same_box = std::move(target);
+            return;
+        }
+        targets_.push_back(std::move(target));
         total_weight_ += weight;
     });
+}
+
+void TouchTargets::answered(engine::Vec2 point) {
+    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
+        if (!it->background && it->box.contains_point(point)) {
+            if (!it->image.empty()) {
+                answered_.insert(it->image);
+            }
+            return;
+        }
+    }
 }
 
 engine::Vec2 TouchTargets::point_in(const engine::Rect& box, float margin, std::mt19937& rng) {
@@ -112,9 +150,14 @@ std::optional<DragPath> TouchTargets::pick_drag(std::mt19937& rng) const {
         return std::nullopt;
     }
     const auto start = draw(
-        rng, [](const Target& t) { return t.background ? 0
-                                          : t.moving   ? kMovingStartWeight
-                                                       : 1.0; },
+        rng,
+        [this](const Target& t) {
+            if (t.background) {
+                return 0.0;
+            }
+            return (t.moving ? kMovingStartWeight : 1.0) *
+                   (answered_.contains(t.image) ? kAnsweredStartWeight : 1.0);
+        },
         std::nullopt);
     if (!start) {
         return std::nullopt;
@@ -129,9 +172,11 @@ std::optional<DragPath> TouchTargets::pick_drag(std::mt19937& rng) const {
     const engine::Vec2 on = point_in(targets_[*end].box, kNodeMargin, rng);
     path.across = percent(rng) < 50;
     if (path.across) {
+        const engine::Vec2 way = on - path.from;
         const float overshoot =
             std::uniform_real_distribution<float>(kMinAcrossOvershoot, kMaxAcrossOvershoot)(rng);
-        path.to = whole_design_point(on + (on - path.from) * overshoot);
+        // Shortened, not clamped, at the design's edge: the path keeps its line over the node.
+        path.to = whole_design_point(on + way * std::min(overshoot, room_beyond(on, way)));
     } else {
         path.to = on;
     }

@@ -3,13 +3,20 @@
 // on the design. Each shown node is as likely as the next, except backgrounds (boxes over half
 // the design), which a touch anywhere already reaches.
 //
+// Nodes stacked on the same box (a column of buttons folded under the one on top) are one spot
+// and count once.
+//
 // Drags go from one shown node to another, as a child drags a tool onto what it works on: they
-// start on a node, the ones that move (a pulsing tool slot, a rocking button) far likelier than
-// the still ones, and end on another node or run across it and on beyond.
+// start on a node, likelier on one that moves (a pulsing tool slot, a rocking button) and on one
+// whose picture answered a touch-down before (a tool that clicked when picked up), and end on
+// another node or run across it and on beyond.
 #pragma once
 
 #include <optional>
 #include <random>
+#include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/geometry.h"
@@ -31,8 +38,10 @@ class TouchTargets {
     // Percent of drags that start on a collected node and end on or across another one, when
     // there are two; the rest start where a tap would and end near their start.
     static constexpr int kNodeToNodePercent = 70;
-    // How much likelier a drag starts on a node running an action than on a still one.
-    static constexpr double kMovingStartWeight = 8;
+    // How much likelier a drag starts on a node running an action than on a still one, and on a
+    // node whose picture answered a touch-down; the two multiply.
+    static constexpr double kMovingStartWeight = 4;
+    static constexpr double kAnsweredStartWeight = 4;
 
     // Replaces the targets with the shown nodes of `root` that meet the design.
     void collect(const engine::Node& root);
@@ -45,12 +54,20 @@ class TouchTargets {
     // draw says this drag is to go elsewhere (kNodeToNodePercent). Points as pick() gives them.
     [[nodiscard]] std::optional<DragPath> pick_drag(std::mt19937& rng) const;
 
+    // A touch-down at `point` was answered (it played a sound): the picture of the top-most
+    // collected node there is remembered for the rest of the run, across collects.
+    void answered(engine::Vec2 point);
+    [[nodiscard]] bool has_answered(std::string_view image) const {
+        return answered_.contains(image);
+    }
+
   private:
     struct Target {
         engine::Rect box;  // clipped to the design
         double weight;
         bool background;
-        bool moving;  // running an action
+        bool moving;        // running an action
+        std::string image;  // its picture's name; empty for labels
     };
     // A whole point of `box`, keeping `margin` (a fraction of each side) off its edges.
     [[nodiscard]] static engine::Vec2 point_in(const engine::Rect& box, float margin,
@@ -62,6 +79,7 @@ class TouchTargets {
 
     std::vector<Target> targets_;
     double total_weight_ = 0;
+    std::set<std::string, std::less<>> answered_;
 };
 
 }  // namespace desktop
