@@ -96,9 +96,10 @@ monkey_totals() {
         }
         END {
             printf "=== monkey totals over %d runs: %d frames over %s ms of CPU\n", runs, long, over
-            for (name in nodes) printf "    %-26s peak %4d nodes, %6.1f MiB in use\n", name, nodes[name], memory[name]
-            printf "    spa: %s; makeup: %d items chosen; dress-up: %d items chosen\n",
-                spa > 17 ? "all 17 steps done" : "furthest step " spa " of 17", makeup, dressup
+            for (name in nodes) printf "    %-26s peak %4d nodes, %6.1f MiB in use\n", name, nodes[name], memory[name] | "sort"
+            close("sort")
+            progress = spa > 17 ? "all 17 steps done" : "furthest step " spa " of 17"
+            printf "    spa: %s; makeup: %d items chosen; dress-up: %d items chosen\n", progress, makeup, dressup
         }'
     local found
     found=$(grep -l "FOUND" "$1"/*.err 2>/dev/null | wc -l)

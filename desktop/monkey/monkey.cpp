@@ -173,14 +173,17 @@ class MonkeyGame {
         const engine::Scene* scene = engine().running_scene();
         const std::size_t nodes = scene ? scene->subtree_size() : 0;
         stats_.peak_nodes = std::max(stats_.peak_nodes, nodes);
+        const std::size_t resident = resident_bytes();
+        const std::optional<std::size_t> live = sanitizer_live_bytes();
+        stats_.peak_resident = std::max(stats_.peak_resident, resident);
+        if (live) {
+            stats_.peak_live = std::max(stats_.peak_live.value_or(0), *live);
+        }
         if (scene != nullptr) {
+            // As memory_in_use() measures it.
             ScreenPeaks& peaks = peaks_of_running_screen();
             peaks.nodes = std::max(peaks.nodes, nodes);
-            peaks.memory = std::max(peaks.memory, memory_in_use());
-        }
-        stats_.peak_resident = std::max(stats_.peak_resident, resident_bytes());
-        if (const auto live = sanitizer_live_bytes()) {
-            stats_.peak_live = std::max(stats_.peak_live.value_or(0), *live);
+            peaks.memory = std::max(peaks.memory, live.value_or(resident));
         }
         return freeze_.event(engine().time(), can_take_touch(engine()));
     }
