@@ -9,7 +9,7 @@ using Kind = ReplayCommand::Kind;
 
 constexpr int kMaxMonkeyDragSteps = 20;
 constexpr int kMinAcrossSteps = 10;
-constexpr int kMaxAcrossSteps = 50;
+constexpr int kMaxAcrossSteps = 40;
 constexpr float kNearReach = 250;
 constexpr int kMaxBackgroundFrames = 30;
 constexpr int kMaxBurstEvents = 3;
