@@ -3,11 +3,13 @@
 // run a replay script. main() itself does nothing: the page decides what runs.
 #include <emscripten/emscripten.h>
 
+#include <memory>
 #include <string>
 
 #include "desktop/shared/node_dump.h"
 #include "engine/engine.h"
 #include "engine/layer.h"
+#include "engine/web/image_store.h"
 #include "web/web_player.h"
 #include "web/web_replay.h"
 
@@ -94,6 +96,15 @@ EMSCRIPTEN_KEEPALIVE const char* qw_screen_name() {
     return name.c_str();
 }
 
+// The running scene's node dump (JSON, as a replay's "nodes" line holds it), for tests.
+EMSCRIPTEN_KEEPALIVE const char* qw_nodes() {
+    static std::string nodes;
+    const engine::Engine* engine = engine::Engine::current();
+    const engine::Scene* scene = engine ? engine->running_scene() : nullptr;
+    nodes = scene ? desktop::describe_nodes(*scene) : std::string("[]");
+    return nodes.c_str();
+}
+
 // "X Y": the centre, in the canvas's CSS pixels, of the top-most shown node showing `image`;
 // "" when none does. Lets a test touch a button the way a replay's tap-image does.
 EMSCRIPTEN_KEEPALIVE const char* qw_image_centre(const char* image) {
@@ -110,19 +121,43 @@ EMSCRIPTEN_KEEPALIVE const char* qw_image_centre(const char* image) {
     return centre.c_str();
 }
 
-// Runs a replay script; returns its status (0: the whole script ran). The trace and any error
-// are then read with qw_replay_trace() and qw_replay_error().
+// Replays: qw_replay_start() begins one and qw_replay_resume() goes on with it; both return its
+// status (0: the whole script ran) or -1 when a shot waits for pictures the browser is still
+// decoding (resume once qw_pictures_pending() is 0). The trace and any error are then read with
+// qw_replay_trace() and qw_replay_error().
+static std::unique_ptr<web::ReplayRun> replay_run;
 static web::ReplayResult last_replay;
 
-EMSCRIPTEN_KEEPALIVE int qw_run_replay(const char* script, double banner) {
+static int replay_status(bool paused) {
+    if (paused) {
+        return -1;
+    }
+    last_replay = replay_run->result();
+    replay_run.reset();
+    return last_replay.status;
+}
+
+EMSCRIPTEN_KEEPALIVE int qw_replay_start(const char* script, double banner) {
     if (web::WebPlayer::current()) {
         last_replay = web::ReplayResult{1, "",
                                         "the game is running in this page; replays run "
                                         "in a page opened with ?replay"};
         return last_replay.status;
     }
-    last_replay = web::run_replay(script ? script : "", banner_scale(banner));
-    return last_replay.status;
+    replay_run.reset();
+    replay_run = std::make_unique<web::ReplayRun>(script ? script : "", banner_scale(banner));
+    return replay_status(replay_run->resume());
+}
+
+EMSCRIPTEN_KEEPALIVE int qw_replay_resume() {
+    if (!replay_run) {
+        return last_replay.status;
+    }
+    return replay_status(replay_run->resume());
+}
+
+EMSCRIPTEN_KEEPALIVE int qw_pictures_pending() {
+    return engine::web::ImageStore::pending();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* qw_replay_trace() {

@@ -131,14 +131,36 @@
     window.addEventListener('resize', fit);
   }
 
+  var PICTURE_WAIT_MS = 10000;
+  // Resolves once no picture is left decoding (or after PICTURE_WAIT_MS: a stuck one is drawn
+  // as missing rather than holding the replay up).
+  function picturesDecoded() {
+    var until = performance.now() + PICTURE_WAIT_MS;
+    return new Promise(function (resolve) {
+      (function check() {
+        if (Module.ccall('qw_pictures_pending', 'number', [], []) === 0 ||
+            performance.now() > until) {
+          resolve();
+        } else {
+          setTimeout(check, 5);
+        }
+      })();
+    });
+  }
+
   window.quillora = {
     started: false,
     ready: false,
-    // {status, trace, error, shots: {name: PNG data URL}}; only in a page opened with ?replay.
-    runReplay: function (script, bannerScale) {
+    // A promise of {status, trace, error, shots: {name: PNG data URL}}; only in a page opened
+    // with ?replay. A shot waits until the browser has decoded the pictures it shows.
+    runReplay: async function (script, bannerScale) {
       Module['quilloraShots'] = {};
-      var status = Module.ccall('qw_run_replay', 'number', ['string', 'number'],
+      var status = Module.ccall('qw_replay_start', 'number', ['string', 'number'],
                                 [script, bannerScale || 0]);
+      while (status === -1) {
+        await picturesDecoded();
+        status = Module.ccall('qw_replay_resume', 'number', [], []);
+      }
       return {
         status: status,
         trace: Module.ccall('qw_replay_trace', 'string', [], []),
@@ -155,6 +177,10 @@
       if (!text) return null;
       var parts = text.split(' ');
       return {x: Number(parts[0]), y: Number(parts[1])};
+    },
+    // The running scene's nodes: [{name, kind, image, opacity, shown, ...}].
+    nodes: function () {
+      return JSON.parse(Module.ccall('qw_nodes', 'string', [], []));
     },
     frameReport: function () {
       return Module.ccall('qw_frame_report', 'string', [], []);

@@ -13,6 +13,7 @@
 #include "engine/layer.h"
 #include "engine/web/canvas.h"
 #include "engine/web/device.h"
+#include "engine/web/image_store.h"
 #include "engine/web/local_store.h"
 #include "engine/web/sound_player.h"
 #include "engine/web/text_measurer.h"
@@ -25,6 +26,9 @@ namespace {
 
 // Longest stretch of real time one animation frame may hand the game.
 constexpr double kMaxElapsedSeconds = 0.25;
+// Longest the page keeps showing the last picture while the browser decodes the new screen's
+// pictures (the game steps on meanwhile); after that it draws without the missing ones.
+constexpr double kMaxPictureWaitMs = 400;
 
 double engine_time() {
     const engine::Engine* engine = engine::Engine::current();
@@ -107,6 +111,12 @@ class Player : public WebPlayer {
             engine.step();
         }
         const double draw_start = emscripten_get_now();
+        if (frames > 0) {
+            step_stats_.add((draw_start - step_start) / frames);
+        }
+        if (waiting_for_pictures(draw_start)) {
+            return;
+        }
         canvas_.begin_frame(engine.win_size());
         engine.draw(canvas_);
         const double draw_end = emscripten_get_now();
@@ -125,13 +135,24 @@ class Player : public WebPlayer {
             report_frame_times();
             screen_ = std::move(showing);
         }
-        if (frames > 0) {
-            step_stats_.add((draw_start - step_start) / frames);
-        }
         draw_stats_.add(draw_end - draw_start);
     }
 
   private:
+    // True while pictures the game has asked for are still decoding, for at most
+    // kMaxPictureWaitMs at a time.
+    bool waiting_for_pictures(double now) {
+        canvas_.images().prepare_new();
+        if (engine::web::ImageStore::pending() == 0) {
+            decoding_since_ = 0;
+            return false;
+        }
+        if (decoding_since_ == 0) {
+            decoding_since_ = now;
+        }
+        return now - decoding_since_ < kMaxPictureWaitMs;
+    }
+
     void report_frame_times() {
         if (!draw_stats_.empty()) {
             log_.write(engine::LogLevel::info, "web", "frame time on " + frame_report());
@@ -162,6 +183,7 @@ class Player : public WebPlayer {
     desktop::FrameStats draw_stats_;
     std::string screen_;
     double last_ = 0;
+    double decoding_since_ = 0;
     bool first_frame_ = true;
     bool left_ = false;
     bool banner_shown_ = false;

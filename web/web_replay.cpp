@@ -18,6 +18,7 @@
 #include "engine/layer.h"
 #include "engine/platform/file_store.h"
 #include "engine/web/canvas.h"
+#include "engine/web/image_store.h"
 #include "engine/web/text_measurer.h"
 #include "game/app/globals.h"
 #include "web/web_paths.h"
@@ -72,6 +73,10 @@ void draw_notes(engine::web::WebCanvas& canvas, const std::vector<std::string>& 
     }
 }
 
+// A shot waits for pictures still decoding at most this many times (new ones may be asked for
+// by the drawing that waits).
+constexpr int kMostShotWaits = 4;
+
 // Every service of a replay, wrapped so that the trace sees what the game does with them.
 class Replay {
   public:
@@ -106,8 +111,11 @@ class Replay {
         session_.launch();
     }
 
-    // Runs one command; false (with `error` set) when the replay must stop there.
-    bool run(const desktop::ReplayCommand& command, std::string& error) {
+    enum class Outcome { done, failed, waiting };
+
+    // Runs one command; `failed` (with `error` set) when the replay must stop there, `waiting`
+    // when a shot waits for pictures the browser is still decoding (run it again later).
+    Outcome run(const desktop::ReplayCommand& command, std::string& error) {
         engine::Engine& engine = session_.engine();
         switch (command.kind) {
             case Kind::wait:
@@ -145,7 +153,7 @@ class Replay {
                         : nullptr;
                 if (!node) {
                     error = "no shown node has the image '" + command.name + "'";
-                    return false;
+                    return Outcome::failed;
                 }
                 const engine::Rect box = node->world_bounding_box();
                 const engine::Vec2 centre(box.mid_x(), box.mid_y());
@@ -174,6 +182,11 @@ class Replay {
                 canvas_.begin_frame(engine.win_size());
                 engine.draw(canvas_);
                 draw_overlays();
+                if (engine::web::ImageStore::pending() > 0 && shot_waits_ < kMostShotWaits) {
+                    ++shot_waits_;
+                    return Outcome::waiting;
+                }
+                shot_waits_ = 0;
                 canvas_.snapshot(command.name.ends_with(".png") ? command.name
                                                                 : command.name + ".png");
                 break;
@@ -184,7 +197,7 @@ class Replay {
                                  : std::string("[]")));
                 break;
         }
-        return true;
+        return Outcome::done;
     }
 
   private:
@@ -232,41 +245,73 @@ class Replay {
     engine::web::WebTextMeasurer text_;
     desktop::GameSession session_;
     engine::web::WebCanvas canvas_;
+    int shot_waits_ = 0;
     bool together_ = false;
 };
 
 }  // namespace
 
-ReplayResult run_replay(std::string_view script, std::optional<float> banner_scale) {
+struct ReplayRun::State {
     ReplayResult result;
-    const desktop::ReplayScript parsed = desktop::parse_replay_script(script);
-    if (parsed.error) {
-        result.status = 2;
-        result.error = "line " + std::to_string(parsed.error->line) + ": " + parsed.error->message;
-        return result;
+    desktop::ReplayScript script;
+    std::size_t next = 0;
+    std::optional<desktop::TempDir> scratch;
+    std::ostringstream out;
+    desktop::TraceWriter trace{out};
+    std::unique_ptr<Replay> replay;
+};
+
+ReplayRun::ReplayRun(std::string_view script, std::optional<float> banner_scale)
+    : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.script = desktop::parse_replay_script(script);
+    if (s.script.error) {
+        s.result.status = 2;
+        s.result.error =
+            "line " + std::to_string(s.script.error->line) + ": " + s.script.error->message;
+        return;
     }
     std::string error;
-    auto scratch = desktop::TempDir::create("quillora-replay", error);
-    if (!scratch) {
-        result.status = 1;
-        result.error = error;
-        return result;
+    s.scratch = desktop::TempDir::create("quillora-replay", error);
+    if (!s.scratch) {
+        s.result.status = 1;
+        s.result.error = error;
+        return;
     }
-    std::ostringstream out;
-    desktop::TraceWriter trace(out);
-    trace.set_clock(engine_time);
-    {
-        Replay replay(scratch->path(), trace, banner_scale);
-        for (const desktop::ReplayCommand& command : parsed.commands) {
-            if (!replay.run(command, error)) {
-                result.status = 2;
-                result.error = "line " + std::to_string(command.line) + ": " + error;
-                break;
-            }
+    s.trace.set_clock(engine_time);
+    s.replay = std::make_unique<Replay>(s.scratch->path(), s.trace, banner_scale);
+}
+
+ReplayRun::~ReplayRun() = default;
+
+bool ReplayRun::resume() {
+    State& s = *state_;
+    if (!s.replay) {
+        return false;
+    }
+    std::string error;
+    while (s.next < s.script.commands.size()) {
+        const desktop::ReplayCommand& command = s.script.commands[s.next];
+        const Replay::Outcome outcome = s.replay->run(command, error);
+        if (outcome == Replay::Outcome::waiting) {
+            return true;
         }
+        if (outcome == Replay::Outcome::failed) {
+            s.result.status = 2;
+            s.result.error = "line " + std::to_string(command.line) + ": " + error;
+            break;
+        }
+        ++s.next;
     }
-    result.trace = out.str();
-    return result;
+    // The game's last lines (leaving the scene) belong to the trace too.
+    s.replay.reset();
+    return false;
+}
+
+ReplayResult ReplayRun::result() const {
+    ReplayResult out = state_->result;
+    out.trace = state_->out.str();
+    return out;
 }
 
 }  // namespace web

@@ -1,12 +1,12 @@
-// The web build in headless Chromium: the tour replay against the native build's trace and
-// screenshots, the store across a reload, and pointer input on the page.
+// The web build in headless Chromium: every example replay against the native build's trace
+// and screenshots, the store across a reload, and pointer input on the page.
 //
 // Needs build/web (./scripts/web --build-only) and the native player build/default/desktop/
 // quillora (or QUILLORA_NATIVE). Without Chromium every test is skipped with a message.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { chromiumPath, launch, openPage, repoRoot, serve } from './browser.mjs';
@@ -44,11 +44,20 @@ function nativeReplay(script, name) {
   return { trace: readFileSync(trace, 'utf8'), shots };
 }
 
-async function browserReplay(script) {
+// The browser replay of `script`; with QUILLORA_WEB_SHOTS=DIR its shots are also written there
+// (DIR/NAME/*.png), to be looked at beside the native ones.
+async function browserReplay(script, name) {
   const page = await openPage(chrome.browser, `${server.url}?replay`);
   const result = await page.evaluate((text) => window.quillora.runReplay(text),
                                      readFileSync(script, 'utf8'));
   await page.close();
+  if (process.env.QUILLORA_WEB_SHOTS) {
+    const folder = path.join(process.env.QUILLORA_WEB_SHOTS, name);
+    mkdirSync(folder, { recursive: true });
+    for (const [shot, url] of Object.entries(result.shots)) {
+      writeFileSync(path.join(folder, shot), Buffer.from(url.split(',')[1], 'base64'));
+    }
+  }
   return result;
 }
 
@@ -78,49 +87,88 @@ async function comparePictures(browserShot, nativeFile, channelTolerance) {
     }
     let differing = 0;
     const colours = new Set();
+    // Mean colours of BLOCK × BLOCK squares: antialiasing averages out in them, a missing or
+    // misplaced picture does not.
+    const BLOCK = 16;
+    const across = Math.ceil(pa.width / BLOCK);
+    const sums = new Float64Array(across * Math.ceil(pa.height / BLOCK) * 6);
     for (let i = 0; i < pa.data.length; i += 4) {
       const d = Math.max(Math.abs(pa.data[i] - pb.data[i]), Math.abs(pa.data[i + 1] - pb.data[i + 1]),
                          Math.abs(pa.data[i + 2] - pb.data[i + 2]));
       if (d > tolerance) ++differing;
       if (colours.size < 1000) colours.add((pa.data[i] << 16) | (pa.data[i + 1] << 8) | pa.data[i + 2]);
+      const pixel = i / 4;
+      const block = Math.floor((pixel % pa.width) / BLOCK) +
+                    across * Math.floor(Math.floor(pixel / pa.width) / BLOCK);
+      for (let c = 0; c < 3; ++c) {
+        sums[block * 6 + c] += pa.data[i + c];
+        sums[block * 6 + 3 + c] += pb.data[i + c];
+      }
     }
-    return { differing: differing / (pa.width * pa.height), colours: colours.size };
+    const blocks = sums.length / 6;
+    let differingBlocks = 0;
+    for (let block = 0; block < blocks; ++block) {
+      let d = 0;
+      for (let c = 0; c < 3; ++c) {
+        d = Math.max(d, Math.abs(sums[block * 6 + c] - sums[block * 6 + 3 + c]) / (BLOCK * BLOCK));
+      }
+      if (d > tolerance / 2) ++differingBlocks;
+    }
+    return { differing: differing / (pa.width * pa.height), colours: colours.size,
+             differingBlocks: differingBlocks / blocks };
   }, browserShot, nativeShot, channelTolerance);
   await page.close();
   return result;
 }
 
-const tour = path.join(repoRoot, 'examples/tour.replay');
-let tourRuns;
+// Every example replay (the menu tour and the activities), each run once in each build.
+const examples = readdirSync(path.join(repoRoot, 'examples'))
+  .filter((file) => file.endsWith('.replay')).map((file) => file.replace(/\.replay$/, '')).sort();
+const runs = new Map();
 
-async function tourInBothBuilds() {
-  if (!tourRuns) tourRuns = { browser: await browserReplay(tour), native: nativeReplay(tour, 'tour') };
-  return tourRuns;
+async function inBothBuilds(name) {
+  if (!runs.has(name)) {
+    const script = path.join(repoRoot, 'examples', `${name}.replay`);
+    runs.set(name, { browser: await browserReplay(script, name), native: nativeReplay(script, name) });
+  }
+  return runs.get(name);
 }
 
-test('the tour gives the same trace in the browser as natively', { skip }, async () => {
-  const { browser, native } = await tourInBothBuilds();
-  assert.equal(browser.status, 0, browser.error);
-  const browserEvents = gameEvents(browser.trace);
-  const nativeEvents = gameEvents(native.trace);
-  for (const type of ['scene', 'host', 'nodes']) {
-    assert.ok(nativeEvents.some((event) => event.type === type), `the tour traces ${type} events`);
-  }
-  assert.deepEqual(compareEvents(browserEvents, nativeEvents), []);
-});
+for (const name of examples) {
+  test(`${name}: the same trace in the browser as natively`, { skip, timeout: 300000 }, async () => {
+    const { browser, native } = await inBothBuilds(name);
+    assert.equal(browser.status, 0, browser.error);
+    const browserEvents = gameEvents(browser.trace);
+    const nativeEvents = gameEvents(native.trace);
+    for (const type of ['scene', 'sound']) {
+      assert.ok(nativeEvents.some((event) => event.type === type), `${name} traces ${type} events`);
+    }
+    assert.deepEqual(compareEvents(browserEvents, nativeEvents), []);
+  });
 
-test('screenshots in the browser are not blank and close to the native ones', { skip }, async () => {
-  const { browser, native } = await tourInBothBuilds();
-  for (const shot of ['loading_screen', 'main_menu', 'hub']) {
-    const picture = browser.shots[`${shot}.png`];
-    assert.ok(picture, `the browser replay took ${shot}`);
-    const result = await comparePictures(picture, path.join(native.shots, `${shot}.png`), 40);
-    assert.equal(result.size, undefined, `${shot}: ${result.size}`);
-    assert.ok(result.colours > 20, `${shot} is not blank (${result.colours} colours)`);
-    // Placeholder shapes and colours must match; text and edges are antialiased differently.
-    assert.ok(result.differing < 0.03, `${shot}: ${(result.differing * 100).toFixed(2)} % of pixels differ`);
-  }
-});
+  test(`${name}: every screenshot is not blank and close to the native one`,
+       { skip, timeout: 300000 }, async (t) => {
+    const { browser, native } = await inBothBuilds(name);
+    const shots = readdirSync(native.shots).filter((file) => file.endsWith('.png')).sort();
+    assert.ok(shots.length > 0, `${name} takes screenshots`);
+    assert.deepEqual(Object.keys(browser.shots).sort(), shots, 'the same shots in both builds');
+    for (const shot of shots) {
+      const result = await comparePictures(browser.shots[shot], path.join(native.shots, shot), 40);
+      assert.equal(result.size, undefined, `${shot}: ${result.size}`);
+      t.diagnostic(`${shot}: ${(result.differing * 100).toFixed(2)} % of pixels and ` +
+                   `${(result.differingBlocks * 100).toFixed(2)} % of 16-pixel squares differ`);
+      assert.ok(result.colours > 20, `${shot} is not blank (${result.colours} colours)`);
+      // Shapes, colours and the drawn art must match; text and edges are antialiased
+      // differently by the browser and the native rasterisers.
+      assert.ok(result.differing < 0.03,
+                `${shot}: ${(result.differing * 100).toFixed(2)} % of pixels differ`);
+      // In 16-pixel squares the antialiasing averages out: what is left is a picture missing,
+      // misplaced or in the wrong colour (a thumbnail covers some forty squares).
+      assert.ok(result.differingBlocks < 0.02,
+                `${shot}: ${(result.differingBlocks * 100).toFixed(2)} % of 16-pixel squares differ`);
+    }
+  });
+}
 
 // The player page, waited for until `screen` shows (real time: the loading screen takes 10 s).
 async function waitForScreen(page, screen, timeout = 30000) {
@@ -134,7 +182,7 @@ async function touchImage(page, image) {
   return at;
 }
 
-test('the dress-up unlock survives a reload', { skip, timeout: 120000 }, async () => {
+test('the dress-up unlock survives a reload and the tile then opens the dress-up', { skip, timeout: 120000 }, async () => {
   const page = await openPage(chrome.browser, server.url);
   await waitForScreen(page, 'HelloWorld');
   await touchImage(page, 'Play-Button.png');
@@ -163,6 +211,9 @@ test('the dress-up unlock survives a reload', { skip, timeout: 120000 }, async (
   await waitForScreen(page, 'level_screen');
   await page.waitForFunction(() => window.quillora.imageCentre('Level_lock.png') === null,
                              { timeout: 5000 });
+  // The unlocked tile opens the dress-up room three seconds after the tap, as natively.
+  await touchImage(page, 'Level-3.png');
+  await waitForScreen(page, 'Dressup_playarea', 6000);
   assert.deepEqual(page.quilloraErrors, []);
   await page.close();
 });
@@ -185,6 +236,37 @@ test('a pointer drag is one touch, claimed where it began', { skip, timeout: 600
   await page.mouse.move(play.x - 300, play.y - 200, { steps: 12 });
   await page.mouse.up();
   await waitForScreen(page, 'level_screen', 5000);
+  assert.deepEqual(page.quilloraErrors, []);
+  await page.close();
+});
+
+// The design point (origin bottom-left) in the page's CSS pixels: the canvas is 768 × 1024.
+const cssPoint = (x, y) => ({ x, y: 1024 - y });
+const frame = () => new Promise((resolve) => setTimeout(resolve, 20));
+
+test('a pointer drag completes the first spa step', { skip, timeout: 90000 }, async () => {
+  const page = await openPage(chrome.browser, server.url);
+  await waitForScreen(page, 'HelloWorld');
+  await touchImage(page, 'Play-Button.png');
+  await waitForScreen(page, 'level_screen');
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  await touchImage(page, 'Level-1.png');
+  await waitForScreen(page, 'spa_screen_playarea', 5000);
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  const maskOpacity = () => page.evaluate(() => window.quillora.nodes()
+    .find((node) => node.image === 'Face Mask.png').opacity);
+  assert.equal(await maskOpacity(), 0, 'the mask starts clear');
+  // The cream from its slot, rubbed over the face: each move a frame apart, as a finger does.
+  const slot = cssPoint(140.4, 230.4);
+  await page.mouse.move(slot.x, slot.y);
+  await page.mouse.down();
+  for (let i = 0; i < 160 && await maskOpacity() < 255; ++i) {
+    const at = cssPoint(380 + (i % 2) * 2, 670);
+    await page.mouse.move(at.x, at.y);
+    await frame();
+  }
+  await page.mouse.up();
+  assert.equal(await maskOpacity(), 255, 'the cream covers the face');
   assert.deepEqual(page.quilloraErrors, []);
   await page.close();
 });

@@ -2,11 +2,15 @@
 
 // The trace lines that must agree between the browser and the native build: everything the
 // game does (scenes, sounds, music, volumes, host calls, store writes, input locks, node dumps
-// and the game's own log lines); warnings are left out, they name backend details.
+// and the game's own log lines); warnings and the backends' own notes (a font file standing in
+// for another) are left out, they name backend details.
+const BACKEND_TAGS = new Set(['sdl', 'web']);
+
 export function gameEvents(jsonLines) {
   return jsonLines.split('\n').filter((line) => line.trim()).map((line) => JSON.parse(line))
-    .filter((event) => !(event.type === 'log' && (event.level === 'warning' ||
-                                                  event.level === 'error')));
+    .filter((event) => !(event.type === 'log' &&
+                         (event.level === 'warning' || event.level === 'error' ||
+                          BACKEND_TAGS.has(event.tag))));
 }
 
 // Numbers closer than `tolerance` count as equal: a label's size comes from the browser's text

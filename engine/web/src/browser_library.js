@@ -15,7 +15,9 @@ mergeInto(LibraryManager.library, {
     sy: 1,
     height: 1024,
     images: [null],  // id → {state: 0 pending | 1 ready | 2 failed, source}
-    dots: new Map(),  // tinted particle dots by colour
+    // Tinted particle dots by colour. Made when first needed: a library object is copied into
+    // the script as text, and a Map written here would arrive as a plain object.
+    dots: null,
     measureCtx: null,
     replayCanvas: null,
 
@@ -41,6 +43,15 @@ mergeInto(LibraryManager.library, {
       return [Math.round(m.width),
               Math.round(m.fontBoundingBoxAscent) + Math.round(m.fontBoundingBoxDescent),
               Math.round(m.fontBoundingBoxAscent)];
+    },
+
+    // A decoded picture on a canvas of its entry's size, with its words written in.
+    withWords: function (img, words) {
+      var canvas = QW.newCanvas(words.width, words.height);
+      var ctx = canvas.getContext('2d');
+      ctx.drawImage(img, 0, 0, canvas.width, canvas.height);
+      if (words.text) QW.drawTextInBox(ctx, words.text, words.color, words.x, words.y, words.w, words.h);
+      return canvas;
     },
 
     addImage: function (image) {
@@ -78,11 +89,12 @@ mergeInto(LibraryManager.library, {
       return lines;
     },
 
-    // The label as large as fits the box: one line, or broken at spaces when that lets it be
-    // larger; at the smallest size it is drawn anyway (and clipped by the picture).
-    drawLabel: function (ctx, text, color, w, h) {
-      var boxW = Math.max(1, Math.floor(w * 85 / 100));
-      var boxH = Math.max(1, Math.floor(h * 80 / 100));
+    // The text as large as fits the box (x, y, w, h in pixels of the picture, from its top
+    // left), centred in it: one line, or broken at spaces when that lets it be larger; at the
+    // smallest size it is drawn anyway (and clipped by the picture).
+    drawTextInBox: function (ctx, text, color, x, y, w, h) {
+      var boxW = Math.max(1, w);
+      var boxH = Math.max(1, h);
       var canWrap = text.indexOf(' ') >= 0;
       var size = Math.min(64, Math.max(6, Math.floor(boxH / 3)));
       var lines = null;
@@ -109,13 +121,22 @@ mergeInto(LibraryManager.library, {
       ctx.fillStyle = color;
       ctx.textAlign = 'center';
       ctx.textBaseline = 'alphabetic';
-      var top = Math.floor((h - lines.length * lineHeight) / 2);
+      var top = y + Math.floor((boxH - lines.length * lineHeight) / 2);
       for (var i = 0; i < lines.length; ++i) {
-        ctx.fillText(lines[i], w / 2, top + i * lineHeight + ascent);
+        ctx.fillText(lines[i], x + boxW / 2, top + i * lineHeight + ascent);
       }
     },
 
+    // A placeholder's label: the middle 85 % by 80 % of the picture.
+    drawLabel: function (ctx, text, color, w, h) {
+      var boxW = Math.max(1, Math.floor(w * 85 / 100));
+      var boxH = Math.max(1, Math.floor(h * 80 / 100));
+      QW.drawTextInBox(ctx, text, color, Math.floor((w - boxW) / 2), Math.floor((h - boxH) / 2),
+                       boxW, boxH);
+    },
+
     dot: function (r, g, b) {
+      if (!QW.dots) QW.dots = new Map();
       var key = (r << 16) | (g << 8) | b;
       var dot = QW.dots.get(key);
       if (dot) return dot;
@@ -302,12 +323,12 @@ mergeInto(LibraryManager.library, {
     var bytes = HEAPU8.slice(bytesPtr, bytesPtr + length);
     var blob = new Blob([bytes], {type: UTF8ToString(mimePtr)});
     var url = URL.createObjectURL(blob);
-    var entry = {state: 0, source: null};
+    var entry = {state: 0, source: null, words: null};
     var img = new Image();
     img.onload = function () {
-      entry.state = 1;
-      entry.source = img;
       URL.revokeObjectURL(url);
+      entry.source = entry.words ? QW.withWords(img, entry.words) : img;
+      entry.state = 1;
     };
     img.onerror = function () {
       entry.state = 2;
@@ -315,6 +336,16 @@ mergeInto(LibraryManager.library, {
     };
     img.src = url;
     return QW.addImage(entry);
+  },
+
+  // Words for a picture still decoding: once decoded it is drawn on a canvas of width × height
+  // pixels and the text written into the box (x, y, w, h pixels from the top left).
+  qw_image_words__deps: ['$QW'],
+  qw_image_words: function (id, textPtr, x, y, w, h, r, g, b, width, height) {
+    var image = QW.images[id];
+    if (!image || image.state !== 0) return;
+    image.words = {text: UTF8ToString(textPtr), x: x, y: y, w: w, h: h,
+                   color: 'rgb(' + r + ',' + g + ',' + b + ')', width: width, height: height};
   },
 
   qw_image_state__deps: ['$QW'],

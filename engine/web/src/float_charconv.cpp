@@ -1,11 +1,14 @@
 #include "engine/web/float_charconv.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <type_traits>
 
 namespace engine::web {
 namespace {
@@ -16,12 +19,24 @@ struct Decimal {
     int exponent = 0;    // of the first digit: value = 0.d1d2d3... × 10^(exponent + 1)
 };
 
-// The fewest significant digits that read back as `value` (finite, not zero).
-Decimal shortest_digits(double value) {
+// Text read as a float or a double, rounded once.
+template <typename T>
+T read_as(const char* text, char** end) {
+    if constexpr (std::is_same_v<T, float>) {
+        return std::strtof(text, end);
+    } else {
+        return std::strtod(text, end);
+    }
+}
+
+// The fewest significant digits that read back as `value` (finite, not zero) in its own type.
+template <typename T>
+Decimal shortest_digits(T value) {
     char text[40];
-    for (int precision = 0; precision < 17; ++precision) {
-        std::snprintf(text, sizeof text, "%.*e", precision, value);
-        if (std::strtod(text, nullptr) == value) {
+    constexpr int kMostDigits = std::numeric_limits<T>::max_digits10;
+    for (int precision = 0; precision < kMostDigits; ++precision) {
+        std::snprintf(text, sizeof text, "%.*e", precision, static_cast<double>(value));
+        if (read_as<T>(text, nullptr) == value) {
             break;
         }
     }
@@ -69,7 +84,7 @@ std::string scientific_form(const Decimal& d) {
         out += '.';
         out += d.digits.substr(1);
     }
-    char exponent[8];
+    char exponent[16];
     std::snprintf(exponent, sizeof exponent, "e%c%02d", d.exponent < 0 ? '-' : '+',
                   std::abs(d.exponent));
     return out + exponent;
@@ -96,9 +111,8 @@ bool starts_with_letters(const char* first, const char* last, const char* word) 
     return true;
 }
 
-}  // namespace
-
-std::to_chars_result format_shortest(char* first, char* last, double value) {
+template <typename T>
+std::to_chars_result shortest(char* first, char* last, T value) {
     if (std::isnan(value)) {
         return copy_out(first, last, std::signbit(value) ? "-nan" : "nan");
     }
@@ -111,10 +125,21 @@ std::to_chars_result format_shortest(char* first, char* last, double value) {
     const Decimal d = shortest_digits(value);
     const std::string fixed = fixed_form(d);
     const std::string scientific = scientific_form(d);
-    return copy_out(first, last, scientific.size() < fixed.size() ? scientific : fixed);
+    if (scientific.size() < fixed.size()) {
+        return copy_out(first, last, scientific);
+    }
+    if (d.exponent + 1 > static_cast<int>(d.digits.size())) {
+        // A whole number wider than its shortest digits is written exactly, not zero-padded:
+        // 2^60 is "1152921504606846976", of the same length as "1152921504606847000".
+        char exact[400];
+        std::snprintf(exact, sizeof exact, "%.0f", static_cast<double>(value));
+        return copy_out(first, last, exact);
+    }
+    return copy_out(first, last, fixed);
 }
 
-std::from_chars_result parse_general(const char* first, const char* last, double& value) {
+template <typename T>
+std::from_chars_result general(const char* first, const char* last, T& value) {
     const char* p = first;
     if (p != last && *p == '-') {
         ++p;
@@ -124,20 +149,44 @@ std::from_chars_result parse_general(const char* first, const char* last, double
         p != last &&
         (std::isdigit(static_cast<unsigned char>(*p)) ||
          (*p == '.' && p + 1 != last && std::isdigit(static_cast<unsigned char>(p[1]))));
-    const bool hex = number && *p == '0' && p + 1 != last && (p[1] == 'x' || p[1] == 'X');
-    if ((!special && !number) || hex) {
+    if (!special && !number) {
         return {first, std::errc::invalid_argument};
+    }
+    // No hex prefix in the general format: "0x1p3" is the number 0 followed by "x1p3".
+    if (*p == '0' && p + 1 != last && (p[1] == 'x' || p[1] == 'X')) {
+        value = p == first ? T(0) : -T(0);
+        return {p + 1, std::errc()};
     }
     const std::string text(first, last);
     char* end = nullptr;
     errno = 0;
-    const double parsed = std::strtod(text.c_str(), &end);
+    const T parsed = read_as<T>(text.c_str(), &end);
     const char* stop = first + (end - text.c_str());
-    if (errno == ERANGE) {
+    // strtod reports subnormal results as a range error too; only overflow to infinity and
+    // underflow to zero are out of range.
+    if (errno == ERANGE && (std::isinf(parsed) || parsed == 0)) {
         return {stop, std::errc::result_out_of_range};
     }
     value = parsed;
     return {stop, std::errc()};
+}
+
+}  // namespace
+
+std::to_chars_result format_shortest(char* first, char* last, double value) {
+    return shortest(first, last, value);
+}
+
+std::to_chars_result format_shortest(char* first, char* last, float value) {
+    return shortest(first, last, value);
+}
+
+std::from_chars_result parse_general(const char* first, const char* last, double& value) {
+    return general(first, last, value);
+}
+
+std::from_chars_result parse_general(const char* first, const char* last, float& value) {
+    return general(first, last, value);
 }
 
 }  // namespace engine::web

@@ -64,59 +64,106 @@ int ImageStore::pending() {
     return qw_images_pending();
 }
 
+void ImageStore::add_words(int id, const ArtText& words, int width, int height) {
+    qw_image_words(id, words.text.c_str(), static_cast<int>(words.x * width),
+                   static_cast<int>(words.y * height), static_cast<int>(words.width * width),
+                   static_cast<int>(words.height * height), words.colour.r, words.colour.g,
+                   words.colour.b, width, height);
+}
+
 int ImageStore::get(const Texture& texture) {
     auto it = entries_.find(&texture);
     if (it == entries_.end() || it->second.name != texture.name ||
         it->second.source != texture.source) {
-        Entry entry{texture.name, texture.source, make(texture)};
-        it = entries_.insert_or_assign(&texture, std::move(entry)).first;
+        it = entries_.insert_or_assign(&texture, make(texture)).first;
     }
     Entry& entry = it->second;
-    if (entry.source == TextureSource::file && qw_image_state(entry.id) == kFailed) {
-        warn_once("unreadable image " + texture.name,
-                  "image \"%s\" could not be decoded by the browser; drawing its placeholder",
-                  texture.name.c_str());
-        textures_.mark_unreadable(texture.name);
-        const Texture& drawn = textures_.get(texture.name);
-        entry = Entry{drawn.name, drawn.source, make_drawn(drawn)};
+    if ((entry.source == TextureSource::file || entry.art) && entry.id != 0 &&
+        qw_image_state(entry.id) == kFailed) {
+        replace_failed(texture, entry);
     }
     return entry.id;
 }
 
-int ImageStore::make(const Texture& texture) {
+void ImageStore::prepare_new() {
+    if (textures_.size() == seen_) {
+        return;
+    }
+    seen_ = textures_.size();
+    textures_.for_each([this](const Texture& texture) {
+        if (!entries_.contains(&texture)) {
+            get(texture);
+        }
+    });
+}
+
+void ImageStore::replace_failed(const Texture& texture, Entry& entry) {
+    if (entry.art) {
+        warn_once("art:" + texture.name,
+                  "art of '%s' not drawn (the browser could not decode its SVG); drawing its "
+                  "placeholder instead",
+                  texture.name.c_str());
+        entry = make_drawn(texture, false);
+        return;
+    }
+    warn_once("unreadable image " + texture.name,
+              "image \"%s\" could not be decoded by the browser; drawing its placeholder",
+              texture.name.c_str());
+    textures_.mark_unreadable(texture.name);
+    entry = make_drawn(textures_.get(texture.name), true);
+}
+
+ImageStore::Entry ImageStore::make(const Texture& texture) {
     if (texture.source != TextureSource::file) {
-        return make_drawn(texture);
+        return make_drawn(texture, true);
     }
     if (texture.size.width > kMaxImageSide || texture.size.height > kMaxImageSide) {
         warn_once("unreadable image " + texture.name,
                   "image \"%s\" is larger than %d pixels a side; drawing its placeholder",
                   texture.name.c_str(), static_cast<int>(kMaxImageSide));
         textures_.mark_unreadable(texture.name);
-        return make_drawn(textures_.get(texture.name));
+        return make_drawn(textures_.get(texture.name), true);
     }
     const auto bytes = texture.file ? read_file(*texture.file) : std::nullopt;
     if (!bytes) {
         warn_once("unreadable image " + texture.name,
                   "image \"%s\" could not be read; drawing its placeholder", texture.name.c_str());
         textures_.mark_unreadable(texture.name);
-        return make_drawn(textures_.get(texture.name));
+        return make_drawn(textures_.get(texture.name), true);
     }
-    return add_encoded(*bytes, mime_type(texture.name));
+    return Entry{texture.name, texture.source, add_encoded(*bytes, mime_type(texture.name))};
 }
 
-int ImageStore::make_drawn(const Texture& texture) {
+ImageStore::Entry ImageStore::make_drawn(const Texture& texture, bool with_art) {
+    Entry entry{texture.name, texture.source};
     const int w = pixels(texture.size.width);
     const int h = pixels(texture.size.height);
-    if (texture.source == TextureSource::placeholder) {
-        if (texture.look.shape == Shape::none) {
-            return 0;
-        }
-        const Color4B fill = texture.look.fill;
-        const std::string label = texture.look.label.empty() ? texture.name : texture.look.label;
-        return qw_image_placeholder(shape_code(texture.look.shape), fill.r, fill.g, fill.b, fill.a,
-                                    label.c_str(), w, h);
+    if (texture.source != TextureSource::placeholder) {
+        entry.id = qw_image_checker(w, h);
+        return entry;
     }
-    return qw_image_checker(w, h);
+    if (with_art && texture.look.art) {
+        std::string error;
+        if (const auto art = textures_.art().picture(texture.look, w, h, error)) {
+            entry.art = true;
+            // Drawn once on a canvas of the entry's size, as the native backends rasterise it,
+            // rather than re-rasterised at every size the page draws it at.
+            entry.id = add_encoded(art->svg, "image/svg+xml");
+            add_words(entry.id, art->text.value_or(ArtText{"", 0, 0, 0, 0}), w, h);
+            return entry;
+        }
+        warn_once("art:" + texture.name,
+                  "art of '%s' not drawn (%s); drawing its placeholder instead",
+                  texture.name.c_str(), error.c_str());
+    }
+    if (texture.look.shape == Shape::none) {
+        return entry;
+    }
+    const Color4B fill = texture.look.fill;
+    const std::string label = texture.look.label.empty() ? texture.name : texture.look.label;
+    entry.id = qw_image_placeholder(shape_code(texture.look.shape), fill.r, fill.g, fill.b, fill.a,
+                                    label.c_str(), w, h);
+    return entry;
 }
 
 }  // namespace engine::web

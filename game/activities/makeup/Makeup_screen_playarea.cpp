@@ -1,7 +1,27 @@
 #include "game/activities/makeup/Makeup_screen_playarea.h"
 
+#include "game/activities/makeup/MakeupCategory.h"
 #include "game/app/globals.h"
+#include "game/framework/Motion.h"
 #include "game/screens/Setting_Playarea.h"
+
+namespace {
+
+const MakeupCategory& lens = kMakeupCategories[0];
+const MakeupCategory& hair = kMakeupCategories[1];
+const MakeupCategory& eye_lash = kMakeupCategories[2];
+const MakeupCategory& eye_shadow = kMakeupCategories[3];
+const MakeupCategory& lips = kMakeupCategories[4];
+const MakeupCategory& blusher = kMakeupCategories[5];
+const MakeupCategory& earring = kMakeupCategories[6];
+const MakeupCategory& necklace = kMakeupCategories[7];
+
+constexpr int kEarringZ = 10;
+constexpr int kSettingsPanelZ = 5;
+constexpr int kVideoButtonZ = 100;
+constexpr float kSidePanelHeight = 0.8f;
+
+}  // namespace
 
 std::unique_ptr<Makeup_screen_playarea> Makeup_screen_playarea::create() {
     return framework::create_screen<Makeup_screen_playarea>();
@@ -11,13 +31,74 @@ std::unique_ptr<engine::Scene> Makeup_screen_playarea::createScene() {
     return framework::create_scene<Makeup_screen_playarea>();
 }
 
+engine::Sprite* Makeup_screen_playarea::add_sprite(const char* image, engine::Vec2 design) {
+    auto sprite = engine::Sprite::create(image);
+    sprite->set_position(at(design));
+    sprite->set_scale(factor_x, factor_y);
+    return add_child(std::move(sprite));
+}
+
+engine::Sprite* Makeup_screen_playarea::add_layer(const MakeupCategory& category,
+                                                  engine::Vec2 design, int z) {
+    auto layer =
+        engine::Sprite::create(framework::item_image(category.chosen_pattern, category.start_item));
+    layer->set_position(at(design));
+    layer->set_scale(factor_x, factor_y);
+    return this->*category.layer = add_child(std::move(layer), z);
+}
+
 bool Makeup_screen_playarea::init() {
     begin_build();
+    tool_page = 1;
+
+    // The princess, then the tool bar; later nodes are drawn over earlier ones.
+    background = add_sprite("makeup_I-Pad-Size.png", {384, 512});
+    eye_white_layer = add_sprite("Eye-White-Part.png", {362.035675f, 669.739319f});
+    add_layer(lens, {361.035675f, 663.750732f});
+    character_body = add_sprite("makeup_Character.png", {365, 523});
+    add_layer(eye_shadow, {366.029114f, 670.739319f});
+    add_layer(eye_lash, {362.035675f, 670.739319f});
+    add_layer(necklace, {369.0242f, 234.45752f});
+    add_layer(earring, {370.020905f, 516.991821f}, kEarringZ);
+    add_layer(hair, {360.03894f, 667.742554f});
+    add_layer(lips, {365.027466f, 524.978699f});
+    add_layer(blusher, {371.020905f, 593.86554f});
+    bottom_panel_low = add_sprite("Bottom-Penall.png", {384, 20.578857f});
+    bottom_panel_high = add_sprite("Bottom-Penall.png", {384, 159.578857f});
+    tool_next_button = add_sprite("down_panal_next_button.png", {735.422363f, 310.334534f});
+    tool_back_button = add_sprite("down_panal_back_button.png", {-30, 310.334534f});
+    lens_tool = add_sprite("Lence-Tool-Penal.png", {150, 190});
+    eye_lash_tool = add_sprite("Eye-Lash-Tool-Penal.png", {370, 230});
+    eye_shadow_tool = add_sprite("Eye-Shadow-Tool.png", {650, 200});
+    comb_tool = add_sprite("Comb-Tool-penal.png", {1650, 200});
+    lipstick_tool = add_sprite("Lipstick-Penal.png", {1500, 150});
+    blusher_tool = add_sprite("Blusher-Tool-Penal.png", {1500, 150});
+    earring_tool = add_sprite("Earing-Tool-Penal.png", {1500, 150});
+    necklace_tool = add_sprite("Neckless-Tool-Penal.png", {1500, 150});
+    side_panel = add_sprite("Side-Penal.png", {1500, 520});
+    side_panel->set_scale(factor_x, kSidePanelHeight * factor_y);
+    item_next_button = add_sprite("dress_up_next_button.png", {1500, 140});
+    item_back_button = add_sprite("dress_up_back_button.png", {1500, 905});
+
+    for (const MakeupCategory& category : kMakeupCategories) {
+        this->*category.items =
+            framework::build_thumbnails(*this, category.thumbnail_pattern,
+                                        category.thumbnail_factor, kMakeupParkingRows, loop_index);
+    }
 
     globals::setting_panel_open_mode = 3;
-    add_child(Setting_Playarea::create(), 5);
+    add_child(Setting_Playarea::create(), kSettingsPanelZ);
 
     start_view_scale_chain();
     register_touch_listener();
+
+    auto video = engine::ImageButton::create("video_ads_button.png", "video_ads_button.png",
+                                             [this](engine::Node*) { VideoADS_clicked(); });
+    video_ad_item = video.get();
+    video_ad_item->set_scale((factor_x + factor_y) / 2);
+    video_ad_item->set_tag(1);
+    video_ad_item->run_action(framework::pulse(0.9f, 1.0f, 0.8));
+    video_ad_menu = add_child(engine::Menu::create(std::move(video)), kVideoButtonZ);
+    video_ad_menu->set_position(at({60.430603f, 850.25061f}));
     return true;
 }
