@@ -1,9 +1,9 @@
 #include "desktop/monkey/monkey.h"
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 
 #include "desktop/host/desktop_host.h"
 #include "desktop/monkey/crash_note.h"
@@ -127,8 +127,11 @@ class MonkeyGame {
 
     [[nodiscard]] MonkeyStats& stats() { return stats_; }
     [[nodiscard]] engine::Engine& engine() { return session_.engine(); }
-    // The touch-downs of the last event, outside bursts, that played a sound in their frame.
-    [[nodiscard]] std::vector<engine::Vec2> take_answered() { return std::exchange(answered_, {}); }
+    // Called after the frame of each touch-down outside a burst that played a sound, with the
+    // point and the running scene.
+    void on_sounding_touch_down(std::function<void(engine::Vec2, const engine::Node&)> call) {
+        on_sounding_touch_down_ = std::move(call);
+    }
 
     Finding run(const ReplayCommand& command) {
         switch (command.kind) {
@@ -255,8 +258,9 @@ class MonkeyGame {
         }
         const long effects = effects_played_;
         Finding finding = frame();
-        if (effects_played_ > effects) {
-            answered_.push_back(design);
+        const engine::Scene* scene = engine().running_scene();
+        if (effects_played_ > effects && scene != nullptr && on_sounding_touch_down_) {
+            on_sounding_touch_down_(design, *scene);
         }
         return finding;
     }
@@ -292,7 +296,7 @@ class MonkeyGame {
     FreezeWatch freeze_;
     GrowthWatch growth_;
     long effects_played_ = 0;
-    std::vector<engine::Vec2> answered_;
+    std::function<void(engine::Vec2, const engine::Node&)> on_sounding_touch_down_;
     std::optional<std::string> entered_;  // a visit began; sampled after its first frame
     bool together_ = false;               // inside a burst
     GameSession session_;
@@ -344,6 +348,9 @@ int run_monkey(const MonkeyOptions& options, std::ostream& out, std::ostream& er
     MonkeyGame game(options, err, *assets, run->data_dir, *trace);
     MonkeyEvents events(seed, EventShares{options.pct_tap, options.pct_drag, options.pct_back,
                                           options.pct_lifecycle, options.pct_burst});
+    game.on_sounding_touch_down([&events](engine::Vec2 point, const engine::Node& now) {
+        events.touched_down(point, now);
+    });
     MonkeyStats& stats = game.stats();
     stats.seed = seed;
     Finding finding;
@@ -365,9 +372,6 @@ int run_monkey(const MonkeyOptions& options, std::ostream& out, std::ostream& er
             if ((finding = game.run(command))) {
                 break;
             }
-        }
-        for (const engine::Vec2 point : game.take_answered()) {
-            events.answered(point);
         }
         if (!finding) {
             finding = game.after_event();

@@ -10,6 +10,8 @@ using Kind = ReplayCommand::Kind;
 constexpr int kMaxMonkeyDragSteps = 20;
 constexpr int kMinAcrossSteps = 10;
 constexpr int kMaxAcrossSteps = 40;
+constexpr int kMinWorkSteps = 20;
+constexpr int kMaxWorkSteps = 60;
 constexpr float kNearReach = 250;
 constexpr int kMaxBackgroundFrames = 30;
 constexpr int kMaxBurstEvents = 3;
@@ -109,9 +111,11 @@ MonkeyEvent MonkeyEvents::next(const engine::Node* scene) {
             if (const auto path = targets_.pick_drag(rng_)) {
                 drag.from = path->from;
                 drag.to = path->to;
-                // Across a node, the path is long and slow enough to work a tool over it.
-                drag.steps = path->across ? uniform(rng_, kMinAcrossSteps, kMaxAcrossSteps)
-                                          : uniform(rng_, 1, kMaxMonkeyDragSteps);
+                // Across a node, the path is long and slow enough to work a tool over it; from
+                // a tool, slower still.
+                drag.steps = path->from_tool ? uniform(rng_, kMinWorkSteps, kMaxWorkSteps)
+                             : path->across  ? uniform(rng_, kMinAcrossSteps, kMaxAcrossSteps)
+                                             : uniform(rng_, 1, kMaxMonkeyDragSteps);
             } else {
                 drag.from = targets_.pick(rng_);
                 drag.to = near(drag.from);

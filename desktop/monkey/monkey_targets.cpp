@@ -57,6 +57,7 @@ float room_beyond(engine::Vec2 p, engine::Vec2 way) {
 }  // namespace
 
 void TouchTargets::collect(const engine::Node& root) {
+    root_ = &root;
     targets_.clear();
     total_weight_ = 0;
     for_each_in_drawing_order(root, [this](const engine::Node& node, int) {
@@ -64,10 +65,12 @@ void TouchTargets::collect(const engine::Node& root) {
             return;
         }
         const auto box = clip_to_design(node.world_bounding_box());
-        if (!box) {
+        const float area = box ? box->size.width * box->size.height : 0;
+        // A node shrunk to nothing (a wiped-off drop) or touching the design at a line only
+        // offers no spot.
+        if (area <= 0) {
             return;
         }
-        const float area = box->size.width * box->size.height;
         const bool background = area > kBackgroundShare * kDesign.size.width * kDesign.size.height;
         const double weight = background ? kBackgroundWeight : kNodeWeight;
         Target target{*box, weight, background, node.running_action_count() > 0,
@@ -85,14 +88,25 @@ void TouchTargets::collect(const engine::Node& root) {
     });
 }
 
-void TouchTargets::answered(engine::Vec2 point) {
+std::string TouchTargets::image_at(engine::Vec2 point) const {
     for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
         if (!it->background && it->box.contains_point(point)) {
-            if (!it->image.empty()) {
-                answered_.insert(it->image);
-            }
-            return;
+            return it->image;
         }
+    }
+    return {};
+}
+
+void TouchTargets::touched_down(engine::Vec2 point, const engine::Node& now) {
+    // A picture that took the player to another screen is no tool.
+    const std::string before = image_at(point);
+    if (before.empty() || &now != root_) {
+        return;
+    }
+    TouchTargets after;
+    after.collect(now);
+    if (after.image_at(point) != before) {
+        tools_.insert(before);
     }
 }
 
@@ -156,7 +170,7 @@ std::optional<DragPath> TouchTargets::pick_drag(std::mt19937& rng) const {
                 return 0.0;
             }
             return (t.moving ? kMovingStartWeight : 1.0) *
-                   (answered_.contains(t.image) ? kAnsweredStartWeight : 1.0);
+                   (tools_.contains(t.image) ? kToolStartWeight : 1.0);
         },
         std::nullopt);
     if (!start) {
@@ -170,7 +184,8 @@ std::optional<DragPath> TouchTargets::pick_drag(std::mt19937& rng) const {
     DragPath path;
     path.from = point_in(targets_[*start].box, kNodeMargin, rng);
     const engine::Vec2 on = point_in(targets_[*end].box, kNodeMargin, rng);
-    path.across = percent(rng) < 50;
+    path.from_tool = tools_.contains(targets_[*start].image);
+    path.across = percent(rng) < 50 || path.from_tool;
     if (path.across) {
         const engine::Vec2 way = on - path.from;
         const float overshoot =

@@ -1,5 +1,6 @@
 // Where the monkey touches: mostly on the pictures and labels shown on the screen (their world
-// boxes clipped to the 768 × 1024 design), so that it gets deep into the game; otherwise anywhere
+// boxes clipped to the 768 × 1024 design, when something of them is left), so that it gets deep
+// into the game; otherwise anywhere
 // on the design. Each shown node is as likely as the next, except backgrounds (boxes over half
 // the design), which a touch anywhere already reaches.
 //
@@ -7,9 +8,10 @@
 // and count once.
 //
 // Drags go from one shown node to another, as a child drags a tool onto what it works on: they
-// start on a node, likelier on one that moves (a pulsing tool slot, a rocking button) and on one
-// whose picture answered a touch-down before (a tool that clicked when picked up), and end on
-// another node or run across it and on beyond.
+// start on a node, likelier on one that moves (a pulsing tool slot, a rocking button) and on a
+// tool, and end on another node or run across it and on beyond. A tool is a picture that, touched
+// down on, played a sound and left the spot (the game picked it up); a drag from one is slower,
+// long enough to work it over what it crosses.
 #pragma once
 
 #include <optional>
@@ -29,6 +31,8 @@ struct DragPath {
     engine::Vec2 to;
     // The path runs across its end node and on beyond it, rather than stopping on it.
     bool across = false;
+    // It starts on a tool (see TouchTargets::touched_down); such a path always runs across.
+    bool from_tool = false;
 };
 
 class TouchTargets {
@@ -39,9 +43,9 @@ class TouchTargets {
     // there are two; the rest start where a tap would and end near their start.
     static constexpr int kNodeToNodePercent = 70;
     // How much likelier a drag starts on a node running an action than on a still one, and on a
-    // node whose picture answered a touch-down; the two multiply.
+    // tool; the two multiply.
     static constexpr double kMovingStartWeight = 4;
-    static constexpr double kAnsweredStartWeight = 4;
+    static constexpr double kToolStartWeight = 8;
 
     // Replaces the targets with the shown nodes of `root` that meet the design.
     void collect(const engine::Node& root);
@@ -54,12 +58,11 @@ class TouchTargets {
     // draw says this drag is to go elsewhere (kNodeToNodePercent). Points as pick() gives them.
     [[nodiscard]] std::optional<DragPath> pick_drag(std::mt19937& rng) const;
 
-    // A touch-down at `point` was answered (it played a sound): the picture of the top-most
-    // collected node there is remembered for the rest of the run, across collects.
-    void answered(engine::Vec2 point);
-    [[nodiscard]] bool has_answered(std::string_view image) const {
-        return answered_.contains(image);
-    }
+    // A touch-down at `point` played a sound, and `now` is the scene after its frame. When the
+    // picture of the top-most collected node there has left the spot, it is a tool, remembered
+    // for the rest of the run, across collects.
+    void touched_down(engine::Vec2 point, const engine::Node& now);
+    [[nodiscard]] bool is_tool(std::string_view image) const { return tools_.contains(image); }
 
   private:
     struct Target {
@@ -79,7 +82,11 @@ class TouchTargets {
 
     std::vector<Target> targets_;
     double total_weight_ = 0;
-    std::set<std::string, std::less<>> answered_;
+    // The picture of the top-most target at `point` that is not a background; empty for none.
+    [[nodiscard]] std::string image_at(engine::Vec2 point) const;
+
+    const engine::Node* root_ = nullptr;  // of the last collect
+    std::set<std::string, std::less<>> tools_;
 };
 
 }  // namespace desktop

@@ -54,7 +54,8 @@ TEST_F(TouchTargetsTest, OnlyShownNodesThatMeetTheDesignAreTargets) {
     engine::Node* hidden_parent = scene().add_child(engine::Node::create());
     hidden_parent->set_visible(false);
     add("tile.png", {300, 700}, hidden_parent);
-    add("tile.png", {-40, 900});  // half off the left edge: still a target
+    add("tile.png", {-40, 900});                // half off the left edge: still a target
+    add("tile.png", {400, 400})->set_scale(0);  // shrunk to nothing
     TouchTargets targets;
     targets.collect(scene());
     EXPECT_EQ(targets.size(), 2u);
@@ -180,9 +181,34 @@ TEST_F(DragTargetsTest, DragsRunFromOneShownNodeOnToOrAcrossAnother) {
     EXPECT_GT(slot_to_face, 0);
 }
 
-TEST_F(DragTargetsTest, MovingAndAnsweringNodesAreLikelierStarts) {
-    // Slot 0 pulses, slot 1 answered a touch-down, slot 2 both, slot 3 neither; an answer is
-    // remembered by picture, so slots 1 and 2 show their own.
+TEST_F(DragTargetsTest, ATouchedDownPictureThatLeavesItsSpotIsATool) {
+    slots_[1]->set_image("slot.png");
+    TouchTargets targets;
+    targets.collect(scene());
+    // Touched down, the tile stays where it was: no tool.
+    targets.touched_down(slots_[0]->position(), scene());
+    // Only the background there: nothing to learn.
+    targets.touched_down({5, 1000}, scene());
+    // On another screen now: what was touched took the player there.
+    const engine::Vec2 slot_point = slots_[1]->position();
+    engine::Sprite* moved = slots_[1];
+    moved->set_position({2000, 2000});
+    auto other_screen = engine::Node::create();
+    targets.touched_down(slot_point, *other_screen);
+    EXPECT_FALSE(targets.is_tool("tile.png"));
+    EXPECT_FALSE(targets.is_tool("slot.png"));
+    EXPECT_FALSE(targets.is_tool("bg.png"));
+    // Picked up: the slot left its spot on the same screen.
+    targets.touched_down(slot_point, scene());
+    EXPECT_TRUE(targets.is_tool("slot.png"));
+    moved->set_position(slot_point);
+    targets.collect(scene());  // what was learned stays
+    EXPECT_TRUE(targets.is_tool("slot.png"));
+}
+
+TEST_F(DragTargetsTest, MovingNodesAndToolsAreLikelierStartsAndToolsWorkAcross) {
+    // Slot 0 pulses, slot 1 is a tool, slot 2 both, slot 3 neither; a tool is known by its
+    // picture, so slots 1 and 2 show their own.
     for (engine::Sprite* slot : {slots_[1], slots_[2]}) {
         slot->set_image("slot.png");
     }
@@ -191,22 +217,26 @@ TEST_F(DragTargetsTest, MovingAndAnsweringNodesAreLikelierStarts) {
     }
     TouchTargets targets;
     targets.collect(scene());
-    targets.answered(slots_[1]->position());
-    targets.answered({5, 5});  // only the background there: nothing is learned
-    targets.collect(scene());  // what was learned stays
-    EXPECT_TRUE(targets.has_answered("slot.png"));
-    EXPECT_FALSE(targets.has_answered("tile.png"));
-    EXPECT_FALSE(targets.has_answered("bg.png"));
+    const engine::Vec2 at = slots_[1]->position();
+    slots_[1]->set_visible(false);
+    targets.touched_down(at, scene());
+    slots_[1]->set_visible(true);
+    targets.collect(scene());
+    ASSERT_TRUE(targets.is_tool("slot.png"));
 
     const double moving = TouchTargets::kMovingStartWeight;
-    const double answered = TouchTargets::kAnsweredStartWeight;
-    const std::array<double, 4> weights{moving, answered, moving * answered, 1};
-    const double total = moving + answered + moving * answered + 1 + 1;  // and the face
+    const double tool = TouchTargets::kToolStartWeight;
+    const std::array<double, 4> weights{moving, tool, moving * tool, 1};
+    const double total = moving + tool + moving * tool + 1 + 1;  // and the face
     std::array<int, 4> starts{};
     const std::vector<DragPath> paths = drags(targets, 4000);
     for (const DragPath& path : paths) {
         for (std::size_t i = 0; i < slots_.size(); ++i) {
-            starts[i] += inside(slots_[i], path.from) ? 1 : 0;
+            if (inside(slots_[i], path.from)) {
+                ++starts[i];
+                EXPECT_EQ(path.from_tool, i == 1 || i == 2);
+                EXPECT_TRUE(!path.from_tool || path.across);
+            }
         }
     }
     for (std::size_t i = 0; i < slots_.size(); ++i) {
