@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "desktop/shared/node_dump.h"
-#include "engine/texture.h"
 
 namespace desktop {
 namespace {
@@ -73,17 +72,14 @@ void TouchTargets::collect(const engine::Node& root) {
         }
         const bool background = area > kBackgroundShare * kDesign.size.width * kDesign.size.height;
         const double weight = background ? kBackgroundWeight : kNodeWeight;
-        Target target{*box, weight, background, node.running_action_count() > 0,
-                      node.image() ? node.image()->name : std::string()};
+        const Target target{*box, weight, background, node.image(), &node};
         // The later in drawing order is the one on top.
-        const auto same_box = std::find_if(targets_.begin(), targets_.end(),
-                                           [&](const Target& t) { return t.box == target.box; });
-        if (same_box != targets_.end()) {
-            total_weight_ += weight - same_box->weight;
-            *same_box = std::move(target);
+        if (!targets_.empty() && targets_.back().box == target.box) {
+            total_weight_ += weight - targets_.back().weight;
+            targets_.back() = target;
             return;
         }
-        targets_.push_back(std::move(target));
+        targets_.push_back(target);
         total_weight_ += weight;
     });
 }
@@ -91,7 +87,7 @@ void TouchTargets::collect(const engine::Node& root) {
 std::string TouchTargets::image_at(engine::Vec2 point) const {
     for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
         if (!it->background && it->box.contains_point(point)) {
-            return it->image;
+            return it->image ? it->image->name : std::string();
         }
     }
     return {};
@@ -132,20 +128,19 @@ engine::Vec2 TouchTargets::pick(std::mt19937& rng) const {
     return point_in(targets_.back().box, kNodeMargin, rng);
 }
 
-template <class Weight>
-std::optional<std::size_t> TouchTargets::draw(std::mt19937& rng, Weight weight_of,
-                                              std::optional<std::size_t> skip) const {
+std::optional<std::size_t> TouchTargets::draw(std::mt19937& rng,
+                                              const std::vector<double>& weights) {
     double total = 0;
-    for (std::size_t i = 0; i < targets_.size(); ++i) {
-        total += i == skip ? 0 : weight_of(targets_[i]);
+    for (const double weight : weights) {
+        total += weight;
     }
     if (total <= 0) {
         return std::nullopt;
     }
     double at = std::uniform_real_distribution<double>(0, total)(rng);
     std::optional<std::size_t> last;
-    for (std::size_t i = 0; i < targets_.size(); ++i) {
-        const double weight = i == skip ? 0 : weight_of(targets_[i]);
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        const double weight = weights[i];
         if (weight <= 0) {
             continue;
         }
@@ -163,28 +158,29 @@ std::optional<DragPath> TouchTargets::pick_drag(std::mt19937& rng) const {
     if (percent(rng) >= kNodeToNodePercent) {
         return std::nullopt;
     }
-    const auto start = draw(
-        rng,
-        [this](const Target& t) {
-            if (t.background) {
-                return 0.0;
-            }
-            return (t.moving ? kMovingStartWeight : 1.0) *
-                   (tools_.contains(t.image) ? kToolStartWeight : 1.0);
-        },
-        std::nullopt);
+    std::vector<double> weights(targets_.size(), 0.0);
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        const Target& t = targets_[i];
+        if (!t.background) {
+            weights[i] = (t.node->running_action_count() > 0 ? kMovingStartWeight : 1.0) *
+                         (is_tool(t) ? kToolStartWeight : 1.0);
+        }
+    }
+    const auto start = draw(rng, weights);
     if (!start) {
         return std::nullopt;
     }
-    const auto end = draw(
-        rng, [](const Target& t) { return t.background ? 0 : 1.0; }, start);
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        weights[i] = targets_[i].background || i == *start ? 0.0 : 1.0;
+    }
+    const auto end = draw(rng, weights);
     if (!end) {
         return std::nullopt;
     }
     DragPath path;
     path.from = point_in(targets_[*start].box, kNodeMargin, rng);
     const engine::Vec2 on = point_in(targets_[*end].box, kNodeMargin, rng);
-    path.from_tool = tools_.contains(targets_[*start].image);
+    path.from_tool = is_tool(targets_[*start]);
     path.across = percent(rng) < 50 || path.from_tool;
     if (path.across) {
         const engine::Vec2 way = on - path.from;

@@ -4,8 +4,8 @@
 // on the design. Each shown node is as likely as the next, except backgrounds (boxes over half
 // the design), which a touch anywhere already reaches.
 //
-// Nodes stacked on the same box (a column of buttons folded under the one on top) are one spot
-// and count once.
+// Nodes stacked one after the other on the same box (a column of buttons folded under the one on
+// top) are one spot and count once.
 //
 // Drags go from one shown node to another, as a child drags a tool onto what it works on: they
 // start on a node, likelier on one that moves (a pulsing tool slot, a rocking button) and on a
@@ -23,6 +23,7 @@
 
 #include "engine/geometry.h"
 #include "engine/node.h"
+#include "engine/texture.h"
 
 namespace desktop {
 
@@ -47,7 +48,8 @@ class TouchTargets {
     static constexpr double kMovingStartWeight = 4;
     static constexpr double kToolStartWeight = 8;
 
-    // Replaces the targets with the shown nodes of `root` that meet the design.
+    // Replaces the targets with the shown nodes of `root` that meet the design. The picks that
+    // follow are to come before the next frame.
     void collect(const engine::Node& root);
     [[nodiscard]] std::size_t size() const { return targets_.size(); }
 
@@ -69,21 +71,23 @@ class TouchTargets {
         engine::Rect box;  // clipped to the design
         double weight;
         bool background;
-        bool moving;        // running an action
-        std::string image;  // its picture's name; empty for labels
+        const engine::Texture* image;  // its picture (the cache keeps it); null for labels
+        const engine::Node* node;      // valid until the next frame
     };
     // A whole point of `box`, keeping `margin` (a fraction of each side) off its edges.
     [[nodiscard]] static engine::Vec2 point_in(const engine::Rect& box, float margin,
                                                std::mt19937& rng);
-    // The index of a target drawn by `weight_of`, skipping `skip`; nullopt when none weighs.
-    template <class Weight>
-    [[nodiscard]] std::optional<std::size_t> draw(std::mt19937& rng, Weight weight_of,
-                                                  std::optional<std::size_t> skip) const;
+    // The index of a target drawn by `weights`, one a target; nullopt when none weighs.
+    [[nodiscard]] static std::optional<std::size_t> draw(std::mt19937& rng,
+                                                         const std::vector<double>& weights);
 
     std::vector<Target> targets_;
     double total_weight_ = 0;
     // The picture of the top-most target at `point` that is not a background; empty for none.
     [[nodiscard]] std::string image_at(engine::Vec2 point) const;
+    [[nodiscard]] bool is_tool(const Target& target) const {
+        return target.image != nullptr && !tools_.empty() && tools_.contains(target.image->name);
+    }
 
     const engine::Node* root_ = nullptr;  // of the last collect
     std::set<std::string, std::less<>> tools_;
