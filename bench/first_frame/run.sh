@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# The window player's first frame beside a bare SDL window (create, clear, present), and the
-# time of a replay with one shot line. Each program reports its first frame in ms after the
-# start of main; the figures are the median of ten starts, all under one Xvfb server.
+# The window player's first frame beside a bare SDL window (create, clear, present), the time of
+# a replay with one shot line, and each screen's first frame after a scene change. Each program
+# reports its first frame in ms after the start of main; the figures are the median of ten
+# starts, all under one Xvfb server, taken in turns so that a busy machine slows each alike.
+#
+# Drawn art is kept between runs (see engine/sdl picture_cache.h). Here it is kept in a
+# temporary cache folder: "cold" starts empty that folder first (the first start after the art
+# changed), "kept" starts find the drawings of the start before.
 #
 #   bench/first_frame/run.sh [BUILD_DIR]      (default build/default; needs xvfb-run)
 set -euo pipefail
@@ -9,6 +14,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 build="${1:-$root/build/default}"
 player="$build/desktop/quillora"
+scenes="$build/bench/quillora_scene_change_bench"
 starts=10
 [[ -x "$player" ]] || { echo "no player at $player: build first" >&2; exit 1; }
 if [[ -z "${DISPLAY:-}" ]]; then
@@ -18,8 +24,11 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 c++ -O2 -std=c++20 "$here/bare_window.cpp" -o "$work/bare_window" $(sdl2-config --cflags --libs)
 export SDL_AUDIODRIVER=dummy
+export XDG_CACHE_HOME="$work/cache"
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+# Only the game's drawings: GL and fontconfig keep their own caches in the same folder.
+forget_drawings() { rm -rf "$XDG_CACHE_HOME/quillora"; }
 
 # Starts a program, waits for its first-frame line, stops it; prints the ms it reported.
 first_frame() {
@@ -35,22 +44,46 @@ first_frame() {
     sed -n 's/.*first frame drawn \([0-9]*\) ms after start.*/\1/p' "$log" | head -1
 }
 
-bare=() player_ms=() replay_ms=()
-for _ in $(seq 1 $starts); do
-    bare+=("$(first_frame "$work/bare_window")")
-    player_ms+=("$(first_frame "$player" --verbose --mute --window 576x768 --data-dir "$work/data")")
-done
-printf 'shot first\n' >"$work/one_shot.replay"
-for _ in $(seq 1 $starts); do
+# Runs a one-shot replay; prints its wall time in ms.
+replay_ms() {
+    local t0 t1
     t0=$(date +%s%N)
     "$player" replay "$work/one_shot.replay" --shots "$work" >/dev/null 2>&1
     t1=$(date +%s%N)
-    replay_ms+=($(((t1 - t0) / 1000000)))
+    echo $(((t1 - t0) / 1000000))
+}
+
+printf 'shot first\n' >"$work/one_shot.replay"
+play=("$player" --verbose --mute --window 576x768 --data-dir "$work/data")
+bare=() cold=() kept=() replay_cold=() replay_kept=()
+for _ in $(seq 1 $starts); do
+    bare+=("$(first_frame "$work/bare_window")")
+    forget_drawings
+    cold+=("$(first_frame "${play[@]}")")
+    kept+=("$(first_frame "${play[@]}")")
+    forget_drawings
+    replay_cold+=("$(replay_ms)")
+    replay_kept+=("$(replay_ms)")
 done
 b=$(printf '%s\n' "${bare[@]}" | median)
-p=$(printf '%s\n' "${player_ms[@]}" | median)
-r=$(printf '%s\n' "${replay_ms[@]}" | median)
-echo "bare SDL window first frame:   ${b} ms   (${bare[*]})"
-echo "player first frame:            ${p} ms   (${player_ms[*]})"
-awk -v p="$p" -v b="$b" 'BEGIN {printf "player / bare:                 %.2f x\n", p / b}'
-echo "replay with one shot line:     ${r} ms   (${replay_ms[*]})"
+pc=$(printf '%s\n' "${cold[@]}" | median)
+pk=$(printf '%s\n' "${kept[@]}" | median)
+rc=$(printf '%s\n' "${replay_cold[@]}" | median)
+rk=$(printf '%s\n' "${replay_kept[@]}" | median)
+echo "bare SDL window first frame:     ${b} ms   (${bare[*]})"
+echo "player first frame, cold:        ${pc} ms   (${cold[*]})"
+echo "player first frame, kept:        ${pk} ms   (${kept[*]})"
+awk -v c="$pc" -v k="$pk" -v b="$b" 'BEGIN {printf "player / bare:                   %.2f x cold, %.2f x kept\n", c / b, k / b}'
+echo "replay with one shot line, cold: ${rc} ms   (${replay_cold[*]})"
+echo "replay with one shot line, kept: ${rk} ms   (${replay_kept[*]})"
+if [[ -x "$scenes" ]]; then
+    echo "first frame after a scene change (ms, median and slowest of ten):"
+    "$scenes" --benchmark_format=csv 2>/dev/null |
+        awk -F, '/_median"|_max"/ {
+            name = $1; gsub(/"/, "", name)
+            screen = name; sub(/^BM_FirstFrameAfterSceneChange</, "", screen); sub(/>.*/, "", screen)
+            kind = (name ~ /kept:1/) ? "kept" : "cold"
+            stat = (name ~ /_median$/) ? "median" : "slowest"
+            printf "  %-24s %-5s %-8s %6.1f\n", screen, kind, stat, $3
+        }'
+fi

@@ -19,6 +19,8 @@
 #include "engine/platform/file_store.h"
 #include "engine/sdl/canvas.h"
 #include "engine/sdl/fonts.h"
+#include "engine/sdl/picture_cache.h"
+#include "engine/sdl/pictures.h"
 #include "engine/sdl/software_target.h"
 #include "engine/sdl/text_measurer.h"
 #include "game/app/globals.h"
@@ -196,8 +198,11 @@ class Replay {
             if (!target_) {
                 return false;
             }
+            pictures_ = std::make_unique<engine::sdl::Pictures>(
+                fonts_, engine.textures(), engine::sdl::Pictures::default_workers(),
+                engine::sdl::PictureCache::default_dir());
             canvas_ = std::make_unique<engine::sdl::SdlCanvas>(target_->renderer(), fonts_,
-                                                               engine.textures());
+                                                               engine.textures(), pictures_.get());
         }
         canvas_->begin_frame(engine.win_size());
         engine.draw(*canvas_);
@@ -235,6 +240,7 @@ class Replay {
     engine::sdl::SdlTextMeasurer text_;
     GameSession session_;
     std::unique_ptr<engine::sdl::SoftwareTarget> target_;
+    std::unique_ptr<engine::sdl::Pictures> pictures_;
     std::unique_ptr<engine::sdl::SdlCanvas> canvas_;
     bool together_ = false;
 };

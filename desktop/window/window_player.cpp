@@ -18,6 +18,7 @@
 #include "engine/sdl/canvas.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/input.h"
+#include "engine/sdl/picture_cache.h"
 #include "engine/sdl/pictures.h"
 #include "engine/sdl/sound_player.h"
 #include "engine/sdl/text_measurer.h"
@@ -79,11 +80,15 @@ class Player {
         engine::sdl::WindowOptions window_options;
         window_options.size = options_.window;
         window_options.gl = session_.engine().gl_context_attributes();
+        // The first frame is shown at once; every later one waits for the display's refresh.
+        window_options.vsync = false;
         // The game's first frame is stepped before the window opens, and its pictures are made
         // on worker threads while the window and its renderer come up.
         session_.launch();
         session_.engine().step();
-        pictures_ = std::make_unique<engine::sdl::Pictures>(fonts_, session_.engine().textures());
+        pictures_ = std::make_unique<engine::sdl::Pictures>(
+            fonts_, session_.engine().textures(), engine::sdl::Pictures::default_workers(),
+            engine::sdl::PictureCache::default_dir());
         pictures_->prepare_new();
         window_ = engine::sdl::Window::create(window_options, error);
         if (!window_) {
@@ -138,6 +143,7 @@ class Player {
             const Clock::time_point work_end = Clock::now();
             if (first_frame) {
                 first_frame = false;
+                window_->set_vsync(true);
                 log_.write(engine::LogLevel::info, "desktop",
                            "first frame drawn " +
                                std::to_string(static_cast<int>(

@@ -1,6 +1,7 @@
 // The replay script parser: never crashes; a bad script is named by line with a message and
-// gives no commands; every command of a good one is within the limits and comes back the same
-// through the script writer.
+// gives no commands; every command of a good one is within the limits, and the good script
+// written back line by line by the script writer reads as the same commands (a together block
+// only parses whole, so the script goes back as one).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -35,16 +36,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     int previous_line = 0;
+    std::string written;
     for (const desktop::ReplayCommand& command : script.commands) {
         FUZZ_CHECK(command.line > previous_line, "line %d", command.line);
         previous_line = command.line;
         FUZZ_CHECK(within_limits(command), "line %d", command.line);
-        const std::string written = desktop::format_replay_command(command);
-        const desktop::ReplayScript again = desktop::parse_replay_script(written);
-        FUZZ_CHECK(!again.error && again.commands.size() == 1, "'%s'", written.c_str());
-        desktop::ReplayCommand expected = command;
-        expected.line = 1;
-        FUZZ_CHECK(again.commands[0] == expected, "'%s'", written.c_str());
+        written += desktop::format_replay_command(command);
+        written += '\n';
+    }
+    const desktop::ReplayScript again = desktop::parse_replay_script(written);
+    FUZZ_CHECK(!again.error && again.commands.size() == script.commands.size(), "'%s'",
+               written.c_str());
+    for (std::size_t i = 0; i < script.commands.size(); ++i) {
+        desktop::ReplayCommand expected = script.commands[i];
+        expected.line = static_cast<int>(i) + 1;
+        FUZZ_CHECK(again.commands[i] == expected, "line %zu of '%s'", i + 1, written.c_str());
     }
     return 0;
 }

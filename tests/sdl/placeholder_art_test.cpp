@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "sdl_fixture.h"
 
@@ -53,6 +55,26 @@ TEST_P(ShapeTest, FillsItsShapeWithADarkerOutline) {
     EXPECT_TRUE(near_color(pixel(*art, 1, 1), c.corner, 3));
     EXPECT_TRUE(near_color(pixel(*art, 80, 1), c.top_edge, 3));
     EXPECT_TRUE(near_color(pixel(*art, 80, 60), c.centre, 0));
+}
+
+TEST_P(ShapeTest, EveryPixelMatchesItsMirrorImagesAtOddAndEvenSizes) {
+    for (const auto& [w, h] :
+         {std::pair{7, 5}, std::pair{8, 6}, std::pair{101, 33}, std::pair{1, 1}, std::pair{2, 9}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        auto art =
+            engine::sdl::draw_placeholder({GetParam().shape, kFill, " "}, "s.png", w, h, nullptr);
+        ASSERT_TRUE(art);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const Color4B p = pixel(*art, x, y);
+                ASSERT_EQ(p, pixel(*art, w - 1 - x, y)) << x << "," << y;
+                ASSERT_EQ(p, pixel(*art, x, h - 1 - y)) << x << "," << y;
+            }
+        }
+        if (GetParam().shape != Shape::none) {
+            EXPECT_EQ(pixel(*art, w / 2, h / 2).a, 255);
+        }
+    }
 }
 
 TEST(PlaceholderArt, KeepsTheFillsOwnAlpha) {

@@ -41,19 +41,35 @@ TEST(SoftwareTarget, SavesWhatWasDrawnAsAPng) {
     ASSERT_TRUE(target) << error;
     SDL_SetRenderDrawColor(target->renderer(), 20, 140, 250, 255);
     SDL_RenderClear(target->renderer());
+    // Bands of other colours, one see-through, written as they are (no blending).
+    SDL_SetRenderDrawBlendMode(target->renderer(), SDL_BLENDMODE_NONE);
+    const engine::Color4B bands[] = {{250, 10, 90, 255}, {5, 200, 30, 128}, {0, 0, 0, 0}};
+    for (int i = 0; i < 3; ++i) {
+        const SDL_Rect band{0, 4 + 4 * i, 32, 4};
+        SDL_SetRenderDrawColor(target->renderer(), bands[i].r, bands[i].g, bands[i].b, bands[i].a);
+        SDL_RenderFillRect(target->renderer(), &band);
+    }
+    SDL_RenderPresent(target->renderer());
     const auto file = dir.path() / "shot.png";
     ASSERT_TRUE(target->save_png(file, error)) << error;
     engine::sdl::SurfacePtr back(IMG_Load(file.c_str()));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->w, 32);
     EXPECT_EQ(back->h, 16);
-    engine::Color4B c;
     SDL_LockSurface(back.get());
-    const Uint32 value = *static_cast<const Uint32*>(back->pixels);
-    SDL_GetRGBA(value, back->format, &c.r, &c.g, &c.b, &c.a);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const auto* row = static_cast<const Uint8*>(back->pixels) + y * back->pitch;
+            Uint32 value = 0;
+            SDL_memcpy(&value, row + x * back->format->BytesPerPixel, back->format->BytesPerPixel);
+            engine::Color4B c;
+            SDL_GetRGBA(value, back->format, &c.r, &c.g, &c.b, &c.a);
+            ASSERT_TRUE(near_color(c, target->pixel(x, y), 0)) << x << "," << y;
+        }
+    }
     SDL_UnlockSurface(back.get());
-    EXPECT_TRUE(near_color(c, {20, 140, 250, 255}, 0));
-    EXPECT_TRUE(near_color(target->pixel(31, 15), {20, 140, 250, 255}, 0));
+    EXPECT_TRUE(near_color(target->pixel(31, 0), {20, 140, 250, 255}, 0));
+    EXPECT_TRUE(near_color(target->pixel(31, 9), {5, 200, 30, 128}, 0));
     EXPECT_TRUE(near_color(target->pixel(32, 0), {0, 0, 0, 0}, 0));
 }
 

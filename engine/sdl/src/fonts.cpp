@@ -60,14 +60,35 @@ SdlFonts::SdlFonts(const AssetRoots& roots) : roots_(roots) {
         return;
     }
     ttf_ready_ = true;
-    std::string why;
-    if (auto file = find_system_font(kFallbackFamily, why)) {
-        fallback_file_ = *file;
+    lookup_ = std::async(std::launch::async, [] {
+        std::string why;
+        auto file = find_system_font(kFallbackFamily, why);
+        return std::make_pair(std::move(file), std::move(why));
+    });
+}
+
+void SdlFonts::settle() {
+    if (!lookup_.valid()) {
+        return;
+    }
+    auto [file, why] = lookup_.get();
+    if (file) {
+        fallback_file_ = std::move(*file);
     } else {
         error_ = "no fallback font (" + why +
                  "); labels cannot be drawn. Install it with: apt-get install fonts-dejavu-core";
         warn("%s", error_.c_str());
     }
+}
+
+const std::filesystem::path& SdlFonts::fallback_file() {
+    settle();
+    return fallback_file_;
+}
+
+const std::string& SdlFonts::error() {
+    settle();
+    return error_;
 }
 
 SdlFonts::~SdlFonts() {
@@ -90,6 +111,7 @@ TTF_Font* SdlFonts::open(const std::filesystem::path& file, int pixel_size) {
 }
 
 TTF_Font* SdlFonts::fallback(int pixel_size) {
+    settle();
     if (!ttf_ready_ || fallback_file_.empty()) {
         return nullptr;
     }

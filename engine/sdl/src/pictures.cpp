@@ -13,6 +13,7 @@
 
 #include "engine/log.h"
 #include "engine/sdl/canvas.h"
+#include "engine/sdl/picture_cache.h"
 #include "engine/sdl/placeholder_art.h"
 #include "engine/sdl/svg_art.h"
 
@@ -38,12 +39,21 @@ struct Plan {
     std::optional<ArtPicture> art;
     int width = 1;
     int height = 1;
+    const PictureCache* cache = nullptr;
 
     [[nodiscard]] Made make() const {
         Made made;
         if (art) {
+            if (cache) {
+                if ((made.surface = cache->load(art->svg, width, height))) {
+                    return made;
+                }
+            }
             made.surface = rasterise_svg(art->svg, width, height, made.art_error);
             if (made.surface) {
+                if (cache) {
+                    cache->store(art->svg, *made.surface);
+                }
                 return made;
             }
         }
@@ -68,7 +78,20 @@ struct Pictures::Impl {
         std::future<Made> made;
     };
 
-    Impl(SdlFonts& f, TextureCache& t, unsigned count) : fonts(f), textures(t) {
+    Impl(SdlFonts& f, TextureCache& t, unsigned count, std::optional<std::filesystem::path> dir)
+        : fonts(f), textures(t) {
+        if (dir) {
+            cache.emplace(std::move(*dir));
+        }
+        // SDL shares one pixel format object per format among all surfaces, counting its users,
+        // and frees it with its last surface. Holding the two formats the workers make surfaces
+        // in for as long as they run means a format is never freed by one worker while another
+        // takes it up.
+        for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888}) {
+            if (count > 0) {
+                held_formats.emplace_back(SDL_AllocFormat(format));
+            }
+        }
         for (unsigned i = 0; i < count; ++i) {
             threads.emplace_back([this] { work(); });
         }
@@ -110,6 +133,7 @@ struct Pictures::Impl {
         p->source = texture.source;
         p->width = width;
         p->height = height;
+        p->cache = cache ? &*cache : nullptr;
         if (texture.source == TextureSource::placeholder && texture.look.art) {
             std::string error;
             p->art = textures.art().picture(texture.look, width, height, error);
@@ -163,6 +187,7 @@ struct Pictures::Impl {
 
     SdlFonts& fonts;
     TextureCache& textures;
+    std::optional<PictureCache> cache;
     std::size_t seen = 0;
     std::unordered_map<const Texture*, Pending> pending;
 
@@ -170,11 +195,16 @@ struct Pictures::Impl {
     std::condition_variable wake;
     std::deque<std::packaged_task<Made()>> queue;
     bool stopping = false;
+    struct FormatFree {
+        void operator()(SDL_PixelFormat* format) const { SDL_FreeFormat(format); }
+    };
+    std::vector<std::unique_ptr<SDL_PixelFormat, FormatFree>> held_formats;
     std::vector<std::thread> threads;
 };
 
-Pictures::Pictures(SdlFonts& fonts, TextureCache& textures, unsigned workers)
-    : impl_(std::make_unique<Impl>(fonts, textures, workers)) {}
+Pictures::Pictures(SdlFonts& fonts, TextureCache& textures, unsigned workers,
+                   std::optional<std::filesystem::path> cache_dir)
+    : impl_(std::make_unique<Impl>(fonts, textures, workers, std::move(cache_dir))) {}
 
 Pictures::~Pictures() = default;
 
@@ -187,7 +217,15 @@ void Pictures::prepare_new() {
         return;
     }
     impl_->seen = impl_->textures.size();
-    impl_->textures.for_each([this](const Texture& texture) { impl_->submit(texture); });
+    // Largest first: the big pictures take longest, and the small ones fill in beside them.
+    std::vector<const Texture*> all;
+    impl_->textures.for_each([&all](const Texture& texture) { all.push_back(&texture); });
+    std::stable_sort(all.begin(), all.end(), [](const Texture* a, const Texture* b) {
+        return a->size.width * a->size.height > b->size.width * b->size.height;
+    });
+    for (const Texture* texture : all) {
+        impl_->submit(*texture);
+    }
 }
 
 SurfacePtr Pictures::take(const Texture& texture, int width, int height) {

@@ -42,16 +42,24 @@ double shape_distance(Shape shape, double x, double y, double hx, double hy) {
     return outside + std::min(std::max(qx, qy), 0.0) - radius;
 }
 
+std::uint32_t* row_of(SDL_Surface& surface, int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                            y * surface.pitch);
+}
+
+// The shapes are symmetric about both centre lines, and a pixel's offset from the centre is a
+// multiple of a half, so its mirror image has exactly the negated offset: one quarter is worked
+// out and copied to the other three.
 void fill_shape(SDL_Surface& surface, const ImageLook& look) {
     const double w = surface.w;
     const double h = surface.h;
     const double outline = std::clamp(std::min(w, h) / 30.0, 1.5, 6.0);
     const double r = look.fill.r, g = look.fill.g, b = look.fill.b;
     const double dark = 0.6;
-    for (int y = 0; y < surface.h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
-                                                     y * surface.pitch);
-        for (int x = 0; x < surface.w; ++x) {
+    for (int y = 0; y < (surface.h + 1) / 2; ++y) {
+        std::uint32_t* top = row_of(surface, y);
+        std::uint32_t* bottom = row_of(surface, surface.h - 1 - y);
+        for (int x = 0; x < (surface.w + 1) / 2; ++x) {
             double coverage = 0;
             double edge = 0;
             if (look.shape != Shape::none) {
@@ -61,7 +69,10 @@ void fill_shape(SDL_Surface& surface, const ImageLook& look) {
                 edge = std::clamp(d + outline + 0.5, 0.0, 1.0);
             }
             const double shade = 1 - edge * (1 - dark);
-            row[x] = argb(r * shade, g * shade, b * shade, look.fill.a * coverage);
+            const std::uint32_t value =
+                argb(r * shade, g * shade, b * shade, look.fill.a * coverage);
+            const int mirror = surface.w - 1 - x;
+            top[x] = top[mirror] = bottom[x] = bottom[mirror] = value;
         }
     }
 }

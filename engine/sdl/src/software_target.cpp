@@ -1,10 +1,52 @@
 #include "engine/sdl/software_target.h"
 
-#include <SDL_image.h>
+#include <png.h>
 
+#include <cerrno>
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+#include <vector>
 
 namespace engine::sdl {
+
+namespace {
+
+// Writes the ARGB8888 `surface` as an RGBA PNG with the fastest compression: a shot is written
+// every time a replay asks for one, and the pixels are the same at any level. Kept free of
+// objects with destructors, since libpng reports errors with longjmp.
+bool write_png(std::FILE* file, const SDL_Surface& surface, std::vector<png_bytep>& rows) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) {
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(surface.w),
+                 static_cast<png_uint_32>(surface.h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    // ARGB8888 is B, G, R, A in memory on a little-endian machine and A, R, G, B on a big one.
+    if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+        png_set_bgr(png);
+    } else {
+        png_set_swap_alpha(png);
+    }
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
 
 SoftwareTarget::SoftwareTarget(SurfacePtr surface, RendererPtr renderer)
     : surface_(std::move(surface)), renderer_(std::move(renderer)) {}
@@ -41,8 +83,21 @@ Color4B SoftwareTarget::pixel(int x, int y) const {
 }
 
 bool SoftwareTarget::save_png(const std::filesystem::path& path, std::string& error) const {
-    if (IMG_SavePNG(surface_.get(), path.c_str()) != 0) {
-        error = "could not write " + path.string() + ": " + IMG_GetError();
+    std::vector<png_bytep> rows(static_cast<std::size_t>(surface_->h));
+    for (int y = 0; y < surface_->h; ++y) {
+        rows[static_cast<std::size_t>(y)] =
+            static_cast<png_bytep>(surface_->pixels) + y * surface_->pitch;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = "could not write " + path.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written = write_png(file, *surface_, rows);
+    if (std::fclose(file) != 0 || !written) {
+        error = "could not write " + path.string();
+        std::error_code code;
+        std::filesystem::remove(path, code);
         return false;
     }
     return true;

@@ -2,13 +2,15 @@
 //
 // A font file name is looked up under the asset roots, once per SdlFonts; when it is not there
 // (or cannot be opened) the fallback font is used instead, with one note per name. The fallback
-// is DejaVu Sans, found through fontconfig. Fonts are opened once per (file, pixel size) and
-// kept open.
+// is DejaVu Sans, found through fontconfig on a thread of its own (reading fontconfig's setup
+// takes several milliseconds), so that a start goes on meanwhile; the first use of the fallback
+// waits for it. Fonts are opened once per (file, pixel size) and kept open.
 //
 // SdlFonts initialises SDL_ttf for its lifetime (TTF_Init is counted, so several may exist).
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <optional>
 #include <set>
@@ -36,8 +38,8 @@ class SdlFonts {
     [[nodiscard]] TTF_Font* fallback(int pixel_size);
 
     // Empty when no fallback font was found.
-    [[nodiscard]] const std::filesystem::path& fallback_file() const { return fallback_file_; }
-    [[nodiscard]] const std::string& error() const { return error_; }
+    [[nodiscard]] const std::filesystem::path& fallback_file();
+    [[nodiscard]] const std::string& error();
     [[nodiscard]] std::size_t open_fonts() const { return fonts_.size(); }
 
     // The file fontconfig picks for `family` (nullopt with `error` set when there is none).
@@ -48,9 +50,12 @@ class SdlFonts {
 
   private:
     TTF_Font* open(const std::filesystem::path& file, int pixel_size);
+    // Takes the fallback's lookup once it is done.
+    void settle();
 
     const AssetRoots& roots_;
     bool ttf_ready_ = false;
+    std::future<std::pair<std::optional<std::filesystem::path>, std::string>> lookup_;
     std::filesystem::path fallback_file_;
     std::string error_;
     std::map<std::pair<std::filesystem::path, int>, FontPtr> fonts_;

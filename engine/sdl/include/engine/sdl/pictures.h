@@ -1,13 +1,15 @@
 // The pixels of every image that has no file: drawn art (an SVG template rasterised), the plain
 // placeholder, or the fallback checker. Made once per Texture, on worker threads when asked
-// ahead (prepare_new), else at once when first wanted (take).
+// ahead (prepare_new), largest first, else at once when first wanted (take).
 //
 // The workers only rasterise and fill shapes; labels need the fonts, which belong to the
 // thread that draws, so take() writes them. A drawing whose template is missing or broken is
 // reported once and made as its plain placeholder instead.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/handles.h"
@@ -17,8 +19,10 @@ namespace engine::sdl {
 
 class Pictures {
   public:
-    // Both must outlive the pictures. `workers` 0 makes everything on the calling thread.
-    Pictures(SdlFonts& fonts, TextureCache& textures, unsigned workers = default_workers());
+    // Both must outlive the pictures. `workers` 0 makes everything on the calling thread. With
+    // `cache_dir`, drawings are kept there between runs (see picture_cache.h).
+    Pictures(SdlFonts& fonts, TextureCache& textures, unsigned workers = default_workers(),
+             std::optional<std::filesystem::path> cache_dir = std::nullopt);
     ~Pictures();
     Pictures(const Pictures&) = delete;
     Pictures& operator=(const Pictures&) = delete;

@@ -39,6 +39,8 @@ class Window {
     // e.g. "opengl" or "software".
     [[nodiscard]] std::string renderer_name() const;
     void present() { SDL_RenderPresent(renderer_.get()); }
+    // Waits for the display's refresh at each present from now on (or stops waiting).
+    void set_vsync(bool on) { SDL_RenderSetVSync(renderer_.get(), on ? 1 : 0); }
 
     // The window size that fits the design (width × height) into the usable display area.
     [[nodiscard]] static Size fit_to_display(Size design, Size usable);

@@ -1,0 +1,110 @@
+// The first frame of each screen after a scene change, drawn through the SDL canvas into a
+// 768 × 1024 software target on the real game and its drawn art: the step that replaces the
+// scene, making the new screen's pictures (on the worker threads) and drawing them. Timed once
+// with every drawing made afresh ("cold", the first start after the art changed) and once with
+// the drawings kept on disk by an earlier run ("kept", every later start).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/sdl/canvas.h"
+#include "engine/sdl/fonts.h"
+#include "engine/sdl/pictures.h"
+#include "engine/sdl/software_target.h"
+#include "game/activities/dressup/Dressup_playarea.h"
+#include "game/activities/makeup/Makeup_screen_playarea.h"
+#include "game/activities/spa/spa_screen_playarea.h"
+#include "game/screens/Description_screen.h"
+#include "game/screens/GamesLink_Screen.h"
+#include "game/screens/HelloWorld.h"
+#include "game/screens/level_screen.h"
+#include "game_harness.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A launched game drawn once on its first screen, ready to change scenes.
+class Drawn {
+  public:
+    explicit Drawn(std::optional<std::filesystem::path> cache)
+        : pictures_(fonts_, game_.engine().textures(), engine::sdl::Pictures::default_workers(),
+                    std::move(cache)) {
+        std::string error;
+        target_ = engine::sdl::SoftwareTarget::create(error);
+        canvas_ = std::make_unique<engine::sdl::SdlCanvas>(target_->renderer(), fonts_,
+                                                           game_.engine().textures(), &pictures_);
+        draw();
+    }
+
+    void draw() {
+        canvas_->begin_frame(game_.engine().win_size());
+        game_.engine().draw(*canvas_);
+        SDL_RenderPresent(target_->renderer());
+    }
+
+    GameHarness& game() { return game_; }
+
+  private:
+    GameHarness game_;
+    engine::AssetRoots roots_{{QUILLORA_ASSETS_DIR}};
+    engine::sdl::SdlFonts fonts_{roots_};
+    engine::sdl::Pictures pictures_;
+    std::unique_ptr<engine::sdl::SoftwareTarget> target_;
+    std::unique_ptr<engine::sdl::SdlCanvas> canvas_;
+};
+
+// Milliseconds from the scene change to the end of the new screen's first drawing.
+template <class Screen>
+double first_frame_ms(const std::optional<std::filesystem::path>& cache) {
+    Drawn drawn(cache);
+    const Clock::time_point start = Clock::now();
+    framework::go_to<Screen>();
+    drawn.game().step_frames(1);
+    drawn.draw();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+template <class Screen>
+void BM_FirstFrameAfterSceneChange(benchmark::State& state) {
+    const bool kept = state.range(0) != 0;
+    TempDir dir;
+    std::optional<std::filesystem::path> cache;
+    if (kept) {
+        cache = dir.path();
+        first_frame_ms<Screen>(cache);
+    }
+    for (auto _ : state) {
+        state.SetIterationTime(first_frame_ms<Screen>(cache) / 1000.0);
+    }
+    state.SetLabel(kept ? "kept" : "cold");
+}
+
+#define SCENE_CHANGE(Screen)                                                                    \
+    BENCHMARK_TEMPLATE(BM_FirstFrameAfterSceneChange, Screen)                                   \
+        ->ArgName("kept")                                                                       \
+        ->Arg(0)                                                                                \
+        ->Arg(1)                                                                                \
+        ->UseManualTime()                                                                       \
+        ->Iterations(1)                                                                         \
+        ->Repetitions(10)                                                                       \
+        ->ReportAggregatesOnly(true)                                                            \
+        ->ComputeStatistics(                                                                    \
+            "max",                                                                              \
+            [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }) \
+        ->Unit(benchmark::kMillisecond)
+
+SCENE_CHANGE(HelloWorld);
+SCENE_CHANGE(level_screen);
+SCENE_CHANGE(Description_screen);
+SCENE_CHANGE(GamesLink_Screen);
+SCENE_CHANGE(spa_screen_playarea);
+SCENE_CHANGE(Makeup_screen_playarea);
+SCENE_CHANGE(Dressup_playarea);
+
+}  // namespace
