@@ -29,35 +29,49 @@ build_fuzzers() {
     cmake --build --preset fuzz -j"$(job_count)" --target quillora_fuzzers
 }
 
-# One monkey: every other seed plays with a simulated banner, so both touch paths get played.
-# Writes DIR/SEED.out (the summary), DIR/SEED.err, DIR/SEED.replay and DIR/SEED.status.
+# The shares of a monkey that plays deep into the activities: no back keys or bursts to end a
+# visit after a dozen events, and more drags, so the spa gets through several of its steps.
+DEEP_MONKEY=(--pct-back 0 --pct-burst 0 --pct-drag 50 --pct-tap 38)
+
+# One monkey: every other seed plays with a simulated banner, so both touch paths get played;
+# with DEEP set, with the DEEP_MONKEY shares. Writes DIR/SEED.out (the summary), DIR/SEED.err,
+# DIR/SEED.replay and DIR/SEED.status.
 one_monkey() {
-    local seed=$1 events=$2 dir=$3
-    local banner=()
+    local seed=$1 events=$2 dir=$3 deep=${4:-}
+    local extra=()
     if ((seed % 2 == 0)); then
-        banner=(--banner-scale 0.85)
+        extra=(--banner-scale 0.85)
+    fi
+    if [[ -n "$deep" ]]; then
+        extra+=("${DEEP_MONKEY[@]}")
     fi
     local status=0
-    sanitizer_env "$ASAN_BUILD/desktop/quillora" monkey --seed "$seed" --events "$events" "${banner[@]}" \
+    sanitizer_env "$ASAN_BUILD/desktop/quillora" monkey --seed "$seed" --events "$events" "${extra[@]}" \
         --script-out "$dir/$seed.replay" >"$dir/$seed.out" 2>"$dir/$seed.err" || status=$?
     echo "$status" >"$dir/$seed.status"
 }
 
-# monkey_runs FIRST_SEED COUNT EVENTS [PARALLEL]: COUNT monkeys of EVENTS events, PARALLEL at a
-# time (default: one per core). Fails when any of them finds something.
+# monkey_runs FIRST_SEED COUNT EVENTS [PARALLEL [DEEP_EVERY]]: COUNT monkeys of EVENTS events,
+# PARALLEL at a time (default: one per core), every DEEP_EVERY-th seed a deep one (default: none).
+# Fails when any of them finds something.
 monkey_runs() {
-    local first=$1 count=$2 events=$3 parallel=${4:-$(job_count)}
+    local first=$1 count=$2 events=$3 parallel=${4:-$(job_count)} deep_every=${5:-0}
     local dir=$RELIABILITY_DIR/monkey
     local started=$SECONDS running=0 seed
     rm -rf "$dir"
     mkdir -p "$dir"
-    echo "=== reliability: monkey, $count seeds from $first, $events events each, $parallel at a time"
+    echo "=== reliability: monkey, $count seeds from $first, $events events each, $parallel at a time$(
+        ((deep_every > 0)) && echo ", every ${deep_every}th deep")"
     for ((seed = first; seed < first + count; seed++)); do
         if ((running >= parallel)); then
             wait -n
             running=$((running - 1))
         fi
-        one_monkey "$seed" "$events" "$dir" &
+        local deep=
+        if ((deep_every > 0 && seed % deep_every == 0)); then
+            deep=1
+        fi
+        one_monkey "$seed" "$events" "$dir" "$deep" &
         running=$((running + 1))
     done
     wait
@@ -71,8 +85,39 @@ monkey_runs() {
             echo "--- its events are in $dir/$seed.replay; the command is in its first line"
         fi
     done
+    monkey_totals "$dir"
     echo "=== reliability: monkey, $((count * events)) events in $((SECONDS - started)) s"
     return "$failed"
+}
+
+# monkey_totals DIR: the figures of all the summaries in DIR together: runs that found something,
+# long frames, each screen's peak nodes and memory, the spa's furthest step, the items chosen.
+monkey_totals() {
+    cat "$1"/*.out | awk '
+        /^quillora monkey: seed/ { runs++ }
+        /frames over .* ms of CPU$/ { long += $1; over = $4 }
+        /^  screen / {
+            name = $2; sub(/:$/, "", name)
+            if ($4 > nodes[name]) nodes[name] = $4
+            if ($6 + 0 > memory[name]) memory[name] = $6 + 0
+        }
+        /^  activities: / {
+            if ($3 == "all") spa = 18; else if ($5 > spa) spa = $5
+            for (i = 1; i <= NF; i++) {
+                if ($i == "makeup") makeup += $(i + 1)
+                if ($i == "dress-up") dressup += $(i + 1)
+            }
+        }
+        END {
+            printf "=== monkey totals over %d runs: %d frames over %s ms of CPU\n", runs, long, over
+            for (name in nodes) printf "    %-26s peak %4d nodes, %6.1f MiB in use\n", name, nodes[name], memory[name] | "sort"
+            close("sort")
+            progress = spa > 17 ? "all 17 steps done" : "furthest step " spa " of 17"
+            printf "    spa: %s; makeup: %d items chosen; dress-up: %d items chosen\n", progress, makeup, dressup
+        }'
+    local found
+    found=$(grep -l "FOUND" "$1"/*.err 2>/dev/null | wc -l)
+    echo "    runs with a finding: $found"
 }
 
 # fuzz_runs SECONDS: every fuzzer at once for SECONDS, each from its seed corpus in tests/fuzz/

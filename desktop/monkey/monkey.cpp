@@ -1,6 +1,7 @@
 #include "desktop/monkey/monkey.h"
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,7 @@
 #include "engine/platform/file_store.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/text_measurer.h"
+#include "game/activities/spa/spa_screen_playarea.h"
 #include "game/app/globals.h"
 
 namespace desktop {
@@ -33,6 +35,8 @@ using Finding = std::optional<std::string>;
 
 constexpr engine::Rect kDesign{0, 0, 768, 1024};
 constexpr long kScriptMarkEvery = 100;
+// The makeup table and the dress-up room play it for every item chosen, and only then.
+constexpr std::string_view kItemChosenSound = "texture_change.mp3";
 
 // The host's toasts are for eyes; the monkey has none.
 class NoPresenter : public HostPresenter {
@@ -102,6 +106,15 @@ class MonkeyGame {
                                     &device_, &text_},
                    assets) {
         desktop_host_.set_clock(engine_time);
+        sound_.observer = [this](const engine::headless::RecordingSoundPlayer::Call& call) {
+            if (call.kind != engine::headless::RecordingSoundPlayer::Kind::effect) {
+                return;
+            }
+            ++effects_played_;
+            if (call.file == kItemChosenSound) {
+                ++peaks_of_running_screen().items_chosen;
+            }
+        };
         session_.engine().set_scene_observer([this, &trace](engine::Scene& scene) {
             const std::string_view screen = screen_of(scene);
             trace.write(trace.event("scene").field("screen", screen));
@@ -114,6 +127,11 @@ class MonkeyGame {
 
     [[nodiscard]] MonkeyStats& stats() { return stats_; }
     [[nodiscard]] engine::Engine& engine() { return session_.engine(); }
+    // Called after the frame of each touch-down outside a burst that played a sound, with the
+    // point and the running scene.
+    void on_sounding_touch_down(std::function<void(engine::Vec2, const engine::Node&)> call) {
+        on_sounding_touch_down_ = std::move(call);
+    }
 
     Finding run(const ReplayCommand& command) {
         switch (command.kind) {
@@ -158,9 +176,17 @@ class MonkeyGame {
         const engine::Scene* scene = engine().running_scene();
         const std::size_t nodes = scene ? scene->subtree_size() : 0;
         stats_.peak_nodes = std::max(stats_.peak_nodes, nodes);
-        stats_.peak_resident = std::max(stats_.peak_resident, resident_bytes());
-        if (const auto live = sanitizer_live_bytes()) {
+        const std::size_t resident = resident_bytes();
+        const std::optional<std::size_t> live = sanitizer_live_bytes();
+        stats_.peak_resident = std::max(stats_.peak_resident, resident);
+        if (live) {
             stats_.peak_live = std::max(stats_.peak_live.value_or(0), *live);
+        }
+        if (scene != nullptr) {
+            // As memory_in_use() measures it.
+            ScreenPeaks& peaks = peaks_of_running_screen();
+            peaks.nodes = std::max(peaks.nodes, nodes);
+            peaks.memory = std::max(peaks.memory, live.value_or(resident));
         }
         return freeze_.event(engine().time(), can_take_touch(engine()));
     }
@@ -173,6 +199,25 @@ class MonkeyGame {
     }
 
   private:
+    ScreenPeaks& peaks_of_running_screen() {
+        const engine::Scene* scene = engine().running_scene();
+        const std::string_view screen = scene ? screen_of(*scene) : std::string_view();
+        const auto found = stats_.peaks.find(screen);
+        return found != stats_.peaks.end() ? found->second : stats_.peaks[std::string(screen)];
+    }
+
+    // How far the spa has got, when it is the running screen.
+    void note_spa_step() {
+        const engine::Scene* scene = engine().running_scene();
+        if (scene == nullptr || scene->children().empty()) {
+            return;
+        }
+        if (const auto* spa =
+                dynamic_cast<const spa_screen_playarea*>(scene->children().front().get())) {
+            stats_.spa_furthest_step = std::max(stats_.spa_furthest_step, spa->tool_needto_use);
+        }
+    }
+
     // One frame, measured; nothing happens while the game is in the background.
     Finding frame() {
         engine::Engine& engine = session_.engine();
@@ -188,6 +233,8 @@ class MonkeyGame {
             stats_.worst_frame = engine.frame();
             stats_.worst_frame_event = stats_.events;
         }
+        stats_.long_frames += cpu > kLongFrameSeconds ? 1 : 0;
+        note_spa_step();
         if (cpu > kSlowFrameSeconds) {
             return "not responding: frame " + std::to_string(engine.frame()) + " took " +
                    std::to_string(static_cast<int>(cpu * 1000)) + " ms of CPU";
@@ -206,7 +253,16 @@ class MonkeyGame {
 
     Finding touch(engine::TouchPhase phase, engine::Vec2 design) {
         engine().queue_touch(phase, 0, engine().world_to_view(design));
-        return deliver();
+        if (together_ || phase != engine::TouchPhase::began) {
+            return deliver();
+        }
+        const long effects = effects_played_;
+        Finding finding = frame();
+        const engine::Scene* scene = engine().running_scene();
+        if (effects_played_ > effects && scene != nullptr && on_sounding_touch_down_) {
+            on_sounding_touch_down_(design, *scene);
+        }
+        return finding;
     }
 
     // The frame that delivers the queued input, unless a burst gathers it.
@@ -239,6 +295,8 @@ class MonkeyGame {
     MonkeyStats stats_;
     FreezeWatch freeze_;
     GrowthWatch growth_;
+    long effects_played_ = 0;
+    std::function<void(engine::Vec2, const engine::Node&)> on_sounding_touch_down_;
     std::optional<std::string> entered_;  // a visit began; sampled after its first frame
     bool together_ = false;               // inside a burst
     GameSession session_;
@@ -290,6 +348,9 @@ int run_monkey(const MonkeyOptions& options, std::ostream& out, std::ostream& er
     MonkeyGame game(options, err, *assets, run->data_dir, *trace);
     MonkeyEvents events(seed, EventShares{options.pct_tap, options.pct_drag, options.pct_back,
                                           options.pct_lifecycle, options.pct_burst});
+    game.on_sounding_touch_down([&events](engine::Vec2 point, const engine::Node& now) {
+        events.touched_down(point, now);
+    });
     MonkeyStats& stats = game.stats();
     stats.seed = seed;
     Finding finding;

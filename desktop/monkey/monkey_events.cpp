@@ -7,7 +7,11 @@ namespace {
 
 using Kind = ReplayCommand::Kind;
 
-constexpr int kMaxMonkeyDragSteps = 30;
+constexpr int kMaxMonkeyDragSteps = 20;
+constexpr int kMinAcrossSteps = 10;
+constexpr int kMaxAcrossSteps = 40;
+constexpr int kMinWorkSteps = 20;
+constexpr int kMaxWorkSteps = 60;
 constexpr float kNearReach = 250;
 constexpr int kMaxBackgroundFrames = 30;
 constexpr int kMaxBurstEvents = 3;
@@ -104,9 +108,19 @@ MonkeyEvent MonkeyEvents::next(const engine::Node* scene) {
         }
         case MonkeyEventKind::drag: {
             ReplayCommand drag = command(Kind::drag);
-            drag.from = targets_.pick(rng_);
-            drag.to = uniform(rng_, 0, 1) == 0 ? targets_.pick(rng_) : near(drag.from);
-            drag.steps = uniform(rng_, 1, kMaxMonkeyDragSteps);
+            if (const auto path = targets_.pick_drag(rng_)) {
+                drag.from = path->from;
+                drag.to = path->to;
+                // Across a node, the path is long and slow enough to work a tool over it; from
+                // a tool, slower still.
+                drag.steps = path->from_tool ? uniform(rng_, kMinWorkSteps, kMaxWorkSteps)
+                             : path->across  ? uniform(rng_, kMinAcrossSteps, kMaxAcrossSteps)
+                                             : uniform(rng_, 1, kMaxMonkeyDragSteps);
+            } else {
+                drag.from = targets_.pick(rng_);
+                drag.to = near(drag.from);
+                drag.steps = uniform(rng_, 1, kMaxMonkeyDragSteps);
+            }
             event.commands.push_back(drag);
             break;
         }

@@ -41,6 +41,11 @@ class MonkeyEvents {
 
     // The next event for the running scene `scene` (null before the first scene).
     [[nodiscard]] MonkeyEvent next(const engine::Node* scene);
+    // A touch-down at `point` played a sound; `now` is the scene after its frame (see
+    // TouchTargets::touched_down).
+    void touched_down(engine::Vec2 point, const engine::Node& now) {
+        targets_.touched_down(point, now);
+    }
 
   private:
     [[nodiscard]] MonkeyEventKind draw_kind();

@@ -122,10 +122,13 @@ ParsedMonkeyOptions parse_monkey_options(const std::vector<std::string_view>& ar
 std::string monkey_usage() {
     return R"(Usage: quillora monkey [OPTIONS]
 
-Plays the game headless with a seeded stream of random events: taps and drags (mostly on the
-nodes shown on the screen), back keys, background/foreground, bursts of two or three taps and
-back keys in one frame, and waits. Stops at the first
-crash, freeze, slow frame or growth across visits to a screen, naming the seed and the event.
+Plays the game headless with a seeded stream of random events: taps (mostly on the nodes shown
+on the screen), drags (mostly from a shown node on to or across another, likelier from one that
+moves or from a tool it picked up before), back keys, background/foreground, bursts of two or
+three taps and back keys in one frame, and waits. Stops at the first crash, freeze, slow frame or
+growth across visits to a screen, naming the seed and the event. The summary gives each screen's
+peak nodes and memory, and how far the activities got: the spa's furthest step and the items
+chosen in the makeup and dress-up rooms.
 
 Options:
   --events N          events to send (default 10000)

@@ -1,6 +1,11 @@
 #include "desktop/monkey/monkey_stats.h"
 
+#include <array>
 #include <cstdio>
+#include <string_view>
+#include <utility>
+
+#include "game/activities/spa/spa_screen_playarea.h"
 
 namespace desktop {
 namespace {
@@ -16,6 +21,12 @@ std::string fixed(double value, int decimals) {
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
 }
+
+// The screens where the player chooses items, by the names the summary gives them.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kChoosingActivities{{
+    {"Makeup_screen_playarea", "makeup"},
+    {"Dressup_playarea", "dress-up"},
+}};
 
 }  // namespace
 
@@ -38,6 +49,28 @@ void print_summary(const MonkeyStats& stats, std::ostream& out) {
         << stats.peak_nodes << " nodes; peak resident " << mebibytes(stats.peak_resident);
     if (stats.peak_live) {
         out << " (live heap " << mebibytes(*stats.peak_live) << ")";
+    }
+    out << '\n';
+    out << "  " << stats.long_frames << " frames over " << fixed(kLongFrameSeconds * 1000.0, 1)
+        << " ms of CPU\n";
+    for (const auto& [screen, peaks] : stats.peaks) {
+        out << "  screen " << screen << ": peak " << peaks.nodes << " nodes, "
+            << mebibytes(peaks.memory) << " in use";
+        if (peaks.items_chosen > 0) {
+            out << ", " << peaks.items_chosen << " items chosen";
+        }
+        out << '\n';
+    }
+    out << "  activities: spa ";
+    if (stats.spa_furthest_step > spa_screen_playarea::kSteps) {
+        out << "all " << spa_screen_playarea::kSteps << " steps done";
+    } else {
+        out << "furthest step " << stats.spa_furthest_step << " of " << spa_screen_playarea::kSteps;
+    }
+    for (const auto& [screen, name] : kChoosingActivities) {
+        const auto found = stats.peaks.find(screen);
+        out << "; " << name << ' ' << (found == stats.peaks.end() ? 0 : found->second.items_chosen)
+            << " items chosen";
     }
     out << '\n';
 }

@@ -13,6 +13,16 @@
 
 namespace desktop {
 
+// The highs of one screen class over all its visits, after every event.
+struct ScreenPeaks {
+    std::size_t nodes = 0;
+    std::size_t memory = 0;  // memory_in_use(): the live heap under the sanitizers, else resident
+    long items_chosen = 0;   // "texture_change.mp3" effects while it ran: a makeup or dress-up pick
+};
+
+// A frame over this much CPU is counted; one over kSlowFrameSeconds stops the run.
+inline constexpr double kLongFrameSeconds = 1.0 / 60.0;
+
 struct MonkeyStats {
     std::uint32_t seed = 0;
     long events = 0;
@@ -25,6 +35,9 @@ struct MonkeyStats {
     double worst_frame_seconds = 0;
     std::uint64_t worst_frame = 0;
     long worst_frame_event = 0;
+    long long_frames = 0;                                   // over kLongFrameSeconds
+    std::map<std::string, ScreenPeaks, std::less<>> peaks;  // per screen class
+    int spa_furthest_step = 0;  // the highest tool_needto_use seen; 18 once all 17 are done
     std::size_t peak_nodes = 0;
     std::size_t peak_resident = 0;
     std::optional<std::size_t> peak_live;  // under the sanitizers

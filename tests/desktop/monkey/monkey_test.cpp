@@ -7,6 +7,7 @@
 
 #include "desktop/cli.h"
 #include "desktop/monkey/monkey_options.h"
+#include "desktop/monkey/monkey_stats.h"
 #include "desktop/shared/temp_dir.h"
 
 namespace desktop {
@@ -189,11 +190,49 @@ TEST_F(MonkeyRun, SummaryCountsEveryEventAndNamesTheScreens) {
         << err_.str();
     const std::string summary = out_.str();
     EXPECT_NE(summary.find("seed 3, 500 events"), std::string::npos) << summary;
-    for (const char* part : {"tap ", "drag ", "back ", "lifecycle ", "burst ", "wait ",
-                             "Loading_Screen 1", "HelloWorld", "worst frame", "peak"}) {
+    for (const char* part :
+         {"tap ", "drag ", "back ", "lifecycle ", "burst ", "wait ", "Loading_Screen 1",
+          "HelloWorld", "worst frame", "peak", "screen HelloWorld: peak ", " in use",
+          "frames over 16.7 ms", "activities: spa ", "; makeup ", "; dress-up "}) {
         EXPECT_NE(summary.find(part), std::string::npos) << part << " in\n" << summary;
     }
 }
+
+struct ActivityCase {
+    int spa_step;
+    long makeup_items;
+    long dressup_items;
+    std::string line;
+};
+
+class MonkeyActivities : public testing::TestWithParam<ActivityCase> {};
+
+TEST_P(MonkeyActivities, SummaryTellsHowFarEachActivityGot) {
+    MonkeyStats stats;
+    stats.spa_furthest_step = GetParam().spa_step;
+    stats.peaks["HelloWorld"] = {76, 3 * 1024 * 1024, 0};
+    if (GetParam().makeup_items > 0) {
+        stats.peaks["Makeup_screen_playarea"] = {90, 1024 * 1024, GetParam().makeup_items};
+    }
+    stats.peaks["Dressup_playarea"] = {158, 1024 * 1024, GetParam().dressup_items};
+    std::ostringstream out;
+    print_summary(stats, out);
+    EXPECT_NE(out.str().find("  activities: " + GetParam().line + "\n"), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("  screen HelloWorld: peak 76 nodes, 3.0 MiB in use\n"),
+              std::string::npos)
+        << out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MonkeyActivities,
+    testing::Values(
+        ActivityCase{0, 0, 0,
+                     "spa furthest step 0 of 17; makeup 0 items chosen; dress-up 0 items chosen"},
+        ActivityCase{5, 12, 3,
+                     "spa furthest step 5 of 17; makeup 12 items chosen; dress-up 3 items chosen"},
+        ActivityCase{18, 1, 40,
+                     "spa all 17 steps done; makeup 1 items chosen; dress-up 40 items chosen"}));
 
 }  // namespace
 }  // namespace desktop
