@@ -116,7 +116,8 @@ monkey_totals() {
             printf "    spa: %s; makeup: %d items chosen; dress-up: %d items chosen\n", progress, makeup, dressup
         }'
     local found
-    found=$(grep -l "FOUND" "$1"/*.err 2>/dev/null | wc -l)
+    # grep finds nothing in a clean run; that is not a failure of the stage.
+    found=$(grep -l "FOUND" "$1"/*.err 2>/dev/null | wc -l || true)
     echo "    runs with a finding: $found"
 }
 
