@@ -3,16 +3,23 @@
 // scene, making the new screen's pictures (on the worker threads) and drawing them. Timed once
 // with every drawing made afresh ("cold", the first start after the art changed) and once with
 // the drawings kept on disk by an earlier run ("kept", every later start).
+//
+// BM_ColdStartThroughScreens follows one start after the art changed: the first screen drawn
+// with an empty cache, the loading screen's ten seconds (in which the window player fills the
+// cache in the background, "filled" 1; "fill_ms" is how long that took, to compare with the
+// loading screen's 10000), then every screen's first frame in turn, each a counter in ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/sdl/canvas.h"
 #include "engine/sdl/fonts.h"
+#include "engine/sdl/picture_cache_filler.h"
 #include "engine/sdl/pictures.h"
 #include "engine/sdl/software_target.h"
 #include "game/activities/dressup/Dressup_playarea.h"
@@ -49,6 +56,7 @@ class Drawn {
     }
 
     GameHarness& game() { return game_; }
+    const engine::AssetRoots& roots() const { return roots_; }
 
   private:
     GameHarness game_;
@@ -59,15 +67,24 @@ class Drawn {
     std::unique_ptr<engine::sdl::SdlCanvas> canvas_;
 };
 
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 // Milliseconds from the scene change to the end of the new screen's first drawing.
 template <class Screen>
-double first_frame_ms(const std::optional<std::filesystem::path>& cache) {
-    Drawn drawn(cache);
+double change_to(Drawn& drawn) {
     const Clock::time_point start = Clock::now();
     framework::go_to<Screen>();
     drawn.game().step_frames(1);
     drawn.draw();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return ms_since(start);
+}
+
+template <class Screen>
+double first_frame_ms(const std::optional<std::filesystem::path>& cache) {
+    Drawn drawn(cache);
+    return change_to<Screen>(drawn);
 }
 
 template <class Screen>
@@ -106,5 +123,48 @@ SCENE_CHANGE(GamesLink_Screen);
 SCENE_CHANGE(spa_screen_playarea);
 SCENE_CHANGE(Makeup_screen_playarea);
 SCENE_CHANGE(Dressup_playarea);
+
+// Every screen in the order a child meets them.
+const std::pair<const char*, double (*)(Drawn&)> kJourney[] = {
+    {"HelloWorld", change_to<HelloWorld>},
+    {"level_screen", change_to<level_screen>},
+    {"Description_screen", change_to<Description_screen>},
+    {"GamesLink_Screen", change_to<GamesLink_Screen>},
+    {"spa_screen_playarea", change_to<spa_screen_playarea>},
+    {"Makeup_screen_playarea", change_to<Makeup_screen_playarea>},
+    {"Dressup_playarea", change_to<Dressup_playarea>},
+};
+
+void BM_ColdStartThroughScreens(benchmark::State& state) {
+    const bool filled = state.range(0) != 0;
+    for (auto _ : state) {
+        TempDir dir;
+        Drawn drawn(dir.path());
+        if (filled) {
+            const Clock::time_point start = Clock::now();
+            engine::sdl::PictureCacheFiller filler(drawn.roots(), drawn.game().engine().catalogue(),
+                                                   dir.path());
+            filler.wait();
+            state.counters["fill_ms"] = ms_since(start);
+        }
+        double slowest = 0;
+        for (const auto& [name, change] : kJourney) {
+            const double ms = change(drawn);
+            state.counters[name] = ms;
+            slowest = std::max(slowest, ms);
+        }
+        state.SetIterationTime(slowest / 1000.0);
+    }
+    state.SetLabel(filled ? "filled" : "cold");
+}
+BENCHMARK(BM_ColdStartThroughScreens)
+    ->ArgName("filled")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -78,7 +78,7 @@ echo "replay with one shot line, cold: ${rc} ms   (${replay_cold[*]})"
 echo "replay with one shot line, kept: ${rk} ms   (${replay_kept[*]})"
 if [[ -x "$scenes" ]]; then
     echo "first frame after a scene change (ms, median and slowest of ten):"
-    "$scenes" --benchmark_format=csv 2>/dev/null |
+    "$scenes" --benchmark_filter=FirstFrameAfterSceneChange --benchmark_format=csv 2>/dev/null |
         awk -F, '/_median"|_max"/ {
             name = $1; gsub(/"/, "", name)
             screen = name; sub(/^BM_FirstFrameAfterSceneChange</, "", screen); sub(/>.*/, "", screen)
@@ -86,4 +86,18 @@ if [[ -x "$scenes" ]]; then
             stat = (name ~ /_median$/) ? "median" : "slowest"
             printf "  %-24s %-5s %-8s %6.1f\n", screen, kind, stat, $3
         }'
+    # One start after the art changed, screen after screen, with and without the cache filled in
+    # the background during the loading screen (which lasts 10000 ms).
+    echo "a cold start, then each screen's first frame in turn (ms, median of five starts):"
+    for filled in 0 1; do
+        "$scenes" --benchmark_filter="ColdStartThroughScreens/filled:$filled" \
+            --benchmark_format=csv 2>/dev/null |
+            awk -F, -v filled="$filled" '
+                NR == 1 { for (i = 1; i <= NF; ++i) { c = $i; gsub(/"/, "", c); col[i] = c } next }
+                /_median"/ {
+                    printf "  %s:", filled ? "filled while loading" : "not filled          "
+                    for (i = 11; i <= NF; ++i) if ($i != "") printf " %s %.1f", col[i], $i
+                    printf "\n"
+                }'
+    done
 fi

@@ -19,6 +19,7 @@
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/input.h"
 #include "engine/sdl/picture_cache.h"
+#include "engine/sdl/picture_cache_filler.h"
 #include "engine/sdl/pictures.h"
 #include "engine/sdl/sound_player.h"
 #include "engine/sdl/text_measurer.h"
@@ -149,6 +150,7 @@ class Player {
                                std::to_string(static_cast<int>(
                                    seconds_between(started, work_end) * 1000.0 + 0.5)) +
                                " ms after start");
+                start_filling_cache();
             }
             if (std::string now_showing = screen_name(engine); now_showing != screen) {
                 report_frame_times(screen);
@@ -161,6 +163,14 @@ class Player {
     }
 
   private:
+    // Makes the drawings no screen has shown yet into the disk cache, behind the game's frames.
+    void start_filling_cache() {
+        if (auto dir = engine::sdl::PictureCache::default_dir()) {
+            filler_ = std::make_unique<engine::sdl::PictureCacheFiller>(
+                session_.engine().asset_roots(), session_.engine().catalogue(), std::move(*dir));
+        }
+    }
+
     double engine_time() const {
         const engine::Engine* engine = engine::Engine::current();
         return engine ? engine->time() : 0.0;
@@ -248,6 +258,8 @@ class Player {
     std::unique_ptr<engine::sdl::InputMapper> input_;
     FrameStats stats_;
     FrameStats present_stats_;
+    // Last, so that its thread stops first.
+    std::unique_ptr<engine::sdl::PictureCacheFiller> filler_;
     bool quit_ = false;
     bool screenshot_due_ = false;
 };
