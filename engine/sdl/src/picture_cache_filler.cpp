@@ -20,11 +20,14 @@ int pixels(float points) {
 }
 
 // Runs the calling thread only when no other thread of the machine wants the processor, so
-// that the game's frames and its own picture workers always come first.
+// that the game's frames and its own picture workers always come first. Where the system has no
+// idle class the thread keeps its normal priority.
 void run_when_idle() {
+#ifdef SCHED_IDLE
     sched_param param{};
     param.sched_priority = 0;
     pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+#endif
 }
 
 }  // namespace
