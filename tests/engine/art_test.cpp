@@ -110,7 +110,7 @@ class ArtPictures : public testing::Test {
     }
     ImageLook look(const std::string& file) {
         ImageLook l(Shape::rect, {255, 0, 0, 255}, "Go & play");
-        l.art = ArtSpec{file, {{"ink", "#00ff00"}}};
+        l.art = ImageArt{file, {{"ink", "#00ff00"}}};
         return l;
     }
     TempDir dir_;

@@ -180,17 +180,17 @@ struct ArtClause {
 
     // The values of the item at `index` of its line (0 on a plain line), numbered `n`: each
     // list gives its element at index modulo its length, and "%d" in a value becomes n.
-    [[nodiscard]] ArtSpec chosen(std::size_t index, long n) const {
-        ArtSpec spec{file, {{"n", std::to_string(n)}}};
+    [[nodiscard]] ImageArt chosen(std::size_t index, long n) const {
+        ImageArt art{file, {{"n", std::to_string(n)}}};
         for (const auto& [key, list] : values) {
             std::string value = list[index % list.size()];
             for (std::size_t at = value.find("%d"); at != std::string::npos;
                  at = value.find("%d", at)) {
                 value.replace(at, 2, std::to_string(n));
             }
-            spec.values.emplace_back(key, std::move(value));
+            art.values.emplace_back(key, std::move(value));
         }
-        return spec;
+        return art;
     }
 };
 

@@ -36,7 +36,7 @@ namespace engine {
 struct ImageLook;
 
 // The template of an image and its parameter values, already chosen for that one image.
-struct ArtSpec {
+struct ImageArt {
     std::string file;  // under "art/" in the asset roots
     std::vector<std::pair<std::string, std::string>> values;
 };

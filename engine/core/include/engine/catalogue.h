@@ -40,7 +40,7 @@ struct ImageLook {
     Shape shape;
     Color4B fill;
     std::string label;
-    std::optional<ArtSpec> art;  // drawn from a template when set
+    std::optional<ImageArt> art;  // drawn from a template when set
 };
 
 struct CatalogueEntry {
