@@ -17,6 +17,7 @@
 #include "engine/platform/file_store.h"
 #include "engine/sdl/canvas.h"
 #include "engine/sdl/fonts.h"
+#include "engine/sdl/gl_driver_warmup.h"
 #include "engine/sdl/input.h"
 #include "engine/sdl/picture_cache.h"
 #include "engine/sdl/picture_cache_filler.h"
@@ -90,10 +91,19 @@ class Player {
         pictures_ = std::make_unique<engine::sdl::Pictures>(
             fonts_, session_.engine().textures(), engine::sdl::Pictures::default_workers(),
             engine::sdl::PictureCache::default_dir());
+        // The GL driver is loaded while the display connection opens. Started after the picture
+        // workers, since starting a thread waits for a library that is being loaded.
+        using engine::sdl::GlDriverWarmup;
+        warmup_ = std::make_unique<GlDriverWarmup>(
+            GlDriverWarmup::mesa_driver_files(GlDriverWarmup::this_system()));
         pictures_->prepare_new();
         window_ = engine::sdl::Window::create(window_options, error);
         if (!window_) {
             return false;
+        }
+        if (const auto driver = warmup_->wait()) {
+            log_.write(engine::LogLevel::info, "desktop",
+                       "GL driver loaded ahead: " + driver->string());
         }
         session_.engine().set_frame_size(window_->size());
         canvas_ = std::make_unique<engine::sdl::SdlCanvas>(
@@ -253,6 +263,7 @@ class Player {
     engine::sdl::SdlSoundPlayer sound_;
     GameSession session_;
     std::unique_ptr<engine::sdl::Pictures> pictures_;
+    std::unique_ptr<engine::sdl::GlDriverWarmup> warmup_;
     std::unique_ptr<engine::sdl::Window> window_;
     std::unique_ptr<engine::sdl::SdlCanvas> canvas_;
     std::unique_ptr<engine::sdl::InputMapper> input_;
