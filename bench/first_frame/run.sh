@@ -55,6 +55,10 @@ replay_ms() {
 
 printf 'shot first\n' >"$work/one_shot.replay"
 play=("$player" --verbose --mute --window 576x768 --data-dir "$work/data")
+# GL keeps the shaders it compiled in the same cache folder, as it does between any two starts
+# on a machine: one untimed start of each program fills it, so that no timed start compiles them.
+first_frame "$work/bare_window" >/dev/null
+first_frame "${play[@]}" >/dev/null
 bare=() cold=() kept=() replay_cold=() replay_kept=()
 for _ in $(seq 1 $starts); do
     bare+=("$(first_frame "$work/bare_window")")
