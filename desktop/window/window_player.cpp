@@ -88,9 +88,11 @@ class Player {
         // on worker threads while the window and its renderer come up.
         session_.launch();
         session_.engine().step();
+        // In R, G, B, A byte order: GL keeps its textures so and copies such pixels as they are,
+        // where ARGB ones are reordered on every upload.
         pictures_ = std::make_unique<engine::sdl::Pictures>(
             fonts_, session_.engine().textures(), engine::sdl::Pictures::default_workers(),
-            engine::sdl::PictureCache::default_dir());
+            engine::sdl::PictureCache::default_dir(), SDL_PIXELFORMAT_RGBA32);
         // The GL driver is loaded while the display connection opens. Started after the picture
         // workers, since starting a thread waits for a library that is being loaded.
         using engine::sdl::GlDriverWarmup;

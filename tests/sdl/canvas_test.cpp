@@ -3,9 +3,13 @@
 
 #include <vector>
 
+#include "engine/label.h"
 #include "engine/particles.h"
+#include "engine/sdl/pictures.h"
 #include "engine/sprite.h"
 #include "sdl_fixture.h"
+#include "text_cache.h"
+#include "texture_store.h"
 
 namespace quillora_test {
 namespace {
@@ -193,6 +197,77 @@ TEST_F(CanvasTest, ParticlesLightUpAroundTheirEffect) {
     }
     EXPECT_GT(lit_near, 20);
     EXPECT_EQ(lit_far, 0);
+}
+
+// The window hands its pictures out in GL's byte order; what is drawn must not change with it.
+TEST_F(CanvasTest, EveryKindOfPictureDrawsTheSameInEitherPixelFormat) {
+    write_png(assets_.path() / "photo.png", 64, 64, {10, 200, 30, 200});
+    add_sprite("photo.png", {200, 800})->set_scale(3);
+    add_sprite("named.png", {384, 512});
+    add_sprite("disc.png", {600, 300})->set_opacity(128);
+    auto* label = scene_->add_child(engine::Label::create_with_ttf("Glimmer", "fonts/x.ttf", 60));
+    label->set_position(384, 150);
+    label->set_color({250, 200, 40});
+    auto effect = engine::ParticleEffect::create("no-such-effect.plist");
+    ASSERT_TRUE(effect);
+    effect->set_position(600, 700);
+    scene_->add_child(std::move(effect));
+    for (int i = 0; i < 10; ++i) {
+        engine_->step();
+    }
+    const auto draw = [&](engine::sdl::SdlCanvas& canvas) {
+        canvas.begin_frame({768, 1024}, {20, 30, 40, 255});
+        engine_->draw(canvas);
+        std::vector<Color4B> pixels;
+        for (int y = 0; y < 1024; y += 3) {
+            for (int x = 0; x < 768; x += 3) {
+                pixels.push_back(target_->pixel(x, y));
+            }
+        }
+        return pixels;
+    };
+    const std::vector<Color4B> argb = draw(*canvas_);
+    engine::sdl::Pictures pictures(fonts_, engine_->textures(), 2, std::nullopt,
+                                   SDL_PIXELFORMAT_RGBA32);
+    engine::sdl::SdlCanvas rgba(target_->renderer(), fonts_, engine_->textures(), &pictures);
+    const std::vector<Color4B> in_rgba = draw(rgba);
+    ASSERT_EQ(argb.size(), in_rgba.size());
+    int differ = 0;
+    int lit = 0;
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        // Words blended into a picture round a few levels apart; a channel out of place would
+        // be off by far more.
+        differ += near_color(in_rgba[i], argb[i], 4) ? 0 : 1;
+        lit += argb[i].r + argb[i].g + argb[i].b > 200 ? 1 : 0;
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(lit, 1000) << "the scene draws something";
+}
+
+// One pixel format for every texture: a GL builds its drawing code per texture format, so a
+// frame mixing two pays for two.
+TEST_F(CanvasTest, TexturesOfEveryKindAreMadeInThePicturesFormat) {
+    write_png(assets_.path() / "photo.png", 64, 64, {10, 200, 30, 255});
+    engine::sdl::Pictures pictures(fonts_, engine_->textures(), 0, std::nullopt,
+                                   SDL_PIXELFORMAT_RGBA32);
+    engine::sdl::TextureStore store(target_->renderer(), pictures, engine_->textures());
+    engine::sdl::TextCache text(target_->renderer(), SDL_PIXELFORMAT_RGBA32);
+    const auto format = [](SDL_Texture* texture) {
+        Uint32 f = 0;
+        return texture && SDL_QueryTexture(texture, &f, nullptr, nullptr, nullptr) == 0 ? f : 0;
+    };
+    const struct {
+        const char* what;
+        SDL_Texture* texture;
+    } made[] = {
+        {"image file", store.get(engine_->textures().get("photo.png"))},
+        {"placeholder", store.get(engine_->textures().get("named.png"))},
+        {"particle dot", store.dot()},
+        {"text", text.get(fonts_.fallback(30), "Glimmer").texture},
+    };
+    for (const auto& m : made) {
+        EXPECT_EQ(format(m.texture), static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32)) << m.what;
+    }
 }
 
 TEST_F(CanvasTest, OverlayTextSitsInItsBoxInWindowPixels) {

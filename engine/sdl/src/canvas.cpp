@@ -39,7 +39,7 @@ struct SdlCanvas::Impl {
           own_pictures(given ? nullptr : std::make_unique<Pictures>(f, t)),
           pictures(given ? *given : *own_pictures),
           store(r, pictures, t),
-          text(r) {}
+          text(r, pictures.format()) {}
 
     SDL_Renderer* renderer;
     SdlFonts& fonts;

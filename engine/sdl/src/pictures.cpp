@@ -40,8 +40,18 @@ struct Plan {
     int width = 1;
     int height = 1;
     const PictureCache* cache = nullptr;
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
 
+    // The picture in `format`.
     [[nodiscard]] Made make() const {
+        Made made = make_argb();
+        if (made.surface && format != made.surface->format->format) {
+            made.surface.reset(SDL_ConvertSurfaceFormat(made.surface.get(), format, 0));
+        }
+        return made;
+    }
+
+    [[nodiscard]] Made make_argb() const {
         Made made;
         if (art) {
             if (cache) {
@@ -78,8 +88,9 @@ struct Pictures::Impl {
         std::future<Made> made;
     };
 
-    Impl(SdlFonts& f, TextureCache& t, unsigned count, std::optional<std::filesystem::path> dir)
-        : fonts(f), textures(t) {
+    Impl(SdlFonts& f, TextureCache& t, unsigned count, std::optional<std::filesystem::path> dir,
+         Uint32 fmt)
+        : fonts(f), textures(t), format(fmt) {
         if (dir) {
             cache.emplace(std::move(*dir));
         }
@@ -87,9 +98,10 @@ struct Pictures::Impl {
         // and frees it with its last surface. Holding the two formats the workers make surfaces
         // in for as long as they run means a format is never freed by one worker while another
         // takes it up.
-        for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888}) {
+        for (const Uint32 held :
+             {Uint32{SDL_PIXELFORMAT_ARGB8888}, Uint32{SDL_PIXELFORMAT_ABGR8888}, format}) {
             if (count > 0) {
-                held_formats.emplace_back(SDL_AllocFormat(format));
+                held_formats.emplace_back(SDL_AllocFormat(held));
             }
         }
         for (unsigned i = 0; i < count; ++i) {
@@ -134,6 +146,7 @@ struct Pictures::Impl {
         p->width = width;
         p->height = height;
         p->cache = cache ? &*cache : nullptr;
+        p->format = format;
         if (texture.source == TextureSource::placeholder && texture.look.art) {
             std::string error;
             p->art = textures.art().picture(texture.look, width, height, error);
@@ -187,6 +200,7 @@ struct Pictures::Impl {
 
     SdlFonts& fonts;
     TextureCache& textures;
+    Uint32 format;
     std::optional<PictureCache> cache;
     std::size_t seen = 0;
     std::unordered_map<const Texture*, Pending> pending;
@@ -203,10 +217,14 @@ struct Pictures::Impl {
 };
 
 Pictures::Pictures(SdlFonts& fonts, TextureCache& textures, unsigned workers,
-                   std::optional<std::filesystem::path> cache_dir)
-    : impl_(std::make_unique<Impl>(fonts, textures, workers, std::move(cache_dir))) {}
+                   std::optional<std::filesystem::path> cache_dir, Uint32 format)
+    : impl_(std::make_unique<Impl>(fonts, textures, workers, std::move(cache_dir), format)) {}
 
 Pictures::~Pictures() = default;
+
+Uint32 Pictures::format() const {
+    return impl_->format;
+}
 
 unsigned Pictures::default_workers() {
     return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);

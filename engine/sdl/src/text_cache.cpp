@@ -15,6 +15,9 @@ RenderedText TextCache::get(TTF_Font* font, std::string_view text) {
         // Wrap length 0: lines break at '\n' only.
         SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, key.second.c_str(),
                                                           SDL_Color{255, 255, 255, 255}, 0));
+        if (surface && surface->format->format != format_) {
+            surface.reset(SDL_ConvertSurfaceFormat(surface.get(), format_, 0));
+        }
         if (surface) {
             entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
             entry.width = surface->w;

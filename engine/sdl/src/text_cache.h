@@ -1,6 +1,6 @@
 // Rendered lines of text, kept per (font, text) as white-on-transparent textures so that one
-// texture serves every colour (the vertex colour tints it). Text that has not been drawn for
-// kKeepFrames frames is dropped, so changing labels do not pile up.
+// texture serves every colour (the vertex colour tints it), in the pixel format given. Text that
+// has not been drawn for kKeepFrames frames is dropped, so changing labels do not pile up.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ struct RenderedText {
 
 class TextCache {
   public:
-    explicit TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    TextCache(SDL_Renderer* renderer, Uint32 format) : renderer_(renderer), format_(format) {}
 
     // `text` may hold '\n' line breaks. Empty (null texture) when nothing could be rendered.
     [[nodiscard]] RenderedText get(TTF_Font* font, std::string_view text);
@@ -40,6 +40,7 @@ class TextCache {
         std::uint64_t last_used = 0;
     };
     SDL_Renderer* renderer_;
+    Uint32 format_;
     std::map<std::pair<TTF_Font*, std::string>, Entry, std::less<>> entries_;
     std::uint64_t frame_ = 0;
 };

@@ -87,11 +87,11 @@ SurfacePtr TextureStore::decode(const Texture& texture, std::string& error) cons
         error = "larger than " + std::to_string(max_side_) + " pixels a side";
         return nullptr;
     }
-    SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!argb) {
+    SurfacePtr converted(SDL_ConvertSurfaceFormat(loaded.get(), pictures_.format(), 0));
+    if (!converted) {
         error = SDL_GetError();
     }
-    return argb;
+    return converted;
 }
 
 TexturePtr TextureStore::upload(SDL_Surface* surface) const {
@@ -122,7 +122,10 @@ SDL_Texture* TextureStore::dot() {
                 row[x] = static_cast<std::uint32_t>(std::lround(255 * a * a)) << 24 | 0xffffffu;
             }
         }
-        dot_ = upload(surface.get());
+        if (surface->format->format != pictures_.format()) {
+            surface.reset(SDL_ConvertSurfaceFormat(surface.get(), pictures_.format(), 0));
+        }
+        dot_ = surface ? upload(surface.get()) : nullptr;
     }
     return dot_.get();
 }

@@ -1,7 +1,7 @@
 // SDL textures for the core's Textures, made on first use and kept (see canvas.h for where the
-// pixels come from). Entries are keyed by the Texture's address and checked against its name and
-// source, so a Texture that changed (marked unreadable) or a new one at a reused address is
-// made afresh.
+// pixels come from), all in the pictures' pixel format. Entries are keyed by the Texture's address
+// and checked against its name and source, so a Texture that changed (marked unreadable) or a new
+// one at a reused address is made afresh.
 #pragma once
 
 #include <string>

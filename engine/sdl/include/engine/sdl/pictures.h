@@ -5,6 +5,10 @@
 // The workers only rasterise and fill shapes; labels need the fonts, which belong to the
 // thread that draws, so take() writes them. A drawing whose template is missing or broken is
 // reported once and made as its plain placeholder instead.
+//
+// Pictures are made in ARGB8888 and handed out in the pixel format asked for, converted on the
+// workers: the format the renderer's textures keep, so that an upload copies rather than
+// reorders every pixel on the drawing thread.
 #pragma once
 
 #include <filesystem>
@@ -20,18 +24,22 @@ namespace engine::sdl {
 class Pictures {
   public:
     // Both must outlive the pictures. `workers` 0 makes everything on the calling thread. With
-    // `cache_dir`, drawings are kept there between runs (see picture_cache.h).
+    // `cache_dir`, drawings are kept there between runs (see picture_cache.h). `format`: an
+    // SDL 32-bit pixel format with alpha.
     Pictures(SdlFonts& fonts, TextureCache& textures, unsigned workers = default_workers(),
-             std::optional<std::filesystem::path> cache_dir = std::nullopt);
+             std::optional<std::filesystem::path> cache_dir = std::nullopt,
+             Uint32 format = SDL_PIXELFORMAT_ARGB8888);
     ~Pictures();
     Pictures(const Pictures&) = delete;
     Pictures& operator=(const Pictures&) = delete;
 
     // Starts making the pictures of the textures the cache gained since the last call.
     void prepare_new();
-    // The finished ARGB8888 picture at `width` by `height` pixels, waiting for it when it is
-    // being made; null for shape "none" or when no surface could be made.
+    // The finished picture at `width` by `height` pixels in format(), waiting for it when it
+    // is being made; null for shape "none" or when no surface could be made.
     [[nodiscard]] SurfacePtr take(const Texture& texture, int width, int height);
+    // The pixel format pictures are handed out in.
+    [[nodiscard]] Uint32 format() const;
 
     [[nodiscard]] static unsigned default_workers();
 
