@@ -10,11 +10,9 @@ FUZZ_BUILD=build/fuzz
 RELIABILITY_DIR=build/reliability
 FUZZERS=(store catalogue particles replay_script)
 
-# The sanitizers' settings for every run; the leak suppressions cover SDL's and fontconfig's
-# own allocations, as in the desktop suites.
+# The sanitizers' settings for every run: leaks checked with no suppressions, as in the suites.
 sanitizer_env() {
-    env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        LSAN_OPTIONS="suppressions=$PWD/tests/sdl/lsan.supp" "$@"
+    env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$@"
 }
 
 build_sanitizer_targets() {
