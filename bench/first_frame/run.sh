@@ -4,9 +4,11 @@
 # reports its first frame in ms after the start of main; the figures are the median of ten
 # starts, all under one Xvfb server, taken in turns so that a busy machine slows each alike.
 #
-# Drawn art is kept between runs (see engine/sdl picture_cache.h). Here it is kept in a
-# temporary cache folder: "cold" starts empty that folder first (the first start after the art
-# changed), "kept" starts find the drawings of the start before.
+# Drawn art is kept between runs (see engine/sdl picture_cache.h). Here it is kept in two
+# temporary cache folders: "cold" starts empty theirs first (the first start after the art
+# changed); "kept" starts find every drawing kept, as after any earlier start that ran for a few
+# seconds (the player fills the cache behind its loading screen). The bare window shares the
+# kept folder.
 #
 #   bench/first_frame/run.sh [BUILD_DIR]      (default build/default; needs xvfb-run)
 set -euo pipefail
@@ -24,11 +26,12 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 c++ -O2 -std=c++20 "$here/bare_window.cpp" -o "$work/bare_window" $(sdl2-config --cflags --libs)
 export SDL_AUDIODRIVER=dummy
-export XDG_CACHE_HOME="$work/cache"
+cold_cache="$work/cold"
+kept_cache="$work/kept"
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 # Only the game's drawings: GL and fontconfig keep their own caches in the same folder.
-forget_drawings() { rm -rf "$XDG_CACHE_HOME/quillora"; }
+forget_drawings() { rm -rf "$cold_cache/quillora"; }
 
 # Starts a program, waits for its first-frame line, stops it; prints the ms it reported.
 first_frame() {
@@ -48,23 +51,31 @@ first_frame() {
 replay_ms() {
     local t0 t1
     t0=$(date +%s%N)
-    "$player" replay "$work/one_shot.replay" --shots "$work" >/dev/null 2>&1
+    XDG_CACHE_HOME="$cold_cache" "$player" replay "$work/one_shot.replay" --shots "$work" \
+        >/dev/null 2>&1
     t1=$(date +%s%N)
     echo $(((t1 - t0) / 1000000))
 }
 
 printf 'shot first\n' >"$work/one_shot.replay"
 play=("$player" --verbose --mute --window 576x768 --data-dir "$work/data")
-# GL keeps the shaders it compiled in the same cache folder, as it does between any two starts
-# on a machine: one untimed start of each program fills it, so that no timed start compiles them.
-first_frame "$work/bare_window" >/dev/null
-first_frame "${play[@]}" >/dev/null
+# GL keeps the shaders it compiled in the same cache folders, as it does between any two starts
+# on a machine: one untimed start of each program in each folder fills them, so that no timed
+# start compiles them. The player's runs for a few seconds: GL writes its cache behind the
+# frames, and in the kept folder the player keeps every drawing meanwhile.
+for cache in "$cold_cache" "$kept_cache"; do
+    XDG_CACHE_HOME="$cache" "$work/bare_window" 2>/dev/null
+    XDG_CACHE_HOME="$cache" "${play[@]}" >/dev/null 2>&1 &
+    sleep 4
+    kill $! 2>/dev/null || true
+    wait $! 2>/dev/null || true
+done
 bare=() cold=() kept=() replay_cold=() replay_kept=()
 for _ in $(seq 1 $starts); do
-    bare+=("$(first_frame "$work/bare_window")")
+    bare+=("$(XDG_CACHE_HOME="$kept_cache" first_frame "$work/bare_window")")
     forget_drawings
-    cold+=("$(first_frame "${play[@]}")")
-    kept+=("$(first_frame "${play[@]}")")
+    cold+=("$(XDG_CACHE_HOME="$cold_cache" first_frame "${play[@]}")")
+    kept+=("$(XDG_CACHE_HOME="$kept_cache" first_frame "${play[@]}")")
     forget_drawings
     replay_cold+=("$(replay_ms)")
     replay_kept+=("$(replay_ms)")
