@@ -70,6 +70,8 @@ for cache in "$cold_cache" "$kept_cache"; do
     kill $! 2>/dev/null || true
     wait $! 2>/dev/null || true
 done
+# The kept drawings reach the disk now rather than during the timed starts.
+sync
 bare=() cold=() kept=() replay_cold=() replay_kept=()
 for _ in $(seq 1 $starts); do
     bare+=("$(XDG_CACHE_HOME="$kept_cache" first_frame "$work/bare_window")")
