@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The window player's first frame beside a bare SDL window (create, clear, present), the time of
+# The window player's first frame beside a bare SDL window (create, clear, present; and the same
+# window drawing one window-sized picture, the least a first frame with a picture costs), the time of
 # a replay with one shot line, and each screen's first frame after a scene change. Each program
 # reports its first frame in ms after the start of main; the figures are the median of ten
 # starts, all under one Xvfb server, taken in turns so that a busy machine slows each alike.
@@ -65,6 +66,7 @@ play=("$player" --verbose --mute --window 576x768 --data-dir "$work/data")
 # frames, and in the kept folder the player keeps every drawing meanwhile.
 for cache in "$cold_cache" "$kept_cache"; do
     XDG_CACHE_HOME="$cache" "$work/bare_window" 2>/dev/null
+    XDG_CACHE_HOME="$cache" "$work/bare_window" --picture 2>/dev/null
     XDG_CACHE_HOME="$cache" "${play[@]}" >/dev/null 2>&1 &
     sleep 4
     kill $! 2>/dev/null || true
@@ -72,9 +74,10 @@ for cache in "$cold_cache" "$kept_cache"; do
 done
 # The kept drawings reach the disk now rather than during the timed starts.
 sync
-bare=() cold=() kept=() replay_cold=() replay_kept=()
+bare=() bare_picture=() cold=() kept=() replay_cold=() replay_kept=()
 for _ in $(seq 1 $starts); do
     bare+=("$(XDG_CACHE_HOME="$kept_cache" first_frame "$work/bare_window")")
+    bare_picture+=("$(XDG_CACHE_HOME="$kept_cache" first_frame "$work/bare_window" --picture)")
     forget_drawings
     cold+=("$(XDG_CACHE_HOME="$cold_cache" first_frame "${play[@]}")")
     kept+=("$(XDG_CACHE_HOME="$kept_cache" first_frame "${play[@]}")")
@@ -83,14 +86,19 @@ for _ in $(seq 1 $starts); do
     replay_kept+=("$(replay_ms)")
 done
 b=$(printf '%s\n' "${bare[@]}" | median)
+bp=$(printf '%s\n' "${bare_picture[@]}" | median)
 pc=$(printf '%s\n' "${cold[@]}" | median)
 pk=$(printf '%s\n' "${kept[@]}" | median)
 rc=$(printf '%s\n' "${replay_cold[@]}" | median)
 rk=$(printf '%s\n' "${replay_kept[@]}" | median)
 echo "bare SDL window first frame:     ${b} ms   (${bare[*]})"
+echo "  the same with one picture:     ${bp} ms   (${bare_picture[*]})"
 echo "player first frame, cold:        ${pc} ms   (${cold[*]})"
 echo "player first frame, kept:        ${pk} ms   (${kept[*]})"
-awk -v c="$pc" -v k="$pk" -v b="$b" 'BEGIN {printf "player / bare:                   %.2f x cold, %.2f x kept\n", c / b, k / b}'
+awk -v c="$pc" -v k="$pk" -v b="$b" -v p="$bp" 'BEGIN {
+    printf "player / bare:                   %.2f x cold, %.2f x kept\n", c / b, k / b
+    printf "player / bare with one picture:  %.2f x cold, %.2f x kept\n", c / p, k / p
+}'
 echo "replay with one shot line, cold: ${rc} ms   (${replay_cold[*]})"
 echo "replay with one shot line, kept: ${rk} ms   (${replay_kept[*]})"
 if [[ -x "$scenes" ]]; then
