@@ -66,10 +66,10 @@ void GlDriverWarmup::Close::operator()(void* library) const {
     dlclose(library);
 }
 
-GlDriverWarmup::GlDriverWarmup(std::vector<fs::path> files) : files_(std::move(files)) {
+GlDriverWarmup::GlDriverWarmup(std::vector<fs::path> files) {
     events_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
-    thread_ = std::thread([this] {
-        for (const fs::path& file : files_) {
+    thread_ = std::thread([this, files = std::move(files)] {
+        for (const fs::path& file : files) {
             std::error_code code;
             if (!fs::exists(file, code)) {
                 continue;

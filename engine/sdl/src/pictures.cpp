@@ -45,9 +45,7 @@ struct Plan {
     // The picture in `format`.
     [[nodiscard]] Made make() const {
         Made made = make_argb();
-        if (made.surface && format != made.surface->format->format) {
-            made.surface.reset(SDL_ConvertSurfaceFormat(made.surface.get(), format, 0));
-        }
+        made.surface = in_format(std::move(made.surface), format);
         return made;
     }
 

@@ -13,11 +13,10 @@ RenderedText TextCache::get(TTF_Font* font, std::string_view text) {
     if (it == entries_.end()) {
         Entry entry;
         // Wrap length 0: lines break at '\n' only.
-        SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, key.second.c_str(),
-                                                          SDL_Color{255, 255, 255, 255}, 0));
-        if (surface && surface->format->format != format_) {
-            surface.reset(SDL_ConvertSurfaceFormat(surface.get(), format_, 0));
-        }
+        const SurfacePtr surface =
+            in_format(SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(font, key.second.c_str(),
+                                                                SDL_Color{255, 255, 255, 255}, 0)),
+                      format_);
         if (surface) {
             entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
             entry.width = surface->w;

@@ -87,7 +87,7 @@ SurfacePtr TextureStore::decode(const Texture& texture, std::string& error) cons
         error = "larger than " + std::to_string(max_side_) + " pixels a side";
         return nullptr;
     }
-    SurfacePtr converted(SDL_ConvertSurfaceFormat(loaded.get(), pictures_.format(), 0));
+    SurfacePtr converted = in_format(std::move(loaded), pictures_.format());
     if (!converted) {
         error = SDL_GetError();
     }
@@ -122,9 +122,7 @@ SDL_Texture* TextureStore::dot() {
                 row[x] = static_cast<std::uint32_t>(std::lround(255 * a * a)) << 24 | 0xffffffu;
             }
         }
-        if (surface->format->format != pictures_.format()) {
-            surface.reset(SDL_ConvertSurfaceFormat(surface.get(), pictures_.format(), 0));
-        }
+        surface = in_format(std::move(surface), pictures_.format());
         dot_ = surface ? upload(surface.get()) : nullptr;
     }
     return dot_.get();

@@ -51,7 +51,6 @@ class GlDriverWarmup {
         void operator()(void* library) const;
     };
 
-    std::vector<std::filesystem::path> files_;
     std::unique_ptr<void, Close> library_;
     std::optional<std::filesystem::path> loaded_;
     bool events_ = false;

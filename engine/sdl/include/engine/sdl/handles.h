@@ -27,4 +27,13 @@ using FontPtr = std::unique_ptr<TTF_Font, SdlDeleter>;
 using ChunkPtr = std::unique_ptr<Mix_Chunk, SdlDeleter>;
 using MusicPtr = std::unique_ptr<Mix_Music, SdlDeleter>;
 
+// `surface` in pixel `format`: itself when it is in it already, else a converted copy (null
+// when the conversion fails).
+inline SurfacePtr in_format(SurfacePtr surface, Uint32 format) {
+    if (surface && surface->format->format != format) {
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), format, 0));
+    }
+    return surface;
+}
+
 }  // namespace engine::sdl
