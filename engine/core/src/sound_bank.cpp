@@ -1,0 +1,68 @@
+#include "engine/sound_bank.h"
+
+#include <variant>
+
+namespace engine {
+
+std::string SoundBank::recipe_file(std::string_view file) {
+    const auto slash = file.rfind('/');
+    const auto dot = file.rfind('.');
+    const bool has_extension =
+        dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
+    return "sounds/" + std::string(file.substr(0, has_extension ? dot : file.size())) + ".sound";
+}
+
+SoundBank::Entry& SoundBank::entry(std::string_view file) {
+    const std::lock_guard lock(mutex_);
+    auto found = entries_.find(file);
+    if (found == entries_.end()) {
+        found = entries_.emplace(std::string(file), std::make_unique<Entry>()).first;
+    }
+    return *found->second;
+}
+
+bool SoundBank::exists(std::string_view file) const {
+    return roots_.find(file) || roots_.find(recipe_file(file));
+}
+
+SoundBank::Source SoundBank::look_up(std::string_view file) const {
+    Source source;
+    if (auto recording = roots_.find(file)) {
+        source.recording = std::move(recording);
+        return source;
+    }
+    const std::string recipe_name = recipe_file(file);
+    const auto path = roots_.find(recipe_name);
+    if (!path) {
+        source.error = "has no file and no recipe (" + recipe_name + ")";
+        return source;
+    }
+    const auto text = read_file(*path, kMaxRecipeBytes);
+    if (!text) {
+        source.error = "cannot read " + path->string();
+        return source;
+    }
+    auto parsed = parse_sound_recipe(*text, path->string());
+    if (auto* error = std::get_if<std::string>(&parsed)) {
+        source.error = "has a bad recipe: " + *error;
+        return source;
+    }
+    source.rendered =
+        std::make_shared<const RenderedSound>(render_sound(std::get<SoundRecipe>(parsed)));
+    return source;
+}
+
+SoundBank::Source SoundBank::find(std::string_view file) {
+    Entry& found = entry(file);
+    std::call_once(found.once, [&] {
+        found.source = look_up(file);
+        found.done = true;
+    });
+    return found.source;
+}
+
+bool SoundBank::ready(std::string_view file) {
+    return entry(file).done;
+}
+
+}  // namespace engine
