@@ -363,7 +363,7 @@ std::variant<SoundRecipe, std::string> parse_sound_recipe(std::string_view text,
         return fail(1, "a recipe is at most " + std::to_string(kMaxRecipeBytes) + " bytes");
     }
     SoundRecipe recipe;
-    bool has_kind = false;
+    int kind_line = 0;  // where what is wrong with the whole sound is reported
     int line_number = 0;
     std::size_t at = 0;
     while (at <= text.size()) {
@@ -380,7 +380,7 @@ std::variant<SoundRecipe, std::string> parse_sound_recipe(std::string_view text,
         Values values(words, error);
         if (words[0] == "kind") {
             read_kind(words, recipe, error);
-            has_kind = error.empty();
+            kind_line = line_number;
         } else if (words[0] == "layer") {
             read_layer(words, recipe, error);
         } else if (const auto sound = sound_statements().find(words[0]);
@@ -402,26 +402,26 @@ std::variant<SoundRecipe, std::string> parse_sound_recipe(std::string_view text,
             return fail(line_number, error);
         }
     }
-    if (!has_kind) {
+    if (kind_line == 0) {
         return fail(1, "no 'kind' line (tap, effect, loop or music)");
     }
     if (recipe.layers.empty()) {
-        return fail(line_number, "no layer: a sound needs at least one 'layer WAVE'");
+        return fail(kind_line, "no layer: a sound needs at least one 'layer WAVE'");
     }
     if (recipe.kind == SoundKind::loop && recipe.length == 0) {
-        return fail(line_number, "a loop needs a 'length' line");
+        return fail(kind_line, "a loop needs a 'length' line");
     }
     if (recipe.rendered_length() > kMaxSoundSeconds) {
-        return fail(line_number, "the sound lasts longer than " +
-                                     std::to_string(static_cast<int>(kMaxSoundSeconds)) + " s");
+        return fail(kind_line, "the sound lasts longer than " +
+                                   std::to_string(static_cast<int>(kMaxSoundSeconds)) + " s");
     }
     if (recipe.voice_seconds() > kMaxVoiceSeconds) {
-        return fail(line_number, "too many long notes to render (over " +
-                                     std::to_string(static_cast<int>(kMaxVoiceSeconds)) +
-                                     " s of voices)");
+        return fail(kind_line, "too many long notes to render (over " +
+                                   std::to_string(static_cast<int>(kMaxVoiceSeconds)) +
+                                   " s of voices)");
     }
     if (recipe.rendered_length() < 0.005f) {
-        return fail(line_number, "the sound is silent: every layer ends at once");
+        return fail(kind_line, "the sound is silent: every layer ends at once");
     }
     return recipe;
 }

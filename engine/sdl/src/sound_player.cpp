@@ -43,6 +43,7 @@ SdlSoundPlayer::SdlSoundPlayer(const AssetRoots& roots, SoundOptions options)
     Mix_VolumeMusic(mixer_volume(music_volume_));
     Mix_Volume(-1, mixer_volume(effects_volume_));
     if (!options.render_ahead.empty()) {
+        rendered_ahead_.insert(options.render_ahead.begin(), options.render_ahead.end());
         render_ahead_ = std::jthread(
             [this, files = std::move(options.render_ahead)](const std::stop_token& stop) {
                 for (const std::string& file : files) {
@@ -101,7 +102,7 @@ void SdlSoundPlayer::play_background_music(std::string_view file, bool loop) {
     music_loops_ = loop;
     music_waits_ = false;
     music_paused_ = false;
-    if (audible() && !bank_.ready(file)) {
+    if (audible() && rendered_ahead_.contains(file) && !bank_.ready(file)) {
         music_waits_ = true;
         return;
     }

@@ -91,6 +91,7 @@ class SdlSoundPlayer : public SoundPlayer {
     MusicPtr music_;
     std::map<std::string, Effect, std::less<>> effects_;
     std::set<std::string, std::less<>> reported_;
+    std::set<std::string, std::less<>> rendered_ahead_;
     // Last, so that it stops before the bank it renders into goes.
     std::jthread render_ahead_;
 };
