@@ -45,6 +45,11 @@ class Mix {
             at += n;
         }
     }
+    // Where a run of samples from `at` on can be added in place: null when it wraps round or
+    // is cut at the end.
+    float* in_place(std::size_t at, std::size_t count) {
+        return at + count <= data_.size() ? data_.data() + at : nullptr;
+    }
     [[nodiscard]] std::size_t size() const { return data_.size(); }
     [[nodiscard]] bool circular() const { return circular_; }
     std::vector<float>& data() { return data_; }
@@ -64,7 +69,7 @@ class SineTable {
     // phase in [0, 1)
     [[nodiscard]] float at(float phase) const {
         const float x = phase * kSize;
-        const auto i = static_cast<std::size_t>(x);
+        const auto i = static_cast<int>(x);
         const float f = x - static_cast<float>(i);
         return table_[i] + (table_[i + 1] - table_[i]) * f;
     }
@@ -208,10 +213,16 @@ class Noise {
     float b0_ = 0, b1_ = 0, b2_ = 0;
 };
 
+template <Wave wave>
 void render_sounding(const RecipeLayer& layer, const Sounding& s, std::vector<float>& block,
                      Mix& mix) {
-    const float length = s.hold + layer.release;
-    block.assign(static_cast<std::size_t>(length * kSampleRate), 0.0f);
+    const auto count = static_cast<std::size_t>((s.hold + layer.release) * kSampleRate);
+    const auto first = static_cast<std::size_t>(std::lround(s.start * kSampleRate));
+    float* out = mix.in_place(first, count);
+    if (!out) {
+        block.assign(count, 0.0f);
+        out = block.data();
+    }
     const SineTable& table = sine();
     const float dt = 1.0f / kSampleRate;
     // Pitch glides exponentially: a fixed factor a sample until it arrives.
@@ -225,72 +236,91 @@ void render_sounding(const RecipeLayer& layer, const Sounding& s, std::vector<fl
     float phase = wrap(static_cast<float>(std::fmod(s.start * hz, 1.0)));
     float vibrato_phase = wrap(static_cast<float>(std::fmod(s.start * layer.vibrato_hz, 1.0)));
     float tremolo_phase = wrap(static_cast<float>(std::fmod(s.start * layer.tremolo_hz, 1.0)));
-    const float vibrato_step = layer.vibrato_hz * dt;
-    const float tremolo_step = layer.tremolo_hz * dt;
+    // The wobbles and a moving cutoff change slowly: they are worked out every kControl samples.
+    constexpr std::size_t kControl = 16;
+    const float vibrato_step = layer.vibrato_hz * dt * kControl;
+    const float tremolo_step = layer.tremolo_hz * dt * kControl;
+    float vibrato_factor = 1, tremolo_factor = 1;
     const float vibrato = layer.vibrato_depth * 0.05776f;  // semitones to a pitch ratio - 1
     const bool lowpass = layer.lowpass > 0;
-    const float lp_factor = lowpass
-                                ? std::pow(layer.lowpass_to / layer.lowpass,
-                                           32.0f / std::max(1.0f, static_cast<float>(block.size())))
-                                : 1.0f;
+    const float lp_factor = lowpass ? std::pow(layer.lowpass_to / layer.lowpass,
+                                               kControl / std::max(1.0f, static_cast<float>(count)))
+                                    : 1.0f;
     float lp_hz = layer.lowpass;
     float lp_a = lowpass ? lowpass_coefficient(lp_hz) : 1.0f;
     const float hp_a = layer.highpass > 0 ? lowpass_coefficient(layer.highpass) : 0.0f;
     float lp = 0, hp = 0;
     Noise noise(s.seed);
     Envelope envelope(layer, s.hold);
-    for (std::size_t i = 0; i < block.size(); ++i) {
-        float step = hz * dt;
-        if (vibrato > 0) {
-            step *= 1 + vibrato * table.at(vibrato_phase);
-            vibrato_phase = advance(vibrato_phase, vibrato_step);
+    const float duty = layer.duty;
+    const float level = layer.level;
+    const bool highpass = layer.highpass > 0;
+    const float tremolo = layer.tremolo_depth;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i % kControl == 0) {
+            if (vibrato > 0) {
+                vibrato_factor = 1 + vibrato * table.at(vibrato_phase);
+                vibrato_phase = wrap(vibrato_phase + vibrato_step);
+            }
+            if (tremolo > 0) {
+                tremolo_factor = 1 - tremolo * (0.5f + 0.5f * table.at(tremolo_phase));
+                tremolo_phase = wrap(tremolo_phase + tremolo_step);
+            }
+            if (lowpass && i > 0 && lp_factor != 1.0f) {
+                lp_hz *= lp_factor;
+                lp_a = lowpass_coefficient(lp_hz);
+            }
         }
+        const float step = hz * dt * vibrato_factor;
         float x = 0;
-        switch (layer.wave) {
-            case Wave::sine:
-                x = table.at(phase);
-                break;
-            case Wave::triangle:
-                x = 1 - 4 * std::abs(phase - 0.5f);
-                break;
-            case Wave::square:
-                x = (phase < layer.duty ? 1.0f : -1.0f) + blep(phase, step) -
-                    blep(advance(phase, 1 - layer.duty), step);
-                break;
-            case Wave::saw:
-                x = 2 * phase - 1 - blep(phase, step);
-                break;
-            case Wave::white:
-                x = noise.white();
-                break;
-            case Wave::pink:
-                x = noise.pink();
-                break;
+        if constexpr (wave == Wave::sine) {
+            x = table.at(phase);
+        } else if constexpr (wave == Wave::triangle) {
+            x = 1 - 4 * std::abs(phase - 0.5f);
+        } else if constexpr (wave == Wave::square) {
+            x = (phase < duty ? 1.0f : -1.0f) + blep(phase, step) -
+                blep(advance(phase, 1 - duty), step);
+        } else if constexpr (wave == Wave::saw) {
+            x = 2 * phase - 1 - blep(phase, step);
+        } else if constexpr (wave == Wave::white) {
+            x = noise.white();
+        } else {
+            x = noise.pink();
         }
         phase = advance(phase, step);
         if (i < glide_samples) {
             hz *= glide_factor;
         }
         if (lowpass) {
-            if (i % 32 == 31 && lp_factor != 1.0f) {
-                lp_hz *= lp_factor;
-                lp_a = lowpass_coefficient(lp_hz);
-            }
             lp += lp_a * (x - lp);
             x = lp;
         }
-        if (layer.highpass > 0) {
+        if (highpass) {
             hp += hp_a * (x - hp);
             x -= hp;
         }
-        float gain = layer.level * envelope.next();
-        if (layer.tremolo_depth > 0) {
-            gain *= 1 - layer.tremolo_depth * (0.5f + 0.5f * table.at(tremolo_phase));
-            tremolo_phase = advance(tremolo_phase, tremolo_step);
-        }
-        block[i] = x * gain;
+        out[i] += x * level * envelope.next() * tremolo_factor;
     }
-    mix.add(static_cast<std::size_t>(std::lround(s.start * kSampleRate)), block);
+    if (out == block.data()) {
+        mix.add(first, block);
+    }
+}
+
+void render_wave(const RecipeLayer& layer, const Sounding& s, std::vector<float>& block, Mix& mix) {
+    switch (layer.wave) {
+        case Wave::sine:
+            return render_sounding<Wave::sine>(layer, s, block, mix);
+        case Wave::triangle:
+            return render_sounding<Wave::triangle>(layer, s, block, mix);
+        case Wave::square:
+            return render_sounding<Wave::square>(layer, s, block, mix);
+        case Wave::saw:
+            return render_sounding<Wave::saw>(layer, s, block, mix);
+        case Wave::white:
+            return render_sounding<Wave::white>(layer, s, block, mix);
+        case Wave::pink:
+            return render_sounding<Wave::pink>(layer, s, block, mix);
+    }
 }
 
 // A steady rate in a loop of `cycle` seconds, moved to a whole number of turns in the cycle.
@@ -433,7 +463,7 @@ RenderedSound render_sound(const SoundRecipe& recipe) {
             }
         }
         for (const Sounding& s : soundings(layer, recipe, seed)) {
-            render_sounding(layer, s, block, mix);
+            render_wave(layer, s, block, mix);
         }
     }
     std::vector<float>& samples = mix.data();
@@ -453,7 +483,8 @@ RenderedSound render_sound(const SoundRecipe& recipe) {
     out.samples.reserve(samples.size());
     for (float x : samples) {
         const float scaled = std::clamp(x * gain * 32767.0f, -32767.0f, 32767.0f);
-        out.samples.push_back(static_cast<std::int16_t>(std::lround(scaled)));
+        // Rounded half away from zero, as std::lround does, without its library call.
+        out.samples.push_back(static_cast<std::int16_t>(scaled + (scaled < 0 ? -0.5f : 0.5f)));
     }
     return out;
 }
@@ -483,8 +514,12 @@ std::string wav_file_bytes(std::span<const std::int16_t> samples) {
     u16(16);
     out += "data";
     u32(data);
-    for (std::int16_t s : samples) {
-        u16(static_cast<std::uint16_t>(s));
+    const std::size_t header = out.size();
+    out.resize(header + data);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto s = static_cast<std::uint16_t>(samples[i]);
+        out[header + 2 * i] = static_cast<char>(s & 0xff);
+        out[header + 2 * i + 1] = static_cast<char>(s >> 8);
     }
     return out;
 }
