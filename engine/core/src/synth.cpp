@@ -405,6 +405,7 @@ void remove_dc(std::vector<float>& samples, bool circular) {
 float target_loudness_db(SoundKind kind) {
     switch (kind) {
         case SoundKind::tap:
+            return -22;
         case SoundKind::effect:
             return -20;
         case SoundKind::loop:

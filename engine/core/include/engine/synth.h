@@ -2,7 +2,7 @@
 //
 // Each layer sounds once per repeat, or once per note, through its envelope and filters; the
 // layers are mixed, echoed, freed of any DC offset and brought to the loudness of their kind
-// (taps and effects alike, loops a little under them, music under the loops), never peaking
+// (taps a little under effects, loops under the effects, music under the loops), never peaking
 // above -1 dBFS. A loop or a tune is rendered as one seamless cycle: whatever sounds past the
 // end (a release, an echo) is laid over its start, as it would be when the cycle repeats, and a
 // loop's steady tones are tuned to a whole number of cycles in its length. Rendering is
