@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -107,6 +108,15 @@ TEST_F(SoundPlayerTest, RenderedSoundsPlayFromMemoryAndRecordingsWin) {
     engine::sdl::SdlSoundPlayer player(roots_);
     EXPECT_NE(player.play_effect("pop.mp3"), 0u);
     EXPECT_NEAR(playing_seconds(), 0.061, 0.002);
+    // The chunk holds the tone itself (16-bit on the device), not silence.
+    const Mix_Chunk* chunk = Mix_GetChunk(0);
+    ASSERT_NE(chunk, nullptr);
+    int peak = 0;
+    for (Uint32 i = 0; i + 1 < chunk->alen; i += 2) {
+        peak = std::max(peak, std::abs(static_cast<int>(
+                                  static_cast<Sint16>(chunk->abuf[i] | chunk->abuf[i + 1] << 8))));
+    }
+    EXPECT_GT(peak, 3000);
     player.stop_all_effects();
     EXPECT_NE(player.play_effect("sounds/tap.wav"), 0u);
     EXPECT_NEAR(playing_seconds(), 1.0, 0.002);

@@ -490,7 +490,7 @@ RenderedSound render_sound(const SoundRecipe& recipe) {
     return out;
 }
 
-std::string wav_file_bytes(std::span<const std::int16_t> samples) {
+std::string wav_header(std::size_t sample_count) {
     std::string out;
     const auto u32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i) {
@@ -501,8 +501,7 @@ std::string wav_file_bytes(std::span<const std::int16_t> samples) {
         out.push_back(static_cast<char>(v & 0xff));
         out.push_back(static_cast<char>(v >> 8));
     };
-    const auto data = static_cast<std::uint32_t>(samples.size() * 2);
-    out.reserve(44 + data);
+    const auto data = static_cast<std::uint32_t>(sample_count * 2);
     out += "RIFF";
     u32(36 + data);
     out += "WAVEfmt ";
@@ -515,8 +514,13 @@ std::string wav_file_bytes(std::span<const std::int16_t> samples) {
     u16(16);
     out += "data";
     u32(data);
+    return out;
+}
+
+std::string wav_file_bytes(std::span<const std::int16_t> samples) {
+    std::string out = wav_header(samples.size());
     const std::size_t header = out.size();
-    out.resize(header + data);
+    out.resize(header + samples.size() * 2);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const auto s = static_cast<std::uint16_t>(samples[i]);
         out[header + 2 * i] = static_cast<char>(s & 0xff);

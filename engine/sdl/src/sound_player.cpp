@@ -1,7 +1,9 @@
 #include "engine/sdl/sound_player.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/log.h"
 
@@ -15,10 +17,82 @@ int mixer_volume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-// SDL_mixer reads a rendered sound as the WAV file it would be.
-SDL_RWops* read_from(const std::string& bytes) {
-    return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-}
+// SDL_mixer reads a rendered sound as the WAV file it would be, straight from the samples the
+// bank keeps (little-endian, as WAV wants): a streamed music needs no copy of its own.
+class WavStream {
+  public:
+    static SDL_RWops* open(std::shared_ptr<const RenderedSound> sound) {
+        static_assert(std::endian::native == std::endian::little);
+        SDL_RWops* rw = SDL_AllocRW();
+        if (!rw) {
+            return nullptr;
+        }
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->size = [](SDL_RWops* self) { return of(self).size(); };
+        rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) {
+            return of(self).seek(offset, whence);
+        };
+        rw->read = [](SDL_RWops* self, void* out, std::size_t size, std::size_t count) {
+            return of(self).read(static_cast<char*>(out), size, count);
+        };
+        rw->write = [](SDL_RWops*, const void*, std::size_t, std::size_t) -> std::size_t {
+            return 0;
+        };
+        rw->close = [](SDL_RWops* self) {
+            std::unique_ptr<WavStream> stream(&of(self));
+            SDL_FreeRW(self);
+            return 0;
+        };
+        rw->hidden.unknown.data1 = std::make_unique<WavStream>(std::move(sound)).release();
+        return rw;
+    }
+
+    explicit WavStream(std::shared_ptr<const RenderedSound> sound)
+        : header_(wav_header(sound->samples.size())), sound_(std::move(sound)) {}
+
+  private:
+    static WavStream& of(SDL_RWops* rw) {
+        return *static_cast<WavStream*>(rw->hidden.unknown.data1);
+    }
+
+    [[nodiscard]] Sint64 size() const {
+        return static_cast<Sint64>(header_.size() + sound_->samples.size() * 2);
+    }
+    Sint64 seek(Sint64 offset, int whence) {
+        const Sint64 base = whence == RW_SEEK_CUR ? at_ : whence == RW_SEEK_END ? size() : 0;
+        if (base + offset < 0 || base + offset > size()) {
+            return SDL_SetError("seek outside the sound");
+        }
+        at_ = base + offset;
+        return at_;
+    }
+    // Whole items of `item` bytes, as many as fit in `count` and what is left.
+    std::size_t read(char* out, std::size_t item, std::size_t count) {
+        if (item == 0) {
+            return 0;
+        }
+        const std::size_t left = static_cast<std::size_t>(size() - at_);
+        const std::size_t whole = std::min(count, left / item);
+        auto at = static_cast<std::size_t>(at_);
+        const std::size_t end = at + whole * item;
+        if (at < header_.size()) {
+            const std::size_t n = std::min(end, header_.size()) - at;
+            std::memcpy(out, header_.data() + at, n);
+            out += n;
+            at += n;
+        }
+        if (at < end) {
+            const auto* samples = reinterpret_cast<const char*>(sound_->samples.data());
+            std::memcpy(out, samples + (at - header_.size()), end - at);
+        }
+        at_ = static_cast<Sint64>(end);
+        return whole;
+    }
+
+    std::string header_;
+    std::shared_ptr<const RenderedSound> sound_;
+    Sint64 at_ = 0;
+};
 
 }  // namespace
 
@@ -96,7 +170,6 @@ void SdlSoundPlayer::play_background_music(std::string_view file, bool loop) {
     if (file != music_file_) {
         Mix_HaltMusic();
         music_.reset();
-        music_wav_.clear();
         music_file_ = file;
     }
     music_loops_ = loop;
@@ -114,8 +187,7 @@ void SdlSoundPlayer::load_music(std::string_view file) {
     if (source.recording) {
         music_.reset(Mix_LoadMUS(source.recording->c_str()));
     } else {
-        music_wav_ = wav_file_bytes(source.rendered->samples);
-        music_.reset(Mix_LoadMUS_RW(read_from(music_wav_), 1));
+        music_.reset(Mix_LoadMUS_RW(WavStream::open(source.rendered), 1));
     }
     if (!music_) {
         report_once(file, "could not be decoded: ", Mix_GetError());
@@ -188,8 +260,7 @@ unsigned SdlSoundPlayer::play_effect(std::string_view file, bool loop) {
         if (source.recording) {
             entry.chunk.reset(Mix_LoadWAV(source.recording->c_str()));
         } else {
-            const std::string wav = wav_file_bytes(source.rendered->samples);
-            entry.chunk.reset(Mix_LoadWAV_RW(read_from(wav), 1));
+            entry.chunk.reset(Mix_LoadWAV_RW(WavStream::open(source.rendered), 1));
         }
         if (!entry.chunk) {
             report_once(file, "could not be decoded: ", Mix_GetError());

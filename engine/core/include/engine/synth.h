@@ -33,7 +33,9 @@ struct RenderedSound {
 [[nodiscard]] float loudness_db(std::span<const float> samples);
 [[nodiscard]] float loudness_db(std::span<const std::int16_t> samples);
 
-// A WAV file (RIFF, PCM 16-bit mono, 44.1 kHz) holding the samples.
+// A WAV file (RIFF, PCM 16-bit mono, 44.1 kHz) holding the samples, and the 44 bytes that
+// come before the samples in it.
 [[nodiscard]] std::string wav_file_bytes(std::span<const std::int16_t> samples);
+[[nodiscard]] std::string wav_header(std::size_t sample_count);
 
 }  // namespace engine

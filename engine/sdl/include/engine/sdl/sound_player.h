@@ -87,7 +87,6 @@ class SdlSoundPlayer : public SoundPlayer {
     bool music_loops_ = false;
     bool music_waits_ = false;  // asked for before its sound was rendered
     bool music_paused_ = false;
-    std::string music_wav_;  // what a rendered music streams from while it plays
     MusicPtr music_;
     std::map<std::string, Effect, std::less<>> effects_;
     std::set<std::string, std::less<>> reported_;
