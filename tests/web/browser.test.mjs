@@ -271,7 +271,7 @@ test('a pointer drag completes the first spa step', { skip, timeout: 90000 }, as
   await page.close();
 });
 
-test('the page renders the sounds and hands them to Web Audio', { skip, timeout: 90000 }, async () => {
+test('the page renders the sounds and hands them to Web Audio', { skip, timeout: 90000 }, async (t) => {
   const page = await chrome.browser.newPage();
   await page.setViewport({ width: 768, height: 1024, deviceScaleFactor: 1 });
   const errors = [];
@@ -283,6 +283,7 @@ test('the page renders the sounds and hands them to Web Audio', { skip, timeout:
     const createBuffer = AudioContext.prototype.createBuffer;
     AudioContext.prototype.createBuffer = function (channels, length, rate) {
       const buffer = createBuffer.call(this, channels, length, rate);
+      buffer.madeAt = performance.now();
       window.audioBuffers.push(buffer);
       return buffer;
     };
@@ -302,6 +303,10 @@ test('the page renders the sounds and hands them to Web Audio', { skip, timeout:
   await new Promise((resolve) => setTimeout(resolve, 500));
   await touchImage(page, 'Play-Button.png');
   await page.waitForFunction(() => window.audioBuffers.length >= 2, { timeout: 10000 });
+  // The music is rendered in the animation frame after the first one is drawn.
+  const musicAfterFirstFrame = await page.evaluate(
+    () => window.audioBuffers[0].madeAt - Module.quilloraFirstFrameMs);
+  t.diagnostic(`music handed over ${musicAfterFirstFrame.toFixed(0)} ms after the first frame`);
   const buffers = await page.evaluate(() => window.audioBuffers.map((buffer) => {
     const samples = buffer.getChannelData(0);
     let peak = 0;
