@@ -171,6 +171,19 @@ TEST(Synth, RendersTheSameEveryTime) {
     EXPECT_EQ(render_sound(recipe).samples, render_sound(recipe).samples);
 }
 
+TEST(Synth, RenderingAPieceAtATimeGivesTheSameSamples) {
+    const SoundRecipe recipe = parsed(
+        "kind music\ntempo 240\necho 0.1 0.3\nlayer square\nnotes C5 E5 G5 C6 r E5\n"
+        "layer pink\nrepeat 6 0.25\nhold 0.05\n");
+    SoundRender render(recipe);
+    int steps = 1;
+    while (!render.step(0.1f)) {
+        ++steps;
+    }
+    EXPECT_GE(steps, 5);
+    EXPECT_EQ(render.finish().samples, render_sound(recipe).samples);
+}
+
 TEST(Synth, WavFileHoldsTheSamples) {
     const std::vector<std::int16_t> samples = {0, 1000, -1000, 32767, -32768};
     const std::string wav = wav_file_bytes(samples);
@@ -216,6 +229,22 @@ TEST_F(SoundBankTest, ARecordingWinsOverItsRecipe) {
     EXPECT_FALSE(boom.rendered);
     EXPECT_TRUE(bank_.ready("boom.mp3"));
     EXPECT_FALSE(bank_.ready("never-asked.mp3"));
+}
+
+TEST_F(SoundBankTest, RendersARecipeAPieceAtATime) {
+    write("sounds/tune.sound", "kind music\ntempo 240\nlayer triangle\nnotes C5 E5 G5 C6\n");
+    int steps = 1;
+    while (!bank_.render_some("tune.mp3", 0.05f)) {
+        EXPECT_FALSE(bank_.ready("tune.mp3"));
+        ++steps;
+    }
+    EXPECT_EQ(steps, 4);
+    EXPECT_TRUE(bank_.ready("tune.mp3"));
+    const auto tune = bank_.find("tune.mp3");
+    ASSERT_TRUE(tune.rendered);
+    EXPECT_NEAR(static_cast<double>(tune.rendered->samples.size()), kSampleRate, 1);
+    EXPECT_TRUE(bank_.render_some("missing.mp3", 1));
+    EXPECT_FALSE(bank_.find("missing.mp3").error.empty());
 }
 
 TEST_F(SoundBankTest, MissingAndBadRecipesSayWhy) {

@@ -280,6 +280,19 @@ test('the page renders the sounds and hands them to Web Audio', { skip, timeout:
   await page.evaluateOnNewDocument(() => {
     window.audioBuffers = [];
     window.audioStarts = 0;
+    // The longest gap between animation frames after the game's first frame, while the music
+    // is being rendered.
+    window.longestFrame = 0;
+    let last = 0;
+    let rendering = false;  // at the last frame: drawn, and the music not handed over yet
+    const watch = (now) => {
+      if (rendering) window.longestFrame = Math.max(window.longestFrame, now - last);
+      const drawn = window.Module && window.Module.quilloraFirstFrameMs;
+      rendering = Boolean(drawn) && window.audioBuffers.length === 0;
+      last = now;
+      requestAnimationFrame(watch);
+    };
+    requestAnimationFrame(watch);
     const createBuffer = AudioContext.prototype.createBuffer;
     AudioContext.prototype.createBuffer = function (channels, length, rate) {
       const buffer = createBuffer.call(this, channels, length, rate);
@@ -306,7 +319,8 @@ test('the page renders the sounds and hands them to Web Audio', { skip, timeout:
   // The music is rendered in the animation frame after the first one is drawn.
   const musicAfterFirstFrame = await page.evaluate(
     () => window.audioBuffers[0].madeAt - Module.quilloraFirstFrameMs);
-  t.diagnostic(`music handed over ${musicAfterFirstFrame.toFixed(0)} ms after the first frame`);
+  t.diagnostic(`music handed over ${musicAfterFirstFrame.toFixed(0)} ms after the first frame; ` +
+               `longest frame meanwhile ${(await page.evaluate(() => window.longestFrame)).toFixed(0)} ms`);
   const buffers = await page.evaluate(() => window.audioBuffers.map((buffer) => {
     const samples = buffer.getChannelData(0);
     let peak = 0;

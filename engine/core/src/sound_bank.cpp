@@ -25,40 +25,60 @@ bool SoundBank::exists(std::string_view file) const {
     return roots_.find(file) || roots_.find(recipe_file(file));
 }
 
-SoundBank::Source SoundBank::look_up(std::string_view file) const {
-    Source source;
+void SoundBank::resolve(std::string_view file, Entry& entry) const {
+    entry.resolved = true;
+    Source& source = entry.source;
     if (auto recording = roots_.find(file)) {
         source.recording = std::move(recording);
-        return source;
+        return;
     }
     const std::string recipe_name = recipe_file(file);
     const auto path = roots_.find(recipe_name);
     if (!path) {
         source.error = "has no file and no recipe (" + recipe_name + ")";
-        return source;
+        return;
     }
     const auto text = read_file(*path, kMaxRecipeBytes);
     if (!text) {
         source.error = "cannot read " + path->string();
-        return source;
+        return;
     }
     auto parsed = parse_sound_recipe(*text, path->string());
     if (auto* error = std::get_if<std::string>(&parsed)) {
         source.error = "has a bad recipe: " + *error;
-        return source;
+        return;
     }
-    source.rendered =
-        std::make_shared<const RenderedSound>(render_sound(std::get<SoundRecipe>(parsed)));
-    return source;
+    entry.render = std::make_unique<SoundRender>(std::get<SoundRecipe>(parsed));
 }
 
 SoundBank::Source SoundBank::find(std::string_view file) {
     Entry& found = entry(file);
     std::call_once(found.once, [&] {
-        found.source = look_up(file);
+        if (!found.resolved) {
+            resolve(file, found);
+        }
+        if (found.render) {
+            found.source.rendered = std::make_shared<const RenderedSound>(found.render->finish());
+            found.render.reset();
+        }
         found.done = true;
     });
     return found.source;
+}
+
+bool SoundBank::render_some(std::string_view file, float voice_seconds) {
+    Entry& found = entry(file);
+    if (found.done) {
+        return true;
+    }
+    if (!found.resolved) {
+        resolve(file, found);
+    }
+    if (found.render && !found.render->step(voice_seconds)) {
+        return false;
+    }
+    (void)find(file);
+    return true;
 }
 
 bool SoundBank::ready(std::string_view file) {

@@ -441,37 +441,67 @@ float loudness_db(std::span<const std::int16_t> samples) {
     return loudest_window_db(samples, 1.0f / 32768);
 }
 
-RenderedSound render_sound(const SoundRecipe& recipe) {
-    const bool circular = recipe.loops();
-    const float cycle = recipe.rendered_length();
-    const float echo_tail =
-        circular ? 0.0f : recipe.echo_delay * static_cast<float>(recipe.echo_repeats);
-    Mix mix(static_cast<std::size_t>((cycle + echo_tail) * kSampleRate), circular);
-    std::uint32_t seed = 0x9e3779b9u;
-    std::vector<float> block;
-    for (const RecipeLayer& given : recipe.layers) {
-        seed = seed * 747796405u + 2891336453u;
-        RecipeLayer layer = given;
-        if (recipe.kind == SoundKind::loop) {
-            if (layer.notes.empty() && layer.sweep_to == 0) {
-                layer.hz = whole_turns(layer.hz, cycle);
+struct SoundRender::State {
+    State(const SoundRecipe& given, float cycle, std::size_t length)
+        : recipe(given), mix(length, given.loops()) {
+        std::uint32_t seed = 0x9e3779b9u;
+        for (RecipeLayer& layer : recipe.layers) {
+            seed = seed * 747796405u + 2891336453u;
+            if (recipe.kind == SoundKind::loop) {
+                if (layer.notes.empty() && layer.sweep_to == 0) {
+                    layer.hz = whole_turns(layer.hz, cycle);
+                }
+                if (layer.vibrato_hz > 0) {
+                    layer.vibrato_hz = whole_turns(layer.vibrato_hz, cycle);
+                }
+                if (layer.tremolo_hz > 0) {
+                    layer.tremolo_hz = whole_turns(layer.tremolo_hz, cycle);
+                }
             }
-            if (layer.vibrato_hz > 0) {
-                layer.vibrato_hz = whole_turns(layer.vibrato_hz, cycle);
+            for (const Sounding& s : soundings(layer, recipe, seed)) {
+                work.emplace_back(&layer, s);
             }
-            if (layer.tremolo_hz > 0) {
-                layer.tremolo_hz = whole_turns(layer.tremolo_hz, cycle);
-            }
-        }
-        for (const Sounding& s : soundings(layer, recipe, seed)) {
-            render_wave(layer, s, block, mix);
         }
     }
-    std::vector<float>& samples = mix.data();
-    add_echo(recipe, samples, circular);
+
+    SoundRecipe recipe;
+    Mix mix;
+    std::vector<float> block;
+    std::vector<std::pair<const RecipeLayer*, Sounding>> work;
+    std::size_t next = 0;
+};
+
+SoundRender::SoundRender(const SoundRecipe& recipe) {
+    const float cycle = recipe.rendered_length();
+    const float echo_tail =
+        recipe.loops() ? 0.0f : recipe.echo_delay * static_cast<float>(recipe.echo_repeats);
+    state_ = std::make_unique<State>(recipe, cycle,
+                                     static_cast<std::size_t>((cycle + echo_tail) * kSampleRate));
+}
+
+SoundRender::~SoundRender() = default;
+
+bool SoundRender::step(float voice_seconds) {
+    State& st = *state_;
+    float done = 0;
+    while (st.next < st.work.size() && done < voice_seconds) {
+        const auto& [layer, sounding] = st.work[st.next++];
+        render_wave(*layer, sounding, st.block, st.mix);
+        done += sounding.hold + layer->release;
+    }
+    return st.next == st.work.size();
+}
+
+RenderedSound SoundRender::finish() {
+    while (!step(kMaxVoiceSeconds)) {
+    }
+    const bool circular = state_->mix.circular();
+    std::vector<float>& samples = state_->mix.data();
+    add_echo(state_->recipe, samples, circular);
     remove_dc(samples, circular);
 
-    float gain = std::pow(10.0f, (target_loudness_db(recipe.kind) - loudness_db(samples)) / 20);
+    float gain =
+        std::pow(10.0f, (target_loudness_db(state_->recipe.kind) - loudness_db(samples)) / 20);
     float peak = 0;
     for (float x : samples) {
         peak = std::max(peak, std::abs(x));
@@ -488,6 +518,10 @@ RenderedSound render_sound(const SoundRecipe& recipe) {
         out.samples.push_back(static_cast<std::int16_t>(scaled + (scaled < 0 ? -0.5f : 0.5f)));
     }
     return out;
+}
+
+RenderedSound render_sound(const SoundRecipe& recipe) {
+    return SoundRender(recipe).finish();
 }
 
 std::string wav_header(std::size_t sample_count) {

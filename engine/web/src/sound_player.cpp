@@ -36,7 +36,9 @@ void WebSoundPlayer::play_background_music(std::string_view file, bool loop) {
 }
 
 void WebSoundPlayer::poll() {
-    if (!music_waits_) {
+    // A few milliseconds of the music's rendering a frame, so that no frame waits long for it.
+    constexpr float kVoiceSecondsPerFrame = 2;
+    if (!music_waits_ || !bank_.render_some(music_file_, kVoiceSecondsPerFrame)) {
         return;
     }
     music_waits_ = false;

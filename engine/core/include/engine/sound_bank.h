@@ -35,6 +35,9 @@ class SoundBank {
     [[nodiscard]] Source find(std::string_view file);
     // True once find() has been answered for the file, so that it would not wait.
     [[nodiscard]] bool ready(std::string_view file);
+    // Renders about `voice_seconds` more of the file's recipe (see SoundRender::step); true once
+    // find() would not wait. For a caller on one thread that shares the bank with no other.
+    bool render_some(std::string_view file, float voice_seconds);
     // Whether the file has a recording or a recipe, without reading either.
     [[nodiscard]] bool exists(std::string_view file) const;
 
@@ -45,10 +48,12 @@ class SoundBank {
     struct Entry {
         std::once_flag once;
         std::atomic<bool> done{false};
+        bool resolved = false;  // looked up: `source` holds the recording or the error, or
+        std::unique_ptr<SoundRender> render;  // the recipe being rendered
         Source source;
     };
     Entry& entry(std::string_view file);
-    [[nodiscard]] Source look_up(std::string_view file) const;
+    void resolve(std::string_view file, Entry& entry) const;
 
     const AssetRoots& roots_;
     std::mutex mutex_;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,6 +27,26 @@ struct RenderedSound {
 };
 
 [[nodiscard]] RenderedSound render_sound(const SoundRecipe& recipe);
+
+// The same rendering a piece at a time, for a caller that cannot wait for all of it at once
+// (the page, between frames): the same samples as render_sound.
+class SoundRender {
+  public:
+    explicit SoundRender(const SoundRecipe& recipe);
+    ~SoundRender();
+    SoundRender(const SoundRender&) = delete;
+    SoundRender& operator=(const SoundRender&) = delete;
+
+    // Renders soundings (repeats and notes) until about `voice_seconds` of them are done;
+    // true once all are.
+    bool step(float voice_seconds);
+    // What is left, then the echo and the level: the finished sound. Call once.
+    [[nodiscard]] RenderedSound finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // The loudness a kind is brought to: the loudest 100 ms of the sound (energy over 100 ms,
 // shorter sounds padded with silence), in dB of full scale.
