@@ -150,7 +150,7 @@ class spa_screen_playarea : public framework::Screen {
     bool onTouchBegan(const engine::Touch& touch) override;
     void onTouchMoved(const engine::Touch& touch) override;
     void onTouchEnded(const engine::Touch& touch) override;
-    // Leaving the spa stops the held tool's loop.
+    // Leaving the spa stops its sounds, the held tool's loop among them.
     void on_exit() override;
 
   private:
