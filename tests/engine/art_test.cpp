@@ -163,7 +163,7 @@ TEST_F(ArtPictures, PartsAreFilledInWithTheValuesOfTheirPlace) {
     write(
         "fig.svg",
         R"x(<svg width="{{width}}" height="{{height}}"><g transform="scale(2)">)x"
-        R"({{>parts/hand.svg ink=#0000ff}}</g>{{>parts/hand.svg ink=@fill}}{{#off}}{{>gone.svg}}{{/off}})"
+        R"({{>parts/hand.svg ink=#0000ff}}</g>{{>parts/hand.svg ink=@fill:dark}}{{#off}}{{>gone.svg}}{{/off}})"
         R"(</svg>)");
     write("parts/hand.svg", R"(<path fill="{{ink}}" data-w="{{width}}"/>{{>parts/nail.svg}})");
     write("parts/nail.svg", R"(<circle fill="{{ink:light}}"/>)");
@@ -174,7 +174,7 @@ TEST_F(ArtPictures, PartsAreFilledInWithTheValuesOfTheirPlace) {
     ASSERT_TRUE(picture) << error;
     EXPECT_EQ(picture->svg, R"x(<svg width="30" height="20"><g transform="scale(2)">)x"
                             R"(<path fill="#0000ff" data-w="30"/><circle fill="#8080ff"/></g>)"
-                            R"(<path fill="#ff0000" data-w="30"/><circle fill="#ff8080"/></svg>)");
+                            R"(<path fill="#990000" data-w="30"/><circle fill="#cc8080"/></svg>)");
 }
 
 TEST_F(ArtPictures, BrokenPartsSayWhichPartAndWhy) {

@@ -156,7 +156,8 @@ bool read_text_box(std::string_view svg, ArtText& text, std::string& error) {
 namespace {
 
 // A part mark's inside after '>': the file and its KEY=VALUE words, which the part sees over
-// the values of the template that includes it; a VALUE "@key" is the value of key.
+// the values of the template that includes it; a VALUE "@key" (or "@key:dark", "@key:light")
+// is what the mark {{key}} would give.
 bool read_part_mark(std::string_view inside, std::string& file, Values& values,
                     std::string& error) {
     std::size_t at = 0;
@@ -179,16 +180,15 @@ bool read_part_mark(std::string_view inside, std::string& file, Values& values,
             error = "part '" + file + "': expected KEY=VALUE, got '" + std::string(word) + "'";
             return false;
         }
-        std::string value(word.substr(eq + 1));
-        if (value.starts_with('@')) {
-            const std::string* other = value_of(values, std::string_view(value).substr(1));
-            if (!other) {
-                error = "part '" + file + "': unknown key '" + value.substr(1) + "'";
-                return false;
-            }
-            value = *other;
+        const std::string_view value = word.substr(eq + 1);
+        std::string filled;
+        if (!value.starts_with('@')) {
+            filled = std::string(value);
+        } else if (!mark_value(value.substr(1), values, filled, error)) {
+            error = "part '" + file + "': " + error;
+            return false;
         }
-        values.emplace_back(std::string(word.substr(0, eq)), std::move(value));
+        values.emplace_back(std::string(word.substr(0, eq)), std::move(filled));
     }
     if (file.empty()) {
         error = "a part mark '{{>}}' names no file";

@@ -9,7 +9,8 @@
 //     {{#key}}...{{/key}} kept when key is set and not "0" (a shape detail a variant turns on)
 //     {{^key}}...{{/key}} kept when key is unset or "0"
 //     {{>file k=v ...}}   the part "art/file", filled in with the same values and these k=v
-//                         (v "@key" is key's value, so that a part can draw in a given colour)
+//                         (v "@key" is what {{key}} gives, "@key:dark" its shade, so that a
+//                         part can draw in the colours of the template that places it)
 //
 // Parts let figures that are drawn at many sizes share one drawing of each of their pieces:
 // the including template places a part with a transform round the mark. Values in a part mark
