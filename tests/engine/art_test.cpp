@@ -144,19 +144,40 @@ TEST_F(ArtPictures, ADrawingWithoutATextBoxHasNoWords) {
     EXPECT_FALSE(picture->text);
 }
 
-TEST_F(ArtPictures, MissingOrBrokenTemplatesSayWhy) {
+TEST_F(ArtPictures, MissingOrBrokenTemplatesAndPartsSayWhy) {
     write("broken.svg", "<svg>{{nope}}</svg>");
     write("notsvg.svg", "hello");
     write("badbox.svg", R"(<svg data-text-box="1 2"></svg>)");
-    for (const auto& [file, reason] :
-         std::vector<std::pair<std::string, std::string>>{{"gone.svg", "no template"},
-                                                          {"broken.svg", "unknown key"},
-                                                          {"notsvg.svg", "no <svg>"},
-                                                          {"badbox.svg", "four numbers"}}) {
+    write("self.svg", "<svg>{{>self_part.svg}}</svg>");
+    write("self_part.svg", "<g>{{>self_part.svg}}</g>");
+    write("gonepart.svg", "<svg>{{>nowhere.svg}}</svg>");
+    write("badpair.svg", "<svg>{{>p.svg novalue}}</svg>");
+    write("badpart.svg", "<svg>{{>p.svg}}</svg>");
+    write("p.svg", "<g>{{nope}}</g>");
+    write("nofile.svg", "<svg>{{>}}</svg>");
+    write("badref.svg", "<svg>{{>p.svg ink=@nope}}</svg>");
+    write("escape.svg", "<svg>{{>../b.svg}}</svg>");
+    for (const auto& [file, reason] : std::vector<std::pair<std::string, std::string>>{
+             {"gone.svg", "no template"},
+             {"broken.svg", "unknown key"},
+             {"notsvg.svg", "no <svg>"},
+             {"badbox.svg", "four numbers"},
+             {"self.svg", "more than 8 deep"},
+             {"gonepart.svg", "no template 'art/nowhere.svg'"},
+             {"badpair.svg", "expected KEY=VALUE"},
+             {"badpart.svg", "part 'p.svg': unknown key 'nope'"},
+             {"nofile.svg", "names no file"},
+             {"badref.svg", "unknown key 'nope'"},
+             {"escape.svg", "no template"}}) {
         std::string error;
         EXPECT_FALSE(art_.picture(look(file), 10, 10, error)) << file;
         EXPECT_NE(error.find(reason), std::string::npos) << file << ": " << error;
     }
+    // Without a way to read parts, a part mark is an error too.
+    std::string out;
+    std::string error;
+    EXPECT_FALSE(expand_art_template("{{>p.svg}}", {}, out, error));
+    EXPECT_NE(error.find("cannot be read here"), std::string::npos) << error;
 }
 
 TEST_F(ArtPictures, PartsAreFilledInWithTheValuesOfTheirPlace) {
@@ -175,34 +196,6 @@ TEST_F(ArtPictures, PartsAreFilledInWithTheValuesOfTheirPlace) {
     EXPECT_EQ(picture->svg, R"x(<svg width="30" height="20"><g transform="scale(2)">)x"
                             R"(<path fill="#0000ff" data-w="30"/><circle fill="#8080ff"/></g>)"
                             R"(<path fill="#990000" data-w="30"/><circle fill="#cc8080"/></svg>)");
-}
-
-TEST_F(ArtPictures, BrokenPartsSayWhichPartAndWhy) {
-    write("self.svg", "<svg>{{>self_part.svg}}</svg>");
-    write("self_part.svg", "<g>{{>self_part.svg}}</g>");
-    write("gone.svg", "<svg>{{>nowhere.svg}}</svg>");
-    write("badkey.svg", "<svg>{{>p.svg novalue}}</svg>");
-    write("badpart.svg", "<svg>{{>p.svg}}</svg>");
-    write("p.svg", "<g>{{nope}}</g>");
-    write("nofile.svg", "<svg>{{>}}</svg>");
-    write("badref.svg", "<svg>{{>p.svg ink=@nope}}</svg>");
-    write("escape.svg", "<svg>{{>../b.svg}}</svg>");
-    for (const auto& [file, reason] : std::vector<std::pair<std::string, std::string>>{
-             {"self.svg", "more than 8 deep"},
-             {"gone.svg", "no template 'art/nowhere.svg'"},
-             {"badkey.svg", "expected KEY=VALUE"},
-             {"badpart.svg", "part 'p.svg': unknown key 'nope'"},
-             {"nofile.svg", "names no file"},
-             {"badref.svg", "unknown key 'nope'"},
-             {"escape.svg", "no template"}}) {
-        std::string error;
-        EXPECT_FALSE(art_.picture(look(file), 10, 10, error)) << file;
-        EXPECT_NE(error.find(reason), std::string::npos) << file << ": " << error;
-    }
-    std::string out;
-    std::string error;
-    EXPECT_FALSE(expand_art_template("{{>p.svg}}", {}, out, error));
-    EXPECT_NE(error.find("cannot be read here"), std::string::npos) << error;
 }
 
 }  // namespace
