@@ -157,6 +157,16 @@ TEST_F(ArtPictures, MissingOrBrokenTemplatesAndPartsSayWhy) {
     write("nofile.svg", "<svg>{{>}}</svg>");
     write("badref.svg", "<svg>{{>p.svg ink=@nope}}</svg>");
     write("escape.svg", "<svg>{{>../b.svg}}</svg>");
+    // Six levels of parts, each holding ten of the next, over a kilobyte: a gigabyte.
+    write("huge.svg", "<svg>{{>level1.svg}}</svg>");
+    for (int level = 1; level <= 6; ++level) {
+        std::string text = "<g>";
+        for (int i = 0; i < 10; ++i) {
+            text += "{{>level" + std::to_string(level + 1) + ".svg}}";
+        }
+        write("level" + std::to_string(level) + ".svg", text + "</g>");
+    }
+    write("level7.svg", std::string(1000, ' '));
     for (const auto& [file, reason] : std::vector<std::pair<std::string, std::string>>{
              {"gone.svg", "no template"},
              {"broken.svg", "unknown key"},
@@ -168,7 +178,8 @@ TEST_F(ArtPictures, MissingOrBrokenTemplatesAndPartsSayWhy) {
              {"badpart.svg", "part 'p.svg': unknown key 'nope'"},
              {"nofile.svg", "names no file"},
              {"badref.svg", "unknown key 'nope'"},
-             {"escape.svg", "no template"}}) {
+             {"escape.svg", "no template"},
+             {"huge.svg", "larger than 4 MiB"}}) {
         std::string error;
         EXPECT_FALSE(art_.picture(look(file), 10, 10, error)) << file;
         EXPECT_NE(error.find(reason), std::string::npos) << file << ": " << error;

@@ -212,6 +212,10 @@ bool expand_part(std::string_view inside, const Values& values, std::string& out
                 " deep";
         return false;
     }
+    if (out.size() > kMaxArtPictureBytes) {
+        error = "the drawing grows larger than 4 MiB at part '" + file + "'";
+        return false;
+    }
     if (!parts) {
         error = "part '" + file + "' cannot be read here";
         return false;

@@ -65,8 +65,10 @@ struct ArtPicture {
 using ArtPartReader =
     std::function<const std::string*(const std::string& file, std::string& error)>;
 
-// How deep parts may include parts, so that a part that includes itself fails.
+// How deep parts may include parts, so that a part that includes itself fails, and the
+// largest filled-in drawing, so that parts included over and over cannot exhaust memory.
 inline constexpr int kMaxArtPartDepth = 8;
+inline constexpr std::size_t kMaxArtPictureBytes = 4 * 1024 * 1024;
 
 // Fills a template's marks from `values`, and its part marks from `parts`; false with `error`
 // set on an unknown key, an unclosed section, a value that a colour mark cannot read or a part
