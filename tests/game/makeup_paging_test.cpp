@@ -181,15 +181,13 @@ TEST_F(MakeupTest, TwoQuickTapsOnAnItemArrowPushThePagePastOneAndTheThumbnailsSt
         EXPECT_EQ(thumbnail(lips, k)->position().x, 715.0f) << "item " << k;
     }
 
-    // The two slides of each arrow add up: the back arrow ends at the top-left corner, a strip
-    // of it on the screen above the settings button, the next arrow far off. Back now leads to 1,
-    // not to 0: the same five thumbnails stay and the arrows trade places again.
-    const engine::Rect back = screen->item_back_button->world_bounding_box();
-    ASSERT_LT(back.min_x(), 0.0f);
-    ASSERT_GT(back.max_x(), 0.0f);
-    const engine::Vec2 strip{back.max_x() / 2, 1021};
-    ASSERT_TRUE(back.contains_point(strip));
-    game.tap(strip);
+    // Each arrow ends where the latest tap sent it: the back arrow on the panel, the next arrow
+    // off. Back now leads to 1, not to 0: the same five thumbnails stay and the arrows trade
+    // places again.
+    EXPECT_EQ(screen->item_back_button->position(), engine::Vec2(716, 1000));
+    EXPECT_EQ(screen->item_next_button->position(), engine::Vec2(1500, 170));
+    ASSERT_TRUE(on_screen(screen->item_back_button));
+    game.tap(centre(screen->item_back_button));
     game.step_seconds(kSettle);
     EXPECT_EQ(screen->item_page, 1);
     for (int k = 6; k <= framework::kItemCount; ++k) {
