@@ -73,9 +73,10 @@ class MakeupBanner : public testing::TestWithParam<Category> {
 
 TEST_P(MakeupBanner, EveryToolArrowAndThumbnailAnswersWhereItIsDrawn) {
     const Category& c = GetParam();
-    while (screen->tool_page < c.tool_page) {
+    for (int page = 1; page < c.tool_page; ++page) {
         ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->tool_next_button));
     }
+    ASSERT_EQ(screen->tool_page, c.tool_page);
     ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->*c.tool));
     EXPECT_EQ(screen->*c.flag, 1);
     game.step_seconds(kSettle);
