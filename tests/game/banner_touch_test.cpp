@@ -27,11 +27,6 @@ std::vector<engine::Vec2> drawn_points(const engine::Node* node) {
             {box.mid_x(), box.min_y() + inset}};
 }
 
-bool drawn_on_screen(const engine::Node* node) {
-    const engine::Rect box = node->world_bounding_box();
-    return box.mid_x() >= 0 && box.mid_x() <= 768 && box.mid_y() >= 0 && box.mid_y() <= 1024;
-}
-
 int times_played(GameHarness& game, const char* sound) {
     const std::vector<std::string> played = game.sound().effects();
     return static_cast<int>(std::count(played.begin(), played.end(), sound));

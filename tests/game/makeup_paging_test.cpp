@@ -9,16 +9,10 @@
 namespace makeup_test {
 namespace {
 
-// Whether the node's centre lies on the screen.
-bool on_screen(const engine::Node* node) {
-    const engine::Vec2 c = centre(node);
-    return c.x >= 0 && c.x <= 768 && c.y >= 0 && c.y <= 1024;
-}
-
 std::vector<std::string> tools_on_screen(const Makeup_screen_playarea& screen) {
     std::vector<std::string> shown;
     for (const Category& c : kCategories) {
-        if (on_screen(screen.*c.tool)) {
+        if (drawn_on_screen(screen.*c.tool)) {
             shown.emplace_back(c.name);
         }
     }
@@ -52,7 +46,7 @@ TEST_F(MakeupTest, ToolBarPagesShowTheirToolsAndTheArrowsThatLeadOn) {
     };
     EXPECT_EQ(tools_on_screen(*screen),
               (std::vector<std::string>{"lens", "eye_lash", "eye_shadow"}));
-    EXPECT_FALSE(on_screen(screen->tool_back_button));
+    EXPECT_FALSE(drawn_on_screen(screen->tool_back_button));
     for (const Step& step : steps) {
         SCOPED_TRACE("page " + std::to_string(step.page));
         game.sound().clear();
@@ -61,8 +55,8 @@ TEST_F(MakeupTest, ToolBarPagesShowTheirToolsAndTheArrowsThatLeadOn) {
         EXPECT_EQ(game.sound().effects(), std::vector<std::string>{"click.mp3"});
         EXPECT_TRUE(input_enabled());
         EXPECT_EQ(tools_on_screen(*screen), step.tools);
-        EXPECT_EQ(on_screen(screen->tool_next_button), step.next_arrow_shown);
-        EXPECT_EQ(on_screen(screen->tool_back_button), step.back_arrow_shown);
+        EXPECT_EQ(drawn_on_screen(screen->tool_next_button), step.next_arrow_shown);
+        EXPECT_EQ(drawn_on_screen(screen->tool_back_button), step.back_arrow_shown);
     }
 }
 
@@ -186,7 +180,7 @@ TEST_F(MakeupTest, TwoQuickTapsOnAnItemArrowPushThePagePastOneAndTheThumbnailsSt
     // places again.
     EXPECT_EQ(screen->item_back_button->position(), engine::Vec2(716, 1000));
     EXPECT_EQ(screen->item_next_button->position(), engine::Vec2(1500, 170));
-    ASSERT_TRUE(on_screen(screen->item_back_button));
+    ASSERT_TRUE(drawn_on_screen(screen->item_back_button));
     game.tap(centre(screen->item_back_button));
     game.step_seconds(kSettle);
     EXPECT_EQ(screen->item_page, 1);
@@ -196,7 +190,7 @@ TEST_F(MakeupTest, TwoQuickTapsOnAnItemArrowPushThePagePastOneAndTheThumbnailsSt
     for (int k = 1; k <= framework::kPageSize; ++k) {
         EXPECT_EQ(thumbnail(lips, k)->position().x, 1500.0f) << "item " << k;
     }
-    EXPECT_TRUE(on_screen(screen->item_next_button));
+    EXPECT_TRUE(drawn_on_screen(screen->item_next_button));
 
     // Opening another category starts again from its first page.
     const Category& blusher = kCategories[5];
@@ -212,8 +206,8 @@ TEST_F(MakeupTest, OpeningAnotherCategoryFromPageTwoShowsItsFirstPageWithTheNext
     const Category& lash = kCategories[2];
     open(lash);
     EXPECT_EQ(screen->item_page, 0);
-    EXPECT_TRUE(on_screen(screen->item_next_button));
-    EXPECT_FALSE(on_screen(screen->item_back_button));
+    EXPECT_TRUE(drawn_on_screen(screen->item_next_button));
+    EXPECT_FALSE(drawn_on_screen(screen->item_back_button));
     for (int k = 1; k <= framework::kPageSize; ++k) {
         EXPECT_EQ(thumbnail(lash, k)->position().x, 715.0f) << "item " << k;
     }

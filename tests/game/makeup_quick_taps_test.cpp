@@ -32,11 +32,6 @@ void expect_at(const engine::Node* node, engine::Vec2 expected) {
     EXPECT_NEAR(node->position().y, expected.y, 1e-3) << image_of(node);
 }
 
-bool drawn_on_screen(const engine::Node* node) {
-    const engine::Vec2 c = centre(node);
-    return c.x >= 0 && c.x <= 768 && c.y >= 0 && c.y <= 1024;
-}
-
 class MakeupQuickTaps : public MakeupTest {
   protected:
     void tap_drawn(const engine::Node* node) {
