@@ -162,7 +162,7 @@ namespace {
 
 class SpaBanner : public testing::TestWithParam<int> {};
 
-// Step n made current with its slot's page on screen: each drawn point of the slot picks its
+// Step n made current, with its slot's page on screen: each drawn point of the slot picks its
 // tool up.
 TEST_P(SpaBanner, EverySlotPicksItsToolUpWhereItIsDrawn) {
     const int n = GetParam();
@@ -176,6 +176,12 @@ TEST_P(SpaBanner, EverySlotPicksItsToolUpWhereItIsDrawn) {
         const float page = std::floor(slot->position().x / 768);
         spa->tool_strip->set_position(-768 * page, 10);
         spa->tool_needto_use = n;
+        if (step.rule == spa::Rule::towel) {
+            // A towel step comes after a wet face; on a dry one it would be done at once.
+            for (engine::Sprite* drop : spa->water_drops) {
+                drop->set_scale(1);
+            }
+        }
 
         ASSERT_TRUE(drawn_on_screen(slot));
         game.touch_down(drawn_points(slot)[which]);
