@@ -13,6 +13,7 @@
 #include "game/activities/spa/spa_tool_steps.h"
 #include "game/app/globals.h"
 #include "makeup_fixture.h"
+#include "spa_play.h"
 
 namespace {
 
@@ -202,6 +203,18 @@ TEST(SpaBannerTool, AHeldToolIsDrawnUnderTheFinger) {
         const engine::Vec2 drawn = spa->convert_to_world_space(spa->cream_applier->position());
         EXPECT_NEAR(drawn.x, finger.x, 1e-3);
         EXPECT_NEAR(drawn.y, finger.y, 1e-3);
+    }
+}
+
+// The whole spa played by touches where things are drawn, as the sweeping player plays it.
+TEST(SpaBannerPlay, AllSeventeenStepsByTouchesWhereThingsAreDrawn) {
+    GameHarness game;
+    spa_screen_playarea* spa = enter_shrunk<spa_screen_playarea>(game);
+    ASSERT_NE(spa, nullptr);
+    SpaPlayer player(game, *spa);
+    for (int step = 1; step <= spa_screen_playarea::kSteps; ++step) {
+        player.play_step();
+        ASSERT_EQ(spa->tool_needto_use, step + 1) << "stuck at step " << step;
     }
 }
 
