@@ -206,16 +206,26 @@ TEST(SpaBannerTool, AHeldToolIsDrawnUnderTheFinger) {
     }
 }
 
-// The whole spa played by touches where things are drawn, as the sweeping player plays it.
-TEST(SpaBannerPlay, AllSeventeenStepsByTouchesWhereThingsAreDrawn) {
+// The whole spa played by touches where things are drawn, by the sweeping player and by the
+// child who rubs a little, holds still, lifts early and presses again at once.
+template <class Player>
+void play_the_spa_with_a_banner() {
     GameHarness game;
     spa_screen_playarea* spa = enter_shrunk<spa_screen_playarea>(game);
     ASSERT_NE(spa, nullptr);
-    SpaPlayer player(game, *spa);
+    Player player(game, *spa);
     for (int step = 1; step <= spa_screen_playarea::kSteps; ++step) {
         player.play_step();
         ASSERT_EQ(spa->tool_needto_use, step + 1) << "stuck at step " << step;
     }
+}
+
+TEST(SpaBannerPlay, AllSeventeenStepsByTouchesWhereThingsAreDrawn) {
+    play_the_spa_with_a_banner<SpaPlayer>();
+}
+
+TEST(SpaBannerPlay, AChildPlaysTheWholeSpaWhereThingsAreDrawn) {
+    play_the_spa_with_a_banner<ChildSpaPlayer>();
 }
 
 }  // namespace
