@@ -110,7 +110,7 @@ test('with the network cut a reload reaches the main menu and Play opens the hub
 
 test("a new build's version replaces the old cache", { skip, timeout: 180000 }, async () => {
   const old = cacheName();
-  appendFileSync(path.join(site, 'page.js'), '\n// rebuilt\n');
+  appendFileSync(path.join(site, 'page.js'), '\nwindow.quilloraRebuilt = true;\n');
   execFileSync('cmake', [`-DSITE_DIR=${site}`, '-P', path.join(repoRoot, 'web/service_worker.cmake')]);
   const renewed = cacheName();
   assert.notEqual(renewed, old, 'a changed file gives a new version');
@@ -120,14 +120,11 @@ test("a new build's version replaces the old cache", { skip, timeout: 180000 }, 
   await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
   await page.waitForFunction(() => navigator.serviceWorker.getRegistration()
     .then((r) => r.waiting !== null), { timeout: 90000, polling: 200 });
-  const pageFile = () => page.evaluate(() => fetch('page.js').then((r) => r.text()));
-  assert.doesNotMatch(await pageFile(), /\/\/ rebuilt\n$/, 'the open page keeps its build');
+  const served = await page.evaluate(() => fetch('page.js').then((r) => r.text()));
+  assert.doesNotMatch(served, /quilloraRebuilt/, 'the open page keeps its build');
   assert.deepEqual((await keptCaches()).sort(), [old, renewed].sort());
   // The next start, before a touch, lets the new version take over and loads again from it.
   await page.reload({ waitUntil: 'load' });
-  await page.waitForFunction(async (name) => {
-    const names = await caches.keys();
-    return names.length === 1 && names[0] === name;
-  }, { timeout: 30000, polling: 200 }, renewed);
-  assert.match(await pageFile(), /\/\/ rebuilt\n$/, 'the new build is what the next page gets');
+  await page.waitForFunction(() => window.quilloraRebuilt === true, { timeout: 60000 });
+  assert.deepEqual(await keptCaches(), [renewed], 'the old copy is dropped');
 });
