@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { chromiumPath, launch, openPage, repoRoot, serve } from './browser.mjs';
+import { chromiumPath, launch, openPage, repoRoot, serve, waitForScreen } from './browser.mjs';
 import { compareEvents, gameEvents } from './compare.mjs';
 
 const chromium = chromiumPath();
@@ -168,11 +168,6 @@ for (const name of examples) {
                 `${shot}: ${(result.differingBlocks * 100).toFixed(2)} % of 16-pixel squares differ`);
     }
   });
-}
-
-// The player page, waited for until `screen` shows (real time: the loading screen takes 10 s).
-async function waitForScreen(page, screen, timeout = 30000) {
-  await page.waitForFunction((name) => window.quillora.screen() === name, { timeout }, screen);
 }
 
 async function touchImage(page, image) {
