@@ -100,7 +100,7 @@ class MonkeyGame {
           random_(*options.common.seed),
           device_(resolve_language(options.common)),
           roots_(assets.roots),
-          fonts_(roots_),
+          fonts_(roots_, assets.fonts),
           text_(fonts_),
           session_(engine::Services{&sound_, &file_store_, &desktop_host_, &console_, &random_,
                                     &device_, &text_},

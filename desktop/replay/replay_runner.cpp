@@ -47,7 +47,7 @@ class Replay {
           random_(options.seed ? *options.seed : 1),
           device_(resolve_language(options)),
           roots_(assets.roots),
-          fonts_(roots_),
+          fonts_(roots_, assets.fonts),
           text_(fonts_),
           session_(engine::Services{&sound_, &store_, &host_, &log_, &random_, &device_, &text_},
                    assets),

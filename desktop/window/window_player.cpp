@@ -70,7 +70,7 @@ class Player {
                 prompts_, log_),
           store_(data_dir / engine::headless::kStoreFileName),
           roots_(assets.roots),
-          fonts_(roots_),
+          fonts_(roots_, assets.fonts),
           text_(fonts_),
           sound_(roots_, engine::sdl::SoundOptions{options.mute}),
           session_(engine::Services{&sound_, &store_, &host_, &log_, &random_, &device_, &text_},
