@@ -187,16 +187,30 @@
     },
   };
 
+  // The game's faces, cut at build time to the characters it writes. Loaded before the game
+  // starts, so the first frame's words are in them; one that fails to load leaves its texts
+  // to the next family in line (DejaVu Sans).
+  var FACES = {'Quillora Round': 'rounded', 'Quillora Arabic': 'arabic',
+               'Quillora CJK JP': 'cjk-jp', 'Quillora CJK KR': 'cjk-kr',
+               'Quillora CJK SC': 'cjk-sc'};
+  var facesLoaded = Promise.all(Object.keys(FACES).map(function (family) {
+    var face = new FontFace(family, 'url(fonts/' + FACES[family] + '.woff2)');
+    return face.load().then(function (loaded) { document.fonts.add(loaded); },
+                            function () { console.warn('font ' + family + ' did not load'); });
+  }));
+
   window.Module = {
     canvas: canvas,
     quilloraPage: page,
     onRuntimeInitialized: function () {
-      window.quillora.ready = true;
-      if (replayMode) {
-        statusLine.textContent = 'Replay page: call quillora.runReplay(script).';
-        return;
-      }
-      startPlayer();
+      facesLoaded.then(function () {
+        window.quillora.ready = true;
+        if (replayMode) {
+          statusLine.textContent = 'Replay page: call quillora.runReplay(script).';
+          return;
+        }
+        startPlayer();
+      });
     },
     printErr: function (text) { console.warn(text); },
   };

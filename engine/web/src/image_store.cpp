@@ -65,7 +65,7 @@ int ImageStore::pending() {
 }
 
 void ImageStore::add_words(int id, const ArtText& words, int width, int height) {
-    qw_image_words(id, words.text.c_str(), static_cast<int>(words.x * width),
+    qw_image_words(id, words.text.c_str(), words.language.c_str(), static_cast<int>(words.x * width),
                    static_cast<int>(words.y * height), static_cast<int>(words.width * width),
                    static_cast<int>(words.height * height), words.colour.r, words.colour.g,
                    words.colour.b, width, height);
