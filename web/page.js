@@ -47,11 +47,28 @@
     setTimeout(function () { element.remove(); }, NOTE_SECONDS * 1000);
   }
 
+  // A question's box in its language: its lang and direction, and the words of its buttons.
+  function words(dialog, language, yes, no) {
+    var box = dialog.querySelector('.box');
+    box.lang = language;
+    box.dir = language === 'ar' ? 'rtl' : 'ltr';
+    var buttons = dialog.querySelectorAll('button span');
+    buttons[0].textContent = yes;
+    buttons[1].textContent = no;
+  }
+
   var page = {
     toast: note,
-    gate: function (label, question) {
-      document.getElementById('gate-title').textContent = 'For grown-ups: ' + label;
+    // `answer` marks with "{typed}" where the typed digits go.
+    gate: function (language, title, question, answer, ok, cancel) {
+      words(gate, language, ok, cancel);
+      document.getElementById('gate-title').textContent = title;
       document.getElementById('gate-question').textContent = question;
+      var at = answer.indexOf('{typed}');
+      document.getElementById('gate-answer-before').textContent =
+          at < 0 ? answer : answer.slice(0, at);
+      document.getElementById('gate-answer-after').textContent =
+          at < 0 ? '' : answer.slice(at + '{typed}'.length);
       gateAnswer.value = '';
       show(gate, true);
       gateAnswer.focus();
@@ -60,7 +77,9 @@
       show(gate, false);
       canvas.focus();
     },
-    askExit: function () {
+    askExit: function (language, question, yes, no) {
+      words(exitPrompt, language, yes, no);
+      document.getElementById('exit-question').textContent = question;
       show(exitPrompt, true);
     },
     banner: function (scale) {

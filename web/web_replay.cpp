@@ -64,9 +64,10 @@ class Replay {
           sound_(recording_, trace),
           file_store_(data_dir / engine::headless::kStoreFileName),
           store_(file_store_, trace),
-          desktop_host_(desktop::DesktopHostOptions{desktop::HostMode::replay,
-                                                    globals::AppActivityClassName, banner_scale},
-                        presenter_, log_),
+          desktop_host_(
+              desktop::DesktopHostOptions{desktop::HostMode::replay, globals::AppActivityClassName,
+                                          banner_scale, engine::AssetRoots(asset_setup().roots)},
+              presenter_, log_),
           host_(desktop_host_, trace),
           random_(1),
           device_("en"),
@@ -75,6 +76,7 @@ class Replay {
           canvas_(session_.engine().textures(), engine::web::CanvasTarget::replay),
           driver_(session_, trace) {
         desktop_host_.set_clock(desktop::replay_clock);
+        desktop_host_.set_language(desktop::game_language(store_, device_));
         session_.launch();
     }
 

@@ -20,11 +20,14 @@ void draw_banner(engine::sdl::SdlCanvas& canvas, OutputSize output, float scale)
 void draw_toasts(engine::sdl::SdlCanvas& canvas, OutputSize output,
                  const std::vector<std::string>& texts, float banner_scale);
 
-// A question box in the middle of the window: the lines, then the buttons in a row. The
+// A question box in the middle of the window, a rounded panel in the game's colours: the
+// lines, then the two buttons in a row, "go ahead" first (green, with a tick) and "no" (red,
+// with a cross), so that a child who cannot read the words still sees which is which. The
 // buttons' boxes are returned so that clicks can be matched to them.
 struct QuestionBox {
     std::vector<std::string> lines;
     std::vector<std::string> buttons;
+    std::string language;  // of the words
 };
 std::vector<SDL_Rect> draw_question_box(engine::sdl::SdlCanvas& canvas, SDL_Renderer* renderer,
                                         OutputSize output, const QuestionBox& box);

@@ -41,7 +41,7 @@ class Replay {
           file_store_(data_dir / engine::headless::kStoreFileName),
           store_(file_store_, trace),
           desktop_host_(DesktopHostOptions{HostMode::replay, globals::AppActivityClassName,
-                                           options.banner_scale},
+                                           options.banner_scale, engine::AssetRoots(assets.roots)},
                         presenter_, log_),
           host_(desktop_host_, trace),
           random_(options.seed ? *options.seed : 1),
@@ -53,6 +53,7 @@ class Replay {
                    assets),
           driver_(session_, trace) {
         desktop_host_.set_clock(replay_clock);
+        desktop_host_.set_language(game_language(store_, device_));
         session_.launch();
     }
 

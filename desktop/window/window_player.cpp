@@ -66,7 +66,7 @@ class Player {
           device_(resolve_language(options)),
           prompts_(random_, [this] { return engine_time(); }),
           host_(DesktopHostOptions{HostMode::play, globals::AppActivityClassName,
-                                   options.banner_scale},
+                                   options.banner_scale, engine::AssetRoots(assets.roots)},
                 prompts_, log_),
           store_(data_dir / engine::headless::kStoreFileName),
           roots_(assets.roots),
@@ -76,6 +76,7 @@ class Player {
           session_(engine::Services{&sound_, &store_, &host_, &log_, &random_, &device_, &text_},
                    assets) {
         host_.set_clock([this] { return engine_time(); });
+        host_.set_language(game_language(store_, device_));
     }
 
     bool open_window(std::string& error) {
@@ -149,6 +150,7 @@ class Player {
             const Clock::time_point work_start = Clock::now();
             for (int i = 0; i < frames; ++i) {
                 engine.step();
+                host_.set_answering_tap(false);
             }
             draw();
             const Clock::time_point present_start = Clock::now();
@@ -201,6 +203,10 @@ class Player {
             }
             if (prompts_.handle(event, window_units, output_size(window_->renderer()))) {
                 continue;
+            }
+            // The game handles a tap in the next frame's step, which then answers it.
+            if (event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP) {
+                host_.set_answering_tap(true);
             }
             if (input_->handle(event, window_->size()) == engine::sdl::EventResult::quit) {
                 quit_ = true;
