@@ -193,6 +193,10 @@ def main():
             failures.append(f"{origin}: \"{text}\" ({face} face) lacks "
                             + " ".join(f"U+{ord(c):04X} {c}" for c in lacking))
     if failures:
+        # No faces left behind, so that the next build checks again rather than taking them.
+        for written in args.out.glob("*.*"):
+            if written.suffix in (".ttf", ".otf", ".woff2"):
+                written.unlink()
         sys.exit("cut_fonts: characters the fonts cannot draw:\n  " + "\n  ".join(failures))
 
     licences = args.out / "licences"

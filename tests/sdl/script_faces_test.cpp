@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,34 @@ TEST_F(CutFaces, CoverEveryLabelOfTheCatalogue) {
         EXPECT_TRUE(engine::sdl::SdlFonts::covers(shaped.font, entry.look.label))
             << name << ": \"" << entry.look.label << "\" in " << family(shaped.font);
     }
+}
+
+// The hosts' words in every language, with their marks filled in as the hosts fill them.
+TEST_F(CutFaces, CoverEveryTextOfTheHostsTables) {
+    int texts = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(QUILLORA_ASSETS_DIR) / "lang")) {
+        const std::string language = entry.path().stem().string();
+        std::ifstream file(entry.path());
+        for (std::string line; std::getline(file, line);) {
+            const std::size_t equals = line.find('=');
+            if (line.empty() || line[0] == '#' || equals == std::string::npos) {
+                continue;
+            }
+            std::string text = line.substr(equals + 1);
+            for (const char* mark : {"{a}", "{b}", "{n}", "{typed}"}) {
+                for (std::size_t at = text.find(mark); at != std::string::npos;
+                     at = text.find(mark)) {
+                    text.replace(at, std::string_view(mark).size(), "0123456789");
+                }
+            }
+            const auto shaped = fonts_.for_text({}, 24, text, language);
+            EXPECT_TRUE(engine::sdl::SdlFonts::covers(shaped.font, text))
+                << entry.path().filename() << ": \"" << text << "\" in " << family(shaped.font);
+            ++texts;
+        }
+    }
+    EXPECT_GT(texts, 11 * 15);
 }
 
 TEST_F(CutFaces, ArabicIsJoinedAndReadsRightToLeft) {
