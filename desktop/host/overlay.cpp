@@ -85,18 +85,27 @@ void draw_banner(engine::sdl::SdlCanvas& canvas, OutputSize output, float scale)
                              SDL_Rect{0, output.height - strip, output.width, strip}, style);
 }
 
-void draw_toasts(engine::sdl::SdlCanvas& canvas, OutputSize output,
-                 const std::vector<std::string>& texts, float banner_scale) {
-    const int width = scaled(output.width, 0.7);
-    const int height = std::max(20, scaled(output.height, 0.055));
+void draw_toasts(engine::sdl::SdlCanvas& canvas, SDL_Renderer* renderer, OutputSize output,
+                 const std::vector<std::string>& texts, const std::string& language) {
+    const int width = scaled(output.width, 0.6);
+    const int height = std::max(20, scaled(output.height, 0.05));
     const int gap = std::max(4, height / 5);
-    int bottom = scaled(output.height, banner_scale) - scaled(output.height, 0.06);
+    const int rim = std::max(2, height / 12);
+    int top = scaled(output.height, 0.015);
     engine::sdl::OverlayStyle style;
+    style.background = {0, 0, 0, 0};
+    style.text = {90, 31, 74, 255};
     style.font_size = std::max(10, height / 2);
-    for (auto text = texts.rbegin(); text != texts.rend(); ++text) {
-        canvas.draw_overlay_text(
-            *text, SDL_Rect{(output.width - width) / 2, bottom - height, width, height}, style);
-        bottom -= height + gap;
+    style.language = language;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    for (const std::string& text : texts) {
+        const SDL_Rect pill{(output.width - width) / 2, top, width, height};
+        fill_rounded(renderer, pill, height / 2, {200, 75, 158, 255});
+        fill_rounded(renderer, {pill.x + rim, pill.y + rim, pill.w - 2 * rim, pill.h - 2 * rim},
+                     height / 2 - rim, {255, 240, 248, 255});
+        canvas.draw_overlay_text(text, {pill.x + height / 2, pill.y, pill.w - height, pill.h},
+                                 style);
+        top += height + gap;
     }
 }
 

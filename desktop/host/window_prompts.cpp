@@ -135,7 +135,8 @@ void WindowPrompts::draw(engine::sdl::SdlCanvas& canvas, SDL_Renderer* renderer,
     if (banner_scale < 1.0f) {
         draw_banner(canvas, output, banner_scale);
     }
-    draw_toasts(canvas, output, toasts_.showing(now), banner_scale);
+    draw_toasts(canvas, renderer, output, toasts_.showing(now),
+                words_ ? words_->language() : std::string());
     if (!words_) {
         return;
     }

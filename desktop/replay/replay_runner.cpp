@@ -99,7 +99,8 @@ class Replay {
         if (banner < 1.0f) {
             draw_banner(*canvas_, output, banner);
         }
-        draw_toasts(*canvas_, output, presenter_.showing(), banner);
+        draw_toasts(*canvas_, target_->renderer(), output, presenter_.showing(),
+                    desktop_host_.words().language());
         SDL_RenderPresent(target_->renderer());
         std::error_code code;
         fs::create_directories(shots_dir_, code);
