@@ -49,11 +49,28 @@
     setTimeout(function () { element.remove(); }, NOTE_SECONDS * 1000);
   }
 
+  // A question's box in its language: its lang and direction, and the words of its buttons.
+  function words(dialog, language, yes, no) {
+    var box = dialog.querySelector('.box');
+    box.lang = language;
+    box.dir = language === 'ar' ? 'rtl' : 'ltr';
+    var buttons = dialog.querySelectorAll('button span');
+    buttons[0].textContent = yes;
+    buttons[1].textContent = no;
+  }
+
   var page = {
     toast: note,
-    gate: function (label, question) {
-      document.getElementById('gate-title').textContent = 'For grown-ups: ' + label;
+    // `answer` marks with "{typed}" where the typed digits go.
+    gate: function (language, title, question, answer, ok, cancel) {
+      words(gate, language, ok, cancel);
+      document.getElementById('gate-title').textContent = title;
       document.getElementById('gate-question').textContent = question;
+      var at = answer.indexOf('{typed}');
+      document.getElementById('gate-answer-before').textContent =
+          at < 0 ? answer : answer.slice(0, at);
+      document.getElementById('gate-answer-after').textContent =
+          at < 0 ? '' : answer.slice(at + '{typed}'.length);
       gateAnswer.value = '';
       show(gate, true);
       gateAnswer.focus();
@@ -62,7 +79,9 @@
       show(gate, false);
       canvas.focus();
     },
-    askExit: function () {
+    askExit: function (language, question, yes, no) {
+      words(exitPrompt, language, yes, no);
+      document.getElementById('exit-question').textContent = question;
       show(exitPrompt, true);
     },
     banner: function (scale) {
@@ -244,16 +263,30 @@
     });
   }
 
+  // The game's faces, cut at build time to the characters it writes. Loaded before the game
+  // starts, so the first frame's words are in them; one that fails to load leaves its texts
+  // to the next family in line (DejaVu Sans).
+  var FACES = {'Quillora Round': 'rounded', 'Quillora Arabic': 'arabic',
+               'Quillora CJK JP': 'cjk-jp', 'Quillora CJK KR': 'cjk-kr',
+               'Quillora CJK SC': 'cjk-sc'};
+  var facesLoaded = Promise.all(Object.keys(FACES).map(function (family) {
+    var face = new FontFace(family, 'url(fonts/' + FACES[family] + '.woff2)');
+    return face.load().then(function (loaded) { document.fonts.add(loaded); },
+                            function () { console.warn('font ' + family + ' did not load'); });
+  }));
+
   window.Module = {
     canvas: canvas,
     quilloraPage: page,
     onRuntimeInitialized: function () {
-      window.quillora.ready = true;
-      if (replayMode) {
-        statusLine.textContent = 'Replay page: call quillora.runReplay(script).';
-        return;
-      }
-      startPlayer();
+      facesLoaded.then(function () {
+        window.quillora.ready = true;
+        if (replayMode) {
+          statusLine.textContent = 'Replay page: call quillora.runReplay(script).';
+          return;
+        }
+        startPlayer();
+      });
     },
     printErr: function (text) { console.warn(text); },
   };

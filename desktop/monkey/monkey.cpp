@@ -42,8 +42,8 @@ constexpr std::string_view kItemChosenSound = "texture_change.mp3";
 class NoPresenter : public HostPresenter {
   public:
     void toast(std::string) override {}
-    void ask_parental_gate(std::string, std::function<void()>) override {}
-    void ask_exit() override {}
+    void ask_parental_gate(std::string, std::function<void()>, const HostWords&) override {}
+    void ask_exit(const HostWords&) override {}
 };
 
 double engine_time() {
@@ -94,18 +94,20 @@ class MonkeyGame {
                const fs::path& data_dir, TraceWriter& trace)
         : console_(err, options.common.verbose),
           file_store_(data_dir / engine::headless::kStoreFileName, &console_),
-          desktop_host_(DesktopHostOptions{HostMode::replay, globals::AppActivityClassName,
-                                           options.common.banner_scale},
-                        presenter_, console_),
+          desktop_host_(
+              DesktopHostOptions{HostMode::replay, globals::AppActivityClassName,
+                                 options.common.banner_scale, engine::AssetRoots(assets.roots)},
+              presenter_, console_),
           random_(*options.common.seed),
           device_(resolve_language(options.common)),
           roots_(assets.roots),
-          fonts_(roots_),
+          fonts_(roots_, assets.fonts),
           text_(fonts_),
           session_(engine::Services{&sound_, &file_store_, &desktop_host_, &console_, &random_,
                                     &device_, &text_},
                    assets) {
         desktop_host_.set_clock(engine_time);
+        desktop_host_.set_language(game_language(file_store_, device_));
         sound_.observer = [this](const engine::headless::RecordingSoundPlayer::Call& call) {
             if (call.kind != engine::headless::RecordingSoundPlayer::Kind::effect) {
                 return;

@@ -273,7 +273,8 @@ TEST_F(CanvasTest, TexturesOfEveryKindAreMadeInThePicturesFormat) {
 TEST_F(CanvasTest, OverlayTextSitsInItsBoxInWindowPixels) {
     render();
     const SDL_Rect box{0, 900, 768, 124};
-    canvas_->draw_overlay_text("Advert banner", box, {{0, 0, 255, 255}, {255, 255, 255, 255}, 40});
+    canvas_->draw_overlay_text("Advert banner", box,
+                               {{0, 0, 255, 255}, {255, 255, 255, 255}, 40, {}});
     EXPECT_TRUE(near_color(target_->pixel(2, 902), kBlue));
     EXPECT_TRUE(near_color(target_->pixel(2, 898), kBlack));
     int white = 0;
@@ -290,7 +291,7 @@ TEST_F(CanvasTest, OverlayTextShrinksToFitANarrowBox) {
     render();
     const SDL_Rect box{100, 100, 120, 40};
     canvas_->draw_overlay_text("A rather long message for a small box", box,
-                               {{0, 0, 0, 0}, {255, 255, 255, 255}, 40});
+                               {{0, 0, 0, 0}, {255, 255, 255, 255}, 40, {}});
     for (int y = 80; y < 160; ++y) {
         for (int x = 0; x < 768; ++x) {
             const bool in_box = x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h;

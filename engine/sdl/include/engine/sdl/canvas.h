@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/canvas.h"
@@ -35,7 +36,8 @@ namespace engine::sdl {
 struct OverlayStyle {
     Color4B background{0, 0, 0, 180};
     Color4B text{255, 255, 255, 255};
-    int font_size = 24;  // pixels; shrunk so that the text fits the box
+    int font_size = 24;    // pixels; shrunk so that the text fits the box
+    std::string language;  // the text's two-letter code (picks the face of Han text), or empty
 };
 
 class SdlCanvas : public Canvas {
