@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "desktop/monkey/monkey_events.h"
@@ -38,6 +39,9 @@ struct MonkeyStats {
     long long_frames = 0;                                   // over kLongFrameSeconds
     std::map<std::string, ScreenPeaks, std::less<>> peaks;  // per screen class
     int spa_furthest_step = 0;  // the highest tool_needto_use seen; 18 once all 17 are done
+    std::array<long, 18> spa_completed{};  // [n]: how often step n (1..17) was completed
+    // Per screen class: the pictures an item sound put on (the distinct items chosen).
+    std::map<std::string, std::set<std::string>, std::less<>> items;
     std::size_t peak_nodes = 0;
     std::size_t peak_resident = 0;
     std::optional<std::size_t> peak_live;  // under the sanitizers
