@@ -10,6 +10,7 @@
 #include "desktop/monkey/crash_note.h"
 #include "desktop/monkey/monkey_stats.h"
 #include "desktop/monkey/monkey_watch.h"
+#include "desktop/monkey/monkey_window.h"
 #include "desktop/monkey/process_stats.h"
 #include "desktop/replay/replay_script_format.h"
 #include "desktop/shared/console_log.h"
@@ -106,6 +107,7 @@ class MonkeyGame {
           session_(engine::Services{&sound_, &file_store_, &desktop_host_, &console_, &random_,
                                     &device_, &text_},
                    assets) {
+        planted_fault_ = options.planted_fault;
         desktop_host_.set_clock(engine_time);
         sound_.observer = [this](const engine::headless::RecordingSoundPlayer::Call& call) {
             if (call.kind != engine::headless::RecordingSoundPlayer::Kind::effect) {
@@ -129,6 +131,16 @@ class MonkeyGame {
             spa_ = nullptr;
         });
         session_.launch();
+    }
+
+    // Draws every frame from now on in a window of `size` pixels; false with `error` set when
+    // none can be opened.
+    bool open_window(engine::Size size, std::string& error) {
+        window_ = MonkeyWindow::open(engine(), fonts_, size, error);
+        if (window_) {
+            window_->draw();
+        }
+        return window_ != nullptr;
     }
 
     [[nodiscard]] MonkeyStats& stats() { return stats_; }
@@ -202,6 +214,9 @@ class MonkeyGame {
             ScreenPeaks& peaks = peaks_of_running_screen();
             peaks.nodes = std::max(peaks.nodes, nodes);
             peaks.memory = std::max(peaks.memory, live.value_or(resident));
+            if (window_) {
+                peaks.textures = std::max(peaks.textures.value_or(0), window_->texture_count());
+            }
         }
         return freeze_.event(engine().time(), can_take_touch(engine()));
     }
@@ -281,11 +296,14 @@ class MonkeyGame {
     Finding frame() {
         engine::Engine& engine = session_.engine();
         const std::uint64_t before = engine.frame();
-        const double started = process_cpu_seconds();
+        const double started = thread_cpu_seconds();
         engine.step();
-        const double cpu = process_cpu_seconds() - started;
+        const double cpu = thread_cpu_seconds() - started;
         if (engine.frame() == before) {
             return std::nullopt;
+        }
+        if (planted_fault_) {
+            planted_fault_(engine);
         }
         if (cpu > stats_.worst_frame_seconds) {
             stats_.worst_frame_seconds = cpu;
@@ -295,6 +313,13 @@ class MonkeyGame {
         stats_.long_frames += cpu > kLongFrameSeconds ? 1 : 0;
         note_spa_step();
         note_items_chosen();
+        if (window_) {
+            // Timed apart: with a software GL, drawing is the rasteriser's work, not the game's.
+            const double drawing = thread_cpu_seconds();
+            window_->draw();
+            stats_.worst_draw_seconds =
+                std::max(stats_.worst_draw_seconds, thread_cpu_seconds() - drawing);
+        }
         if (cpu > kSlowFrameSeconds) {
             return "not responding: frame " + std::to_string(engine.frame()) + " took " +
                    std::to_string(static_cast<int>(cpu * 1000)) + " ms of CPU";
@@ -303,8 +328,15 @@ class MonkeyGame {
             const engine::Scene* scene = engine.running_scene();
             const std::string screen = std::move(*entered_);
             entered_.reset();
+            // In a window, memory and the art's textures rise while the game shows pictures for
+            // the first time, up to what the assets hold; what grows beyond that is the rest of
+            // the textures.
+            const std::optional<std::size_t> memory =
+                window_ ? std::nullopt : std::optional<std::size_t>(memory_in_use());
+            const std::optional<std::size_t> textures =
+                window_ ? std::optional<std::size_t>(window_->textures_beyond_art()) : std::nullopt;
             if (Finding finding =
-                    growth_.visit(screen, scene ? scene->subtree_size() : 0, memory_in_use())) {
+                    growth_.visit(screen, scene ? scene->subtree_size() : 0, memory, textures)) {
                 return finding;
             }
         }
@@ -362,12 +394,14 @@ class MonkeyGame {
     GrowthWatch growth_;
     long effects_played_ = 0;
     std::function<void(engine::Vec2, const engine::Node&)> on_sounding_touch_down_;
+    std::function<void(engine::Engine&)> planted_fault_;
     std::optional<std::string> entered_;            // a visit began; sampled after its first frame
     std::optional<Pictures> pictures_before_item_;  // at an item sound, until its frame ends
     const spa_screen_playarea* spa_ = nullptr;      // the spa of this visit, once seen
     int spa_step_ = 0;                              // its furthest step
     bool together_ = false;                         // inside a burst
     GameSession session_;
+    std::unique_ptr<MonkeyWindow> window_;  // after the session: closed before the engine goes
 };
 
 void write_script_header(const MonkeyOptions& options, std::ostream& script) {
@@ -415,6 +449,10 @@ int run_monkey(const MonkeyOptions& options, std::ostream& out, std::ostream& er
     const std::uint32_t seed = *options.common.seed;
     CrashNote::install(seed);
     MonkeyGame game(options, err, *assets, run->data_dir, *trace);
+    if (options.common.window && !game.open_window(*options.common.window, error)) {
+        err << "quillora monkey: cannot open a window: " << error << '\n';
+        return 1;
+    }
     MonkeyEvents events(seed,
                         EventShares{options.pct_tap, options.pct_drag, options.pct_back,
                                     options.pct_lifecycle, options.pct_burst, options.pct_rub},

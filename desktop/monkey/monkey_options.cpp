@@ -145,10 +145,6 @@ ParsedMonkeyOptions parse_monkey_options(const std::vector<std::string_view>& ar
         parsed.error = "monkey takes no replay script";
         return parsed;
     }
-    if (options.common.window) {
-        parsed.error = "--window does not go with monkey, which runs without a window";
-        return parsed;
-    }
     if (options.pct_tap + options.pct_drag + options.pct_back + options.pct_lifecycle +
             options.pct_burst + options.pct_rub >
         100) {
@@ -192,6 +188,9 @@ Options:
   --pct-rub P         percent of rubs (default 0); the rest of the events are waits
   --script-out FILE   write the run as a replay script (replay it with the same --seed)
   --trace FILE        write the scene changes as JSON lines, as a replay trace does
+  --window WxH        draw every frame in a window of that many pixels, as the player does
+                      (the same events; the summary adds each screen's peak textures held,
+                      which must not keep rising across visits either)
   --data-dir DIR      where the saved game lives (default: a fresh temporary folder)
   --lang CODE, --assets DIR, --banner-scale F, --verbose   as for play
 

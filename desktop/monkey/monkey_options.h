@@ -11,12 +11,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "desktop/shared/options.h"
+#include "engine/engine.h"
 
 namespace desktop {
 
@@ -39,6 +41,9 @@ struct MonkeyOptions {
     std::optional<std::filesystem::path> script_out;
     std::optional<std::filesystem::path> trace;
     bool help = false;
+    // Called after every frame, before the checks: the tests plant faults in the game through it
+    // (a screen that stops answering, a texture never freed) for the monkey to find.
+    std::function<void(engine::Engine&)> planted_fault;
 };
 
 struct ParsedMonkeyOptions {

@@ -62,9 +62,16 @@ void print_summary(const MonkeyStats& stats, std::ostream& out) {
     out << '\n';
     out << "  " << stats.long_frames << " frames over " << fixed(kLongFrameSeconds * 1000.0, 1)
         << " ms of CPU\n";
+    if (stats.worst_draw_seconds > 0) {
+        out << "  in a window: worst drawing " << fixed(stats.worst_draw_seconds * 1000.0, 2)
+            << " ms of CPU\n";
+    }
     for (const auto& [screen, peaks] : stats.peaks) {
         out << "  screen " << screen << ": peak " << peaks.nodes << " nodes, "
             << mebibytes(peaks.memory) << " in use";
+        if (peaks.textures) {
+            out << ", " << *peaks.textures << " textures";
+        }
         if (peaks.items_chosen > 0) {
             out << ", " << peaks.items_chosen << " items chosen";
         }

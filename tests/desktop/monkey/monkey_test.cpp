@@ -95,7 +95,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--profile=child", "--pct-tap=40"}, "add up to more than 100"},
                     BadCase{{"--script-out="}, "--script-out wants a path"},
                     BadCase{{"--seed", "x"}, "--seed wants a whole number"},
-                    BadCase{{"--window", "400x500"}, "--window does not go with monkey"},
                     BadCase{{"--shots", "d"}, "--shots only goes with replay"},
                     BadCase{{"replay", "a.replay"}, "monkey takes no replay script"},
                     BadCase{{"again"}, "unexpected argument 'again'"},
@@ -254,11 +253,11 @@ class MonkeyActivities : public testing::TestWithParam<ActivityCase> {};
 TEST_P(MonkeyActivities, SummaryTellsHowFarEachActivityGot) {
     MonkeyStats stats;
     stats.spa_furthest_step = GetParam().spa_step;
-    stats.peaks["HelloWorld"] = {76, 3 * 1024 * 1024, 0};
+    stats.peaks["HelloWorld"] = {76, 3 * 1024 * 1024, 0, {}};
     if (GetParam().makeup_items > 0) {
-        stats.peaks["Makeup_screen_playarea"] = {90, 1024 * 1024, GetParam().makeup_items};
+        stats.peaks["Makeup_screen_playarea"] = {90, 1024 * 1024, GetParam().makeup_items, {}};
     }
-    stats.peaks["Dressup_playarea"] = {158, 1024 * 1024, GetParam().dressup_items};
+    stats.peaks["Dressup_playarea"] = {158, 1024 * 1024, GetParam().dressup_items, 212};
     stats.spa_completed[1] = 3;
     stats.spa_completed[17] = 1;
     stats.items["Dressup_playarea"] = {"Dress 2_Use.png", "Hair 1_Use.png"};
@@ -274,6 +273,10 @@ TEST_P(MonkeyActivities, SummaryTellsHowFarEachActivityGot) {
         out.str().find("  makeup distinct items: 0 of 80:\n"
                        "  dress-up distinct items: 2 of 90: Dress 2_Use.png|Hair 1_Use.png\n"),
         std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("  screen Dressup_playarea: peak 158 nodes, 1.0 MiB in use, 212 "
+                             "textures"),
+              std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("  screen HelloWorld: peak 76 nodes, 3.0 MiB in use\n"),
               std::string::npos)
