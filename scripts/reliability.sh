@@ -5,7 +5,10 @@
 # replay scripts and the fuzzers' findings under build/reliability/.
 
 # The folders of the asan and fuzz presets' builds, and where the runs keep what they leave.
+# MONKEY_BUILD is the build whose player the monkeys run: the sanitizer one unless a caller
+# says otherwise.
 ASAN_BUILD=build/asan
+MONKEY_BUILD=${MONKEY_BUILD:-$ASAN_BUILD}
 FUZZ_BUILD=build/fuzz
 RELIABILITY_DIR=build/reliability
 FUZZERS=(store catalogue particles replay_script)
@@ -45,7 +48,7 @@ one_monkey() {
     child) extra+=(--profile child) ;;
     esac
     local status=0
-    sanitizer_env "$ASAN_BUILD/desktop/quillora" monkey --seed "$seed" --events "$events" "${extra[@]}" \
+    sanitizer_env "$MONKEY_BUILD/desktop/quillora" monkey --seed "$seed" --events "$events" "${extra[@]}" \
         --script-out "$dir/$seed.replay" >"$dir/$seed.out" 2>"$dir/$seed.err" || status=$?
     echo "$status" >"$dir/$seed.status"
 }
@@ -193,6 +196,25 @@ child_goals() {
             if (missing != "") { print "=== the child did not reach the end of every activity" missing; exit 1 }
             print "=== the child reached the end of every activity: the spa finished in " finished " runs, every makeup and dress-up item chosen"
         }'
+}
+
+# window_monkey SEED EVENTS PROFILE: one monkey of the default build with every frame drawn in a
+# 768 × 1024 window on a virtual X display (Xvfb), as the player draws it. Leaves its summary,
+# errors and replay script in build/reliability/window/. Fails on a finding.
+window_monkey() {
+    local seed=$1 events=$2 profile=$3
+    local dir=$RELIABILITY_DIR/window started=$SECONDS status=0
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    echo "=== reliability: $profile monkey in a window under Xvfb, seed $seed, $events events"
+    env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1024x1280x24 -nolisten tcp" \
+        build/default/desktop/quillora monkey --seed "$seed" --events "$events" \
+        --profile "$profile" --window 768x1024 --script-out "$dir/$seed.replay" \
+        >"$dir/$seed.out" 2>"$dir/$seed.err" || status=$?
+    echo "$status" >"$dir/$seed.status"
+    monkey_report "$dir" || status=1
+    echo "=== reliability: window monkey in $((SECONDS - started)) s"
+    return "$status"
 }
 
 # fuzz_runs SECONDS: every fuzzer at once for SECONDS, each from its seed corpus in tests/fuzz/
