@@ -50,14 +50,14 @@ void spa_screen_playarea::pulse(engine::Sprite* slot) {
 }
 
 bool spa_screen_playarea::onTouchBegan(const engine::Touch& touch) {
-    const engine::Vec2 point = touch_world_point(touch);
+    const engine::Vec2 point = screen_point(touch);
     if (tool_next_button->bounding_box().contains_point(point)) {
         next_arrow_pressed();
     }
     if (tool_back_button->bounding_box().contains_point(point)) {
         back_arrow_pressed();
     }
-    const engine::Vec2 strip_point = tool_strip->convert_to_node_space(point);
+    const engine::Vec2 strip_point = tool_strip->convert_to_node_space(world_point(touch));
     if (tool_needto_use >= 1 && tool_needto_use <= kSteps) {
         const spa::ToolStep& step = spa::tool_step(tool_needto_use);
         if ((this->*step.slot)->bounding_box().contains_point(strip_point)) {
@@ -90,7 +90,8 @@ void spa_screen_playarea::pick_up(const spa::ToolStep& step) {
         (this->*step.effect)->set_position(at_held.x - 60, at_held.y + 60);
         (this->*step.marker)->set_position(at_held.x - 65, at_held.y + 70);
     }
-    if (step.rule == spa::Rule::lotion) {
+    // The lotion's end counts from its first pick-up: picked up again, it must not move on.
+    if (step.rule == spa::Rule::lotion && !is_scheduled(&spa_screen_playarea::finel_change_var)) {
         schedule_once(&spa_screen_playarea::finel_change_var, 5.0f);
     }
 }
