@@ -176,6 +176,13 @@ TEST_P(SpaBanner, EverySlotPicksItsToolUpWhereItIsDrawn) {
         const float page = std::floor(slot->position().x / 768);
         spa->tool_strip->set_position(-768 * page, 10);
         spa->tool_needto_use = n;
+        // As the shower before it leaves them: the drops wet, or the towel's step is done
+        // before it starts.
+        if (step.rule == spa::Rule::towel) {
+            for (engine::Sprite* drop : spa->water_drops) {
+                drop->set_scale(1);
+            }
+        }
 
         ASSERT_TRUE(drawn_on_screen(slot));
         game.touch_down(drawn_points(slot)[which]);
