@@ -137,6 +137,7 @@ monkey_for() {
 # long frames, each screen's peak nodes and memory, the spa's furthest step and how many runs
 # finished it, how often each step was completed, the items chosen and the distinct ones of all
 # the runs together. Sets the variables a caller's END block may test.
+# shellcheck disable=SC2016  # awk's own $fields, not the shell's
 MONKEY_TOTALS_AWK='
     /^quillora monkey: seed/ { runs++; events += $5 }
     /frames over .* ms of CPU$/ { long += $1; over = $4 }
