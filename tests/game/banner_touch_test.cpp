@@ -13,6 +13,7 @@
 #include "game/activities/spa/spa_tool_steps.h"
 #include "game/app/globals.h"
 #include "makeup_fixture.h"
+#include "spa_play.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ namespace {
 
 class SpaBanner : public testing::TestWithParam<int> {};
 
-// Step n made current with its slot's page on screen: each drawn point of the slot picks its
+// Step n made current, with its slot's page on screen: each drawn point of the slot picks its
 // tool up.
 TEST_P(SpaBanner, EverySlotPicksItsToolUpWhereItIsDrawn) {
     const int n = GetParam();
@@ -176,9 +177,8 @@ TEST_P(SpaBanner, EverySlotPicksItsToolUpWhereItIsDrawn) {
         const float page = std::floor(slot->position().x / 768);
         spa->tool_strip->set_position(-768 * page, 10);
         spa->tool_needto_use = n;
-        // As the shower before it leaves them: the drops wet, or the towel's step is done
-        // before it starts.
         if (step.rule == spa::Rule::towel) {
+            // A towel step comes after a wet face; on a dry one it would be done at once.
             for (engine::Sprite* drop : spa->water_drops) {
                 drop->set_scale(1);
             }
@@ -204,6 +204,28 @@ TEST(SpaBannerTool, AHeldToolIsDrawnUnderTheFinger) {
         EXPECT_NEAR(drawn.x, finger.x, 1e-3);
         EXPECT_NEAR(drawn.y, finger.y, 1e-3);
     }
+}
+
+// The whole spa played by touches where things are drawn, by the sweeping player and by the
+// child who rubs a little, holds still, lifts early and presses again at once.
+template <class Player>
+void play_the_spa_with_a_banner() {
+    GameHarness game;
+    spa_screen_playarea* spa = enter_shrunk<spa_screen_playarea>(game);
+    ASSERT_NE(spa, nullptr);
+    Player player(game, *spa);
+    for (int step = 1; step <= spa_screen_playarea::kSteps; ++step) {
+        player.play_step();
+        ASSERT_EQ(spa->tool_needto_use, step + 1) << "stuck at step " << step;
+    }
+}
+
+TEST(SpaBannerPlay, AllSeventeenStepsByTouchesWhereThingsAreDrawn) {
+    play_the_spa_with_a_banner<SpaPlayer>();
+}
+
+TEST(SpaBannerPlay, AChildPlaysTheWholeSpaWhereThingsAreDrawn) {
+    play_the_spa_with_a_banner<ChildSpaPlayer>();
 }
 
 }  // namespace
