@@ -30,6 +30,11 @@ install_packages() {
 BUILD_PACKAGES=(cmake g++ libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
     libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-dejavu-core)
 
+# What making and checking the Debian package needs: dpkg-shlibdeps and file (CPack asks them
+# which files are programs and what they link) and the desktop entry's and AppStream's validators.
+# shellcheck disable=SC2034 # used by the scripts that source this file
+PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
+
 job_count() {
     nproc 2>/dev/null || echo 2
 }

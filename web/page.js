@@ -1,6 +1,8 @@
 // The page around the game: sizes the canvas to the window (3:4, the design's shape), turns
 // pointer, key and visibility events into calls of the program, and shows what the host would:
-// short notes, the grown-ups' gate, the exit prompt and a simulated banner.
+// short notes, the grown-ups' gate, the exit prompt and a simulated banner. It registers the
+// service worker that keeps it for offline play, asks for full screen on a touch screen and keeps
+// the screen on while playing.
 //
 // Address options: ?banner=0.9 simulates a banner advert taking the bottom tenth; ?verbose=1
 // prints the game's debug lines in the console; ?replay opens the page for replays only
@@ -96,12 +98,37 @@
     Module.ccall('qw_exit_answer', null, ['number'], [0]);
   };
 
+  // Full screen from the first touch on a touch screen (browsers allow it only in answer to a
+  // touch or a key); a mouse keeps the window as it is, and an installed app opens full screen.
+  var fullScreenAsked = false;
+  function askFullScreen(event) {
+    if (fullScreenAsked || event.pointerType !== 'touch') return;
+    fullScreenAsked = true;
+    var root = document.documentElement;
+    if (!document.fullscreenEnabled || document.fullscreenElement || !root.requestFullscreen) return;
+    root.requestFullscreen({navigationUI: 'hide'}).catch(function () {});
+  }
+
+  // Keeps the screen on while the game is shown. The browser lets go when the page is hidden,
+  // so it is asked again when the page comes back; where it refuses, the screen dims as usual.
+  var wakeLock = null;
+  function keepScreenOn() {
+    if (!navigator.wakeLock || document.hidden || wakeLock) return;
+    navigator.wakeLock.request('screen').then(function (lock) {
+      wakeLock = lock;
+      lock.addEventListener('release', function () { wakeLock = null; });
+    }).catch(function () {});
+  }
+
   var PHASES = {pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 3};
+  var touched = false;
   function onPointer(event) {
     if (!window.quillora.started) return;
     if (event.type === 'pointerdown') {
+      touched = true;
       canvas.setPointerCapture(event.pointerId);
       canvas.focus();
+      askFullScreen(event);
     }
     var box = canvas.getBoundingClientRect();
     Module.ccall('qw_pointer', 'number', ['number', 'number', 'number', 'number'],
@@ -127,8 +154,10 @@
     });
     document.addEventListener('visibilitychange', function () {
       Module.ccall('qw_visibility', null, ['number'], [document.hidden ? 1 : 0]);
+      keepScreenOn();
     });
     window.addEventListener('resize', fit);
+    keepScreenOn();
   }
 
   var PICTURE_WAIT_MS = 10000;
@@ -185,7 +214,35 @@
     frameReport: function () {
       return Module.ccall('qw_frame_report', 'string', [], []);
     },
+    screenKeptOn: function () {
+      return wakeLock !== null;
+    },
   };
+
+  // The offline copy (sw.js, written by the build): after the first visit the page starts and
+  // plays with no network. Browsers allow it on https: and on this computer's own addresses.
+  // A new build waits beside the old one; if it is ready before the first touch, it takes over
+  // and the page loads again from it, else the next start does the same.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    var keptBefore = navigator.serviceWorker.controller !== null;
+    var takeOver = function (worker) {
+      if (worker && keptBefore && !touched && !replayMode) worker.postMessage('take-over');
+    };
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (keptBefore && !touched && !replayMode) window.location.reload();
+    });
+    navigator.serviceWorker.register('sw.js').then(function (registration) {
+      takeOver(registration.waiting);
+      registration.addEventListener('updatefound', function () {
+        var worker = registration.installing;
+        worker.addEventListener('statechange', function () {
+          if (worker.state === 'installed') takeOver(worker);
+        });
+      });
+    }).catch(function (error) {
+      console.warn('the page cannot be kept for playing offline: ' + error);
+    });
+  }
 
   window.Module = {
     canvas: canvas,
