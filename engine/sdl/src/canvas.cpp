@@ -201,6 +201,15 @@ void SdlCanvas::draw_overlay_text(std::string_view text, const SDL_Rect& box,
     SDL_SetTextureAlphaMod(rendered.texture, 255);
 }
 
+std::size_t SdlCanvas::texture_count() const {
+    return impl_->store.size() + impl_->text.size();
+}
+
+std::size_t SdlCanvas::textures_beyond_art() const {
+    return texture_count() - impl_->store.size(TextureSource::file) -
+           impl_->store.size(TextureSource::placeholder);
+}
+
 void SdlCanvas::forget_textures() {
     impl_->store.clear();
     impl_->text.clear();

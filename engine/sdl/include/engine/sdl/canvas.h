@@ -66,6 +66,12 @@ class SdlCanvas : public Canvas {
 
     // Drops every SDL texture made so far (after the renderer lost them, or to free memory).
     void forget_textures();
+    // The SDL textures it holds now: pictures, rendered text and the particle dot.
+    [[nodiscard]] std::size_t texture_count() const;
+    // Of those, the ones that are not the assets' art: rendered text, the dot and the default
+    // picture of each name that has no file or catalogue entry. The art is bounded by the
+    // assets; these only by what the game names and writes.
+    [[nodiscard]] std::size_t textures_beyond_art() const;
 
     static constexpr int kMaxImageSide = 8192;
 
