@@ -12,8 +12,6 @@ namespace framework {
 
 namespace {
 
-constexpr float kDesignWidth = 768.0f;
-constexpr float kDesignHeight = 1024.0f;
 constexpr float kVideoAdvertLock = 0.8f;
 
 void set_dispatcher_enabled(bool enabled) {
@@ -26,8 +24,8 @@ void Screen::begin_build() {
     // A lock whose timer died with the previous scene would otherwise keep input off for good.
     set_dispatcher_enabled(true);
     win_size = engine::Engine::get().win_size();
-    factor_x = win_size.width / kDesignWidth;
-    factor_y = win_size.height / kDesignHeight;
+    factor_x = win_size.width / engine::kDesignSize.width;
+    factor_y = win_size.height / engine::kDesignSize.height;
     if (variant_.top_centre_anchor) {
         set_anchor_point({0.5f, 1.0f});
     }

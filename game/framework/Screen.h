@@ -40,6 +40,11 @@ class Screen : public engine::Layer {
     // The video-advert button of the activities and the hub: sound, advert, 0.8 s lock.
     void VideoADS_clicked();
 
+    // A point of the 768 × 1024 design space in this screen's window points.
+    [[nodiscard]] engine::Vec2 at(engine::Vec2 design) const {
+        return {design.x * factor_x, design.y * factor_y};
+    }
+
     engine::Size win_size;
     float factor_x = 0;
     float factor_y = 0;

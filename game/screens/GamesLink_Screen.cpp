@@ -43,9 +43,6 @@ std::unique_ptr<engine::Scene> GamesLink_Screen::createScene() {
 
 bool GamesLink_Screen::init() {
     begin_build();
-    const auto at = [this](engine::Vec2 design) {
-        return engine::Vec2{design.x * factor_x, design.y * factor_y};
-    };
 
     engine::log("1_level");
     background = add_child(engine::Sprite::create("level_Background.png"));

@@ -44,12 +44,11 @@ std::unique_ptr<engine::Scene> level_screen::createScene() {
 bool level_screen::init() {
     begin_build();
     engine::log("1_level");
-    const auto at = [this](float x, float y) { return engine::Vec2{x * factor_x, y * factor_y}; };
 
     AdmobHelper::showAdFullScreen();
 
     background = add_child(engine::Sprite::create("level_Background.png"));
-    background->set_position(at(384, 512));
+    background->set_position(at({384, 512}));
     background->set_scale(factor_x, factor_y);
     engine::log("2_level");
 
@@ -77,7 +76,7 @@ bool level_screen::init() {
     engine::log("5_level");
 
     video_button = add_child(engine::Sprite::create("video_ads_button.png"));
-    video_button->set_position(at(700.431f, 958.251f));
+    video_button->set_position(at({700.431f, 958.251f}));
     video_button->set_scale(factor_x, factor_y);
     engine::log("6_level");
 
@@ -87,7 +86,7 @@ bool level_screen::init() {
     home_button->set_tag(1);
     home_button->run_action(framework::pulse(0.9f, 1.0f, 0.8));
     home_menu = add_child(engine::Menu::create(std::move(home)), 100);
-    home_menu->set_position(at(60, 940));
+    home_menu->set_position(at({60, 940}));
 
     // In the tile's own space: the lock sits on the tile and moves with its hops.
     dress_lock = dress_tile->add_child(engine::Sprite::create("Level_lock.png"), 200);
@@ -103,7 +102,7 @@ bool level_screen::init() {
     }
 
     next_button = add_child(engine::Sprite::create("Next.png"));
-    next_button->set_position(at(700, 100));
+    next_button->set_position(at({700, 100}));
     next_button->set_scale(factor_x, factor_y);
     next_button->run_action(framework::pulse(0.9f, 1.0f, 0.5));
 
@@ -141,7 +140,7 @@ void level_screen::particle(float) {
         file = "Complete_Star_Blue_Particle.plist";
     }
     auto effect = engine::ParticleEffect::create(file);
-    effect->set_position(touch_point.x * factor_x, touch_point.y * factor_y);
+    effect->set_position(at(touch_point));
     effect->set_scale(factor_x, factor_y);
     burst = add_child(std::move(effect), 5000);
 }

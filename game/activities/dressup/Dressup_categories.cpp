@@ -116,10 +116,9 @@ void Dressup_playarea::open(const DressupCategory& category) {
                                       engine::scale_to(category.button_pulse, 1.0f)));
     item_page = 0;
 
-    const auto at = [this](float x, float y) { return engine::Vec2{x * factor_x, y * factor_y}; };
-    slides.slide(*side_panel, kPanelSlide, at(kSidePanelOpen.x, kSidePanelOpen.y));
-    slides.slide(*item_next_button, kPanelSlide, at(kArrowX, category.next_arrow_y));
-    slides.slide(*item_back_button, kPanelSlide, at(kBackArrowParked.x, kBackArrowParked.y));
+    slides.slide(*side_panel, kPanelSlide, at(kSidePanelOpen));
+    slides.slide(*item_next_button, kPanelSlide, at({kArrowX, category.next_arrow_y}));
+    slides.slide(*item_back_button, kPanelSlide, at(kBackArrowParked));
 
     framework::slide_into_slots(*this, slides, this->*category.items, 0, category.opened_rows);
     // Items 6-10 of the category opened are parked already and stay there.

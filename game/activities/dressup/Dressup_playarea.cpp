@@ -70,7 +70,7 @@ constexpr int kSettingsPanelZ = 550;
 
 void add_layer(Dressup_playarea& screen, const LayerRow& row) {
     engine::Sprite* sprite = screen.add_child(engine::Sprite::create(row.image), row.z_order);
-    sprite->set_position(row.position.x * screen.factor_x, row.position.y * screen.factor_y);
+    sprite->set_position(screen.at(row.position));
     sprite->set_scale(screen.factor_x, screen.factor_y);
     screen.*row.field = sprite;
 }
@@ -120,18 +120,17 @@ void Dressup_playarea::add_category_column() {
     for (const DressupCategory* category : kDressupColumn) {
         engine::Sprite* button =
             add_child(engine::Sprite::create(category->button_image), kColumnZ);
-        button->set_position(kColumnStartX * factor_x, category->button_start_y * factor_y);
+        button->set_position(at({kColumnStartX, category->button_start_y}));
         button->set_scale(factor_x, factor_y);
-        button->run_action(engine::move_to(kColumnSlide, {category->button_final.x * factor_x,
-                                                          category->button_final.y * factor_y}));
+        button->run_action(engine::move_to(kColumnSlide, at(category->button_final)));
         this->*category->button = button;
     }
 }
 
 void Dressup_playarea::add_item_panel() {
-    const auto parked = [this](std::string_view image, engine::Vec2 at) {
+    const auto parked = [this](std::string_view image, engine::Vec2 design) {
         engine::Sprite* sprite = add_child(engine::Sprite::create(image));
-        sprite->set_position(at.x * factor_x, at.y * factor_y);
+        sprite->set_position(at(design));
         sprite->set_scale(factor_x, factor_y);
         return sprite;
     };
@@ -156,14 +155,14 @@ void Dressup_playarea::add_video_button() {
     video_ad_item->set_tag(1);
     video_ad_item->run_action(framework::pulse(0.9f, 1.0f, 0.8));
     video_ad_menu = add_child(engine::Menu::create(std::move(item)), kVideoButtonZ);
-    video_ad_menu->set_position(kVideoButton.x * factor_x, kVideoButton.y * factor_y);
+    video_ad_menu->set_position(at(kVideoButton));
 }
 
 void Dressup_playarea::add_settings_panel() {
     engine::log("Main Setting_Playarea");
     globals::setting_panel_open_mode = kSettingsOpenLeft;
     auto panel = Setting_Playarea::create();
-    panel->set_position(kSettingsPanel.x * factor_x, kSettingsPanel.y * factor_y);
+    panel->set_position(at(kSettingsPanel));
     add_child(std::move(panel), kSettingsPanelZ);
 }
 

@@ -100,8 +100,4 @@ class Makeup_screen_playarea : public framework::Screen {
 
     void page_tool_bar(framework::PageArrow arrow);
     void page_items(framework::PageArrow arrow);
-
-    [[nodiscard]] engine::Vec2 at(engine::Vec2 design) const {
-        return {design.x * factor_x, design.y * factor_y};
-    }
 };

@@ -104,83 +104,83 @@ engine::ParticleEffect* spa_screen_playarea::add_effect(const char* file, engine
 }
 
 void spa_screen_playarea::build_face() {
-    background = add_sprite("spa_I Pad Size.png", at(384, 512));
-    eye_white_layer = add_sprite("Eye White part.png", at(368.03f, 708.68f));
-    left_eyeball = add_sprite("Left Eye Balla.png", at(274.18f, 704.68f));
-    right_eyeball = add_sprite("Right Eye Ball.png", at(466.86f, 705.68f));
-    character_body = add_sprite("spa_character.png", at(373.02f, 552.93f));
-    head_towel = add_sprite("Towel.png", at(365.03f, 845.46f));
-    lips_layer = add_sprite("Lips.png", at(374.02f, 553.93f));
-    bottom_panel_low = add_sprite("Penal.png", at(384, 65));
-    bottom_panel_high = add_sprite("Penal.png", at(385.00f, 200.48f));
-    dirt_layer = add_sprite("Face-Dirty-Mask.png", at(372.02f, 675.74f));
+    background = add_sprite("spa_I Pad Size.png", at({384, 512}));
+    eye_white_layer = add_sprite("Eye White part.png", at({368.03f, 708.68f}));
+    left_eyeball = add_sprite("Left Eye Balla.png", at({274.18f, 704.68f}));
+    right_eyeball = add_sprite("Right Eye Ball.png", at({466.86f, 705.68f}));
+    character_body = add_sprite("spa_character.png", at({373.02f, 552.93f}));
+    head_towel = add_sprite("Towel.png", at({365.03f, 845.46f}));
+    lips_layer = add_sprite("Lips.png", at({374.02f, 553.93f}));
+    bottom_panel_low = add_sprite("Penal.png", at({384, 65}));
+    bottom_panel_high = add_sprite("Penal.png", at({385.00f, 200.48f}));
+    dirt_layer = add_sprite("Face-Dirty-Mask.png", at({372.02f, 675.74f}));
     for (std::size_t k = 0; k < kHairLayout.size(); ++k) {
         const Hair& hair = kHairLayout[k];
-        brow_hairs[k] = add_sprite(hair.image, at(hair.position.x, hair.position.y));
+        brow_hairs[k] = add_sprite(hair.image, at(hair.position));
         brow_hairs[k]->set_rotation(hair.rotation);
     }
     // Made far off-screen first, then moved onto their points.
     for (std::size_t k = 0; k < kPimplePoints.size(); ++k) {
         pimple_dots[k] = add_sprite("Pimple-Dots'.png", {200000, 20000});
-        pimple_dots[k]->set_position(at(kPimplePoints[k].x, kPimplePoints[k].y));
+        pimple_dots[k]->set_position(at({kPimplePoints[k].x, kPimplePoints[k].y}));
     }
     for (std::size_t k = 0; k < kPimplePoints.size(); ++k) {
         pimples[k] = add_sprite("Pimple.png", {200000, 20000});
-        pimples[k]->set_position(at(kPimplePoints[k].x, kPimplePoints[k].y));
+        pimples[k]->set_position(at({kPimplePoints[k].x, kPimplePoints[k].y}));
     }
-    left_eye_dark = add_sprite("Left Eye Dark part.png", at(270.19f, 690.72f));
-    right_eye_dark = add_sprite("Right Eye Dark Part.png", at(472.85f, 690.72f));
-    tool_next_button = add_sprite("down_panal_next_button.png", at(735000.42f, 380.33f));
-    tool_back_button = add_sprite("down_panal_back_button.png", at(-50, 360.33f));
-    face_mask = add_sprite("Face Mask.png", at(381, 670));
+    left_eye_dark = add_sprite("Left Eye Dark part.png", at({270.19f, 690.72f}));
+    right_eye_dark = add_sprite("Right Eye Dark Part.png", at({472.85f, 690.72f}));
+    tool_next_button = add_sprite("down_panal_next_button.png", at({735000.42f, 380.33f}));
+    tool_back_button = add_sprite("down_panal_back_button.png", at({-50, 360.33f}));
+    face_mask = add_sprite("Face Mask.png", at({381, 670}));
     face_mask->set_opacity(0);
 }
 
 void spa_screen_playarea::build_tools() {
-    cream_point = add_marker(at(154.38f, -2000), 0.7f, kToolZ);
-    cream_applier = add_sprite("Cream Applier.png", at(154.38f, -2000), 1, kToolZ);
+    cream_point = add_marker(at({154.38f, -2000}), 0.7f, kToolZ);
+    cream_applier = add_sprite("Cream Applier.png", at({154.38f, -2000}), 1, kToolZ);
     // Dry at start: every drop waits on its point at scale 0.
     for (std::size_t k = 0; k < kDropPoints.size(); ++k) {
         water_drops[k] = add_sprite("Water_Drop.png", {2000, 2000});
-        water_drops[k]->set_position(at(kDropPoints[k].x, kDropPoints[k].y));
+        water_drops[k]->set_position(at({kDropPoints[k].x, kDropPoints[k].y}));
         water_drops[k]->set_scale(0);
     }
-    spray_point_1 = add_marker(at(414.95f, -2000), 0.6f, 0);
-    spray_1 = add_effect(kShowerParticles, at(414.95f, -2000), kToolZ);
-    shower_1 = add_sprite("Shower.png", at(514.95f, -5000), 1, kToolZ);
-    towel_1 = add_sprite("Towel Use.png", at(665.54f, -5000), 1, kToolZ);
-    dark_point = add_marker(at(665.54f, -2000), 0.8f, 0);
-    dark_remover = add_sprite("Eye Dark Part Remover.png", at(665.54f, -2000), 1, kToolZ);
-    dot_point = add_marker(at(665.54f, -2000), 0.9f, 0);
-    dot_remover = add_sprite("Pimple Dot remover.png", at(665.54f, -2000), 1, kToolZ);
-    pimple_point = add_marker(at(665.54f, -2000), 0.8f, 0);
-    pimple_remover = add_sprite("Pimple Remover_Use.png", at(665.54f, -2000), 1, kToolZ);
-    tweezers_point = add_marker(at(665.54f, -2000), 0.8f, 0);
-    tweezers = add_sprite("Twizzer_use.png", at(665.54f, -2000), 1, kToolZ);
-    steamer = add_sprite("Stemer.png", at(665.54f, -2000), 1, kToolZ);
-    steam_effect = add_effect("steam.plist", at(665.54f, -2200), kToolZ + 1);
-    towel_4 = add_sprite("Towel Use.png", at(665.54f, -2000), 1, kToolZ);
-    placed_left_cucumber = add_sprite("LEft Cuce Use.png", at(276.18f, 705.68f));
+    spray_point_1 = add_marker(at({414.95f, -2000}), 0.6f, 0);
+    spray_1 = add_effect(kShowerParticles, at({414.95f, -2000}), kToolZ);
+    shower_1 = add_sprite("Shower.png", at({514.95f, -5000}), 1, kToolZ);
+    towel_1 = add_sprite("Towel Use.png", at({665.54f, -5000}), 1, kToolZ);
+    dark_point = add_marker(at({665.54f, -2000}), 0.8f, 0);
+    dark_remover = add_sprite("Eye Dark Part Remover.png", at({665.54f, -2000}), 1, kToolZ);
+    dot_point = add_marker(at({665.54f, -2000}), 0.9f, 0);
+    dot_remover = add_sprite("Pimple Dot remover.png", at({665.54f, -2000}), 1, kToolZ);
+    pimple_point = add_marker(at({665.54f, -2000}), 0.8f, 0);
+    pimple_remover = add_sprite("Pimple Remover_Use.png", at({665.54f, -2000}), 1, kToolZ);
+    tweezers_point = add_marker(at({665.54f, -2000}), 0.8f, 0);
+    tweezers = add_sprite("Twizzer_use.png", at({665.54f, -2000}), 1, kToolZ);
+    steamer = add_sprite("Stemer.png", at({665.54f, -2000}), 1, kToolZ);
+    steam_effect = add_effect("steam.plist", at({665.54f, -2200}), kToolZ + 1);
+    towel_4 = add_sprite("Towel Use.png", at({665.54f, -2000}), 1, kToolZ);
+    placed_left_cucumber = add_sprite("LEft Cuce Use.png", at({276.18f, 705.68f}));
     placed_left_cucumber->set_visible(false);
-    placed_right_cucumber = add_sprite("Right Cuce Use.png", at(471.86f, 697.70f));
+    placed_right_cucumber = add_sprite("Right Cuce Use.png", at({471.86f, 697.70f}));
     placed_right_cucumber->set_visible(false);
-    left_cucumber = add_sprite("LEft Cuce Use.png", at(665.54f, -2000), 1, 101);
-    right_cucumber = add_sprite("Right Cuce Use.png", at(665.54f, -2000), 1, 101);
-    spray_point_3 = add_marker(at(414.95f, -2000), 0.6f, 0);
-    spray_3 = add_effect(kShowerParticles, at(414.95f, -2000), kToolZ);
-    shower_3 = add_sprite("Shower.png", at(414.95f, -5000), 1, kToolZ);
-    towel_3 = add_sprite("Towel Use.png", at(665.54f, -2000), 1, kToolZ);
-    cream2_mask = add_sprite("Cream 2 Face mask.png", at(379, 667));
+    left_cucumber = add_sprite("LEft Cuce Use.png", at({665.54f, -2000}), 1, 101);
+    right_cucumber = add_sprite("Right Cuce Use.png", at({665.54f, -2000}), 1, 101);
+    spray_point_3 = add_marker(at({414.95f, -2000}), 0.6f, 0);
+    spray_3 = add_effect(kShowerParticles, at({414.95f, -2000}), kToolZ);
+    shower_3 = add_sprite("Shower.png", at({414.95f, -5000}), 1, kToolZ);
+    towel_3 = add_sprite("Towel Use.png", at({665.54f, -2000}), 1, kToolZ);
+    cream2_mask = add_sprite("Cream 2 Face mask.png", at({379, 667}));
     cream2_mask->set_opacity(0);
-    cream2_point = add_marker(at(364.03f, -2000), 0.8f, 0);
-    cream2_applier = add_sprite("Cream 2 Applier.png", at(364.03f, -2000), 1, kToolZ);
-    spray_point_2 = add_marker(at(4140.95f, -2000), 0.6f, 0);
-    spray_2 = add_effect(kShowerParticles, at(414.95f, -2000), kToolZ);
-    shower_2 = add_sprite("Shower.png", at(414.95f, -5000), 1, kToolZ);
-    towel_2 = add_sprite("Towel Use.png", at(6650.54f, -2000), 1, kToolZ);
+    cream2_point = add_marker(at({364.03f, -2000}), 0.8f, 0);
+    cream2_applier = add_sprite("Cream 2 Applier.png", at({364.03f, -2000}), 1, kToolZ);
+    spray_point_2 = add_marker(at({4140.95f, -2000}), 0.6f, 0);
+    spray_2 = add_effect(kShowerParticles, at({414.95f, -2000}), kToolZ);
+    shower_2 = add_sprite("Shower.png", at({414.95f, -5000}), 1, kToolZ);
+    towel_2 = add_sprite("Towel Use.png", at({6650.54f, -2000}), 1, kToolZ);
     lotion_sparkle = add_effect("multicolor_shine_star copy.plist",
                                 {2000 * win_size.width / 1024, 2000 * win_size.height / 768}, 0);
-    lotion_applier = add_sprite("Applier.png", at(665.54f, -2000), 1, kToolZ);
+    lotion_applier = add_sprite("Applier.png", at({665.54f, -2000}), 1, kToolZ);
 }
 
 void spa_screen_playarea::build_video_button() {
@@ -191,7 +191,7 @@ void spa_screen_playarea::build_video_button() {
     video_ad_item->set_scale((win_size.width / 768 + win_size.height / 1024) / 2);
     video_ad_item->run_action(framework::pulse(0.9f, 1.0f, 0.8));
     video_ad_menu = add_child(engine::Menu::create(std::move(item)), 100);
-    video_ad_menu->set_position(at(700.43f, 948.25f));
+    video_ad_menu->set_position(at({700.43f, 948.25f}));
 }
 
 void spa_screen_playarea::settouchenable_true(float) {

@@ -155,7 +155,6 @@ class spa_screen_playarea : public framework::Screen {
 
   private:
     // ---- build (spa_screen_playarea.cpp) ----
-    [[nodiscard]] engine::Vec2 at(float x, float y) const { return {x * factor_x, y * factor_y}; }
     engine::Sprite* add_sprite(const char* image, engine::Vec2 position, float scale = 1,
                                int z = 0);
     engine::Sprite* add_marker(engine::Vec2 position, float scale, int z);

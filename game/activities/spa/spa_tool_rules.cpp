@@ -149,7 +149,7 @@ bool spa_screen_playarea::all_drops(float scale) const {
 }
 
 void spa_screen_playarea::park(const spa::ToolStep& step) {
-    const engine::Vec2 place = at(step.park.x, step.park.y);
+    const engine::Vec2 place = at(step.park);
     (this->*step.held)->set_position(place);
     if (step.marker) {
         (this->*step.marker)->set_position(place);
@@ -157,7 +157,7 @@ void spa_screen_playarea::park(const spa::ToolStep& step) {
     if (step.effect) {
         // The steam waits 20 points left of the steamer.
         const float x = step.rule == Rule::steamer ? 170.95f : step.park.x;
-        (this->*step.effect)->set_position(at(x, step.park.y));
+        (this->*step.effect)->set_position(at({x, step.park.y}));
     }
 }
 
@@ -323,7 +323,7 @@ void spa_screen_playarea::complete(const spa::ToolStep& step) {
     }
     if (step.rule == Rule::dark_remover) {
         // The marker stays where it is until the touch end parks it.
-        (this->*step.held)->set_position(at(step.park.x, step.park.y));
+        (this->*step.held)->set_position(at(step.park));
     } else {
         park(step);
     }
@@ -438,7 +438,7 @@ void spa_screen_playarea::end_step(const spa::ToolStep& step) {
     }
     park(step);
     if (step.step == 4) {
-        cream2_point->set_position(at(step.park.x, step.park.y - 200));
+        cream2_point->set_position(at({step.park.x, step.park.y - 200}));
     }
     put_slot_back(step);
     stop_effects();

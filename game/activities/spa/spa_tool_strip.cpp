@@ -30,7 +30,7 @@ void spa_screen_playarea::TOOL_PANEL(float) {
         if (step.step == 7) {
             // The cucumber slots lie on the plate.
             cucumber_plate = tool_strip->add_child(engine::Sprite::create("Plate.png"));
-            cucumber_plate->set_position(at(1686, 200.42f));
+            cucumber_plate->set_position(at({1686, 200.42f}));
             cucumber_plate->set_scale(factor_x, factor_y);
         }
         engine::Sprite* slot = tool_strip->add_child(engine::Sprite::create(step.slot_image));
@@ -99,12 +99,12 @@ void spa_screen_playarea::pick_up(const spa::ToolStep& step) {
 void spa_screen_playarea::next_arrow_pressed() {
     play("click.mp3");
     panel_page += 1;
-    tool_back_button->set_position(at(30, 380.33f));
+    tool_back_button->set_position(at({30, 380.33f}));
     slide_strip();
     lock_for(kNextArrowLock);
     if (panel_page == kLastPage) {
-        tool_next_button->set_position(at(1500, 360.33f));
-        tool_back_button->set_position(at(30, 380.33f));
+        tool_next_button->set_position(at({1500, 360.33f}));
+        tool_back_button->set_position(at({30, 380.33f}));
     }
     if (panel_page == 1 && tool_needto_use == 3) {
         pulse(cream2_slot);
@@ -126,11 +126,11 @@ void spa_screen_playarea::next_arrow_pressed() {
 void spa_screen_playarea::back_arrow_pressed() {
     play("click.mp3");
     panel_page -= 1;
-    tool_next_button->set_position(at(735.42f, 380.33f));
+    tool_next_button->set_position(at({735.42f, 380.33f}));
     tool_strip->run_action(engine::ease_back_in_out(engine::move_by(kSlideTime, {kPage, 0})));
     lock_for(kBackArrowLock);
     if (panel_page == 0) {
-        tool_back_button->set_position(at(-30, 360.33f));
-        tool_next_button->set_position(at(735.42f, 380.33f));
+        tool_back_button->set_position(at({-30, 360.33f}));
+        tool_next_button->set_position(at({735.42f, 380.33f}));
     }
 }
