@@ -3,10 +3,10 @@
 #include "engine/action.h"
 #include "engine/events.h"
 #include "engine/log.h"
+#include "engine/menu.h"
 #include "game/app/globals.h"
 #include "game/bridge/AdmobHelper.h"
-#include "game/screens/HelloWorld.h"
-#include "game/screens/level_screen.h"
+#include "game/framework/Motion.h"
 
 namespace framework {
 
@@ -57,6 +57,19 @@ void Screen::enable_key_events() {
     add_key_listener({[this](int key_code) { onKeyReleased(key_code); }});
 }
 
+VideoButton Screen::add_video_advert(engine::Vec2 design, int z) {
+    auto item = engine::ImageButton::create("video_ads_button.png", "video_ads_button.png",
+                                            [this](engine::Node*) { VideoADS_clicked(); });
+    VideoButton button;
+    button.item = item.get();
+    button.item->set_scale((factor_x + factor_y) / 2);
+    button.item->set_tag(1);
+    button.item->run_action(pulse(0.9f, 1.0f, 0.8));
+    button.menu = add_child(engine::Menu::create(std::move(item)), z);
+    button.menu->set_position(at(design));
+    return button;
+}
+
 void Screen::lock_touch(float seconds) {
     set_dispatcher_enabled(false);
     schedule_once(&Screen::set_touch_enable, seconds);
@@ -86,23 +99,11 @@ void Screen::onTouchEnded(const engine::Touch& touch) {
 }
 
 void Screen::onKeyReleased(int key_code) {
-    if (key_code != engine::kKeyBack || variant_.back_key == BackKey::none) {
+    if (key_code != engine::kKeyBack || variant_.back_key == nullptr) {
         return;
     }
     engine::log("You pressed back button");
-    switch (variant_.back_key) {
-        case BackKey::none:
-            break;
-        case BackKey::exit_dialog:
-            AdmobHelper::exitDialog();
-            break;
-        case BackKey::main_menu:
-            go_to<HelloWorld>();
-            break;
-        case BackKey::activity_selection:
-            go_to<level_screen>();
-            break;
-    }
+    variant_.back_key();
 }
 
 void Screen::delay_5_second(float) {

@@ -20,9 +20,20 @@
 #include "engine/layer.h"
 #include "game/framework/ScreenVariant.h"
 
+namespace engine {
+class ImageButton;
+class Menu;
+}  // namespace engine
+
 namespace framework {
 
 struct CheerVariant;
+
+// The activities' video-advert button: its image button and the menu holding it.
+struct VideoButton {
+    engine::ImageButton* item = nullptr;
+    engine::Menu* menu = nullptr;
+};
 
 class Screen : public engine::Layer {
   public:
@@ -59,6 +70,10 @@ class Screen : public engine::Layer {
     void register_touch_listener();
     // Registers the key listener calling onKeyReleased (once; later calls do nothing).
     void enable_key_events();
+
+    // Adds the video-advert button at the design point, at z-order `z`: the image button (tag 1,
+    // scaled by the mean factor, pulsing) calls VideoADS_clicked.
+    VideoButton add_video_advert(engine::Vec2 design, int z);
 
     // Disables the dispatcher and schedules set_touch_enable after `seconds`.
     void lock_touch(float seconds);

@@ -12,10 +12,11 @@
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "game/framework/Screen.h"
+#include "game/screens/ScreenVariants.h"
 
 class level_screen : public framework::Screen {
   public:
-    level_screen() : framework::Screen(framework::variants::level_screen) {}
+    level_screen() : framework::Screen(variants::level_screen) {}
 
     [[nodiscard]] static std::unique_ptr<level_screen> create();
     [[nodiscard]] static std::unique_ptr<engine::Scene> createScene();

@@ -10,7 +10,6 @@
 #include "game/activities/dressup/DressupCategory.h"
 #include "game/app/globals.h"
 #include "game/framework/Cheer.h"
-#include "game/framework/Motion.h"
 #include "game/screens/Setting_Playarea.h"
 
 namespace {
@@ -148,14 +147,9 @@ void Dressup_playarea::add_item_panel() {
 }
 
 void Dressup_playarea::add_video_button() {
-    auto item = engine::ImageButton::create("video_ads_button.png", "video_ads_button.png",
-                                            [this](engine::Node*) { VideoADS_clicked(); });
-    video_ad_item = item.get();
-    video_ad_item->set_scale((factor_x + factor_y) / 2);
-    video_ad_item->set_tag(1);
-    video_ad_item->run_action(framework::pulse(0.9f, 1.0f, 0.8));
-    video_ad_menu = add_child(engine::Menu::create(std::move(item)), kVideoButtonZ);
-    video_ad_menu->set_position(at(kVideoButton));
+    const framework::VideoButton video = add_video_advert(kVideoButton, kVideoButtonZ);
+    video_ad_item = video.item;
+    video_ad_menu = video.menu;
 }
 
 void Dressup_playarea::add_settings_panel() {

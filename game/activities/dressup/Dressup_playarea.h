@@ -16,12 +16,13 @@
 #include "engine/sprite.h"
 #include "game/framework/ItemPanel.h"
 #include "game/framework/Screen.h"
+#include "game/screens/ScreenVariants.h"
 
 struct DressupCategory;
 
 class Dressup_playarea : public framework::Screen {
   public:
-    Dressup_playarea() : framework::Screen(framework::variants::Dressup_playarea) {}
+    Dressup_playarea() : framework::Screen(variants::Dressup_playarea) {}
 
     [[nodiscard]] static std::unique_ptr<Dressup_playarea> create();
     [[nodiscard]] static std::unique_ptr<engine::Scene> createScene();

@@ -17,12 +17,13 @@
 #include "engine/sprite.h"
 #include "game/framework/ItemPanel.h"
 #include "game/framework/Screen.h"
+#include "game/screens/ScreenVariants.h"
 
 struct MakeupCategory;
 
 class Makeup_screen_playarea : public framework::Screen {
   public:
-    Makeup_screen_playarea() : framework::Screen(framework::variants::Makeup_screen_playarea) {}
+    Makeup_screen_playarea() : framework::Screen(variants::Makeup_screen_playarea) {}
 
     [[nodiscard]] static std::unique_ptr<Makeup_screen_playarea> create();
     [[nodiscard]] static std::unique_ptr<engine::Scene> createScene();

@@ -4,7 +4,6 @@
 
 #include "engine/engine.h"
 #include "game/app/globals.h"
-#include "game/framework/Motion.h"
 #include "game/screens/Setting_Playarea.h"
 
 namespace {
@@ -12,6 +11,8 @@ namespace {
 constexpr const char* kMarker = "1471709227_Star Red.png";
 constexpr const char* kShowerParticles = "shower_particle.plist";
 constexpr int kToolZ = 500;
+constexpr engine::Vec2 kVideoButton{700.43f, 948.25f};
+constexpr int kVideoButtonZ = 100;
 
 // Each dot and pimple sits on one of these points, the pimple over its dot.
 constexpr std::array<engine::Vec2, spa_screen_playarea::kPimples> kPimplePoints{{
@@ -184,14 +185,9 @@ void spa_screen_playarea::build_tools() {
 }
 
 void spa_screen_playarea::build_video_button() {
-    auto item = engine::ImageButton::create("video_ads_button.png", "video_ads_button.png",
-                                            [this](engine::Node*) { VideoADS_clicked(); });
-    video_ad_item = item.get();
-    video_ad_item->set_tag(1);
-    video_ad_item->set_scale((win_size.width / 768 + win_size.height / 1024) / 2);
-    video_ad_item->run_action(framework::pulse(0.9f, 1.0f, 0.8));
-    video_ad_menu = add_child(engine::Menu::create(std::move(item)), 100);
-    video_ad_menu->set_position(at({700.43f, 948.25f}));
+    const framework::VideoButton video = add_video_advert(kVideoButton, kVideoButtonZ);
+    video_ad_item = video.item;
+    video_ad_menu = video.menu;
 }
 
 void spa_screen_playarea::settouchenable_true(float) {

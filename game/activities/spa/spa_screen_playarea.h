@@ -16,6 +16,7 @@
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "game/framework/Screen.h"
+#include "game/screens/ScreenVariants.h"
 
 namespace spa {
 struct ToolStep;
@@ -31,7 +32,7 @@ class spa_screen_playarea : public framework::Screen {
     static constexpr int kPimples = 6;
     static constexpr int kHairs = 6;
 
-    spa_screen_playarea() : framework::Screen(framework::variants::spa_screen_playarea) {}
+    spa_screen_playarea() : framework::Screen(variants::spa_screen_playarea) {}
 
     [[nodiscard]] static std::unique_ptr<spa_screen_playarea> create();
     [[nodiscard]] static std::unique_ptr<engine::Scene> createScene();
