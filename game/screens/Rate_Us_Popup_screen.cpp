@@ -80,9 +80,9 @@ void Rate_Us_Popup_screen::rate_TouchMethod(engine::Node*) {
     engine::Engine::get().sound().play_effect("click.mp3");
     AdmobHelper::rateUs();
     globals::chack_lock = globals::store_handle();
-    globals::chack_lock->set_int(keys::chack_lock_level, 2);
+    globals::chack_lock->set_int(keys::chack_lock_level, keys::kLevelUnlocked);
     globals::chack_lock->flush();
-    globals::get_rateus_item = 2;
+    globals::get_rateus_item = globals::kRated;
     park();
 }
 

@@ -45,8 +45,12 @@ class level_screen : public framework::Screen {
     engine::ImageButton* home_button = nullptr;
     engine::Menu* home_menu = nullptr;
     engine::ParticleEffect* burst = nullptr;
-    // 1 = spa, 2 = makeup, 3 = dress-up: selects the burst.
-    int chosen_tile = 0;
+    // The tile the last touch chose, which selects the burst.
+    static constexpr int kNoTile = 0;
+    static constexpr int kSpaTile = 1;
+    static constexpr int kMakeupTile = 2;
+    static constexpr int kDressTile = 3;
+    int chosen_tile = kNoTile;
 
   protected:
     bool onTouchBegan(const engine::Touch& touch) override;

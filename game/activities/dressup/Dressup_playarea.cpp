@@ -63,7 +63,6 @@ constexpr engine::Vec2 kBackArrowParked{1500, 905};
 constexpr engine::Vec2 kVideoButton{200, 820};
 constexpr int kVideoButtonZ = 100;
 
-constexpr int kSettingsOpenLeft = 4;
 constexpr engine::Vec2 kSettingsPanel{650, 0};
 constexpr int kSettingsPanelZ = 550;
 
@@ -154,7 +153,7 @@ void Dressup_playarea::add_video_button() {
 
 void Dressup_playarea::add_settings_panel() {
     engine::log("Main Setting_Playarea");
-    globals::setting_panel_open_mode = kSettingsOpenLeft;
+    globals::setting_panel_open_mode = Setting_Playarea::kFoldLeft;
     auto panel = Setting_Playarea::create();
     panel->set_position(at(kSettingsPanel));
     add_child(std::move(panel), kSettingsPanelZ);

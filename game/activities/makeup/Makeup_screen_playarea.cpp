@@ -86,7 +86,7 @@ bool Makeup_screen_playarea::init() {
                                         category.thumbnail_factor, kMakeupParkingRows, loop_index);
     }
 
-    globals::setting_panel_open_mode = 3;
+    globals::setting_panel_open_mode = Setting_Playarea::kFoldRight;
     add_child(Setting_Playarea::create(), kSettingsPanelZ);
 
     start_view_scale_chain();
