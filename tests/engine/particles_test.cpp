@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <string>
 
@@ -182,6 +183,10 @@ TEST(ParticleDefinition, ReadsDesignerKeys) {
         {"emissionRate", 500.0},
         {"positionType", 1.0},
         {"rotationIsDir", true},
+        {"emitterType", 1.0},
+        {"maxRadius", 120.0},
+        {"minRadius", 10.0},
+        {"rotatePerSecond", -45.0},
         {"somethingElse", true},
     };
     ParticleDefinition def;
@@ -207,6 +212,10 @@ TEST(ParticleDefinition, ReadsDesignerKeys) {
     EXPECT_EQ(def.emission_rate, 500.0f);
     EXPECT_EQ(def.positions, ParticlePositions::relative);
     EXPECT_TRUE(def.spin_along_path);
+    EXPECT_TRUE(def.radius_mode);
+    EXPECT_EQ(def.start_radius, 120.0f);
+    EXPECT_EQ(def.end_radius, 10.0f);
+    EXPECT_EQ(def.turn_speed, -45.0f);
 }
 
 TEST(ParticleDefinition, PositionTypesAndFlagsInEitherSpelling) {
@@ -265,6 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"startColorGreen", true, "key 'startColorGreen' should be a number"},
         BadField{"textureFileName", 3.0, "key 'textureFileName' should be a string"},
         BadField{"emissionRate", -5.0, "key 'emissionRate' is -5, outside 0..1e+06"},
+        BadField{"emitterType", 2.0, "key 'emitterType' is 2, outside 0..1"},
         BadField{"positionType", 3.0, "key 'positionType' is 3, outside 0..2"},
         BadField{"rotationIsDir", std::string("yes"), "key 'rotationIsDir' should be a number"}),
     [](const auto& info) { return param_name(info.index, info.param.error); });
@@ -554,6 +564,29 @@ TEST_F(Effects, AnEndlessEffectRunsUntilStoppedAndAgainWhenStarted) {
     EXPECT_EQ(engine().active_particle_effects(), 1u);
     step(5);
     EXPECT_GT(effect->particle_count(), 0u);
+}
+
+TEST_F(Effects, InRadiusModeParticlesCircleTheEmitterClosingIn) {
+    auto def = still_particle(ParticlePositions::grouped);
+    def.lifespan = 1;
+    def.angle = 0;
+    def.radius_mode = true;
+    def.start_radius = 100;
+    def.end_radius = 0;
+    def.turn_speed = 90;
+    def.gravity = {0, -500};  // unused in radius mode
+    ParticleEffect* effect = scene().add_child(std::make_unique<ParticleEffect>("circle", def));
+    effect->set_position(200, 300);
+    step();
+    ASSERT_EQ(effect->particle_count(), 1u);
+    step(29);  // a particle moves in the frame it is born
+    RecordingCanvas canvas;
+    engine().draw(canvas);
+    ASSERT_EQ(canvas.quads.size(), 1u);
+    // Half its life on: half the radius, an eighth of a turn anticlockwise.
+    const float r = 50 * std::numbers::sqrt2_v<float> / 2;
+    EXPECT_NEAR(canvas.quads[0].position.x, 200 + r, 0.5);
+    EXPECT_NEAR(canvas.quads[0].position.y, 300 + r, 0.5);
 }
 
 TEST_F(Effects, ParticlesTurnWithTheEmitterOrAlongTheirPath) {

@@ -196,6 +196,12 @@ bool read_particle_definition(const PlistDict& dict, ParticleDefinition& out, st
         {"tangentialAcceleration", &D::tangential_accel},
         {"tangentialAccelVariance", &D::tangential_accel_variance},
         {"tangentialAccelerationVariance", &D::tangential_accel_variance},
+        {"maxRadius", &D::start_radius},
+        {"maxRadiusVariance", &D::start_radius_variance},
+        {"minRadius", &D::end_radius},
+        {"minRadiusVariance", &D::end_radius_variance},
+        {"rotatePerSecond", &D::turn_speed},
+        {"rotatePerSecondVariance", &D::turn_speed_variance},
     };
 
     D d = out;
@@ -212,6 +218,8 @@ bool read_particle_definition(const PlistDict& dict, ParticleDefinition& out, st
                     r.number("particleLifespan", d.lifespan, 0) &&
                     r.number("emissionRate", d.emission_rate, 0) && read_positions(r, d) &&
                     r.flag("rotationIsDir", d.spin_along_path) &&
+                    r.number_with(
+                        "emitterType", [&](double v) { d.radius_mode = v == 1; }, 0, 1) &&
                     r.number("gravityx", d.gravity.x) && r.number("gravityy", d.gravity.y) &&
                     r.number("sourcePositionVariancex", d.position_variance.x) &&
                     r.number("sourcePositionVariancey", d.position_variance.y) &&
@@ -338,6 +346,18 @@ void ParticleEffect::emit_one(Vec2 origin) {
     p.dir = Vec2{std::cos(radians), std::sin(radians)} * speed;
     p.radial_accel = def_.radial_accel + def_.radial_accel_variance * spread(rng_);
     p.tangential_accel = def_.tangential_accel + def_.tangential_accel_variance * spread(rng_);
+    if (def_.radius_mode) {
+        constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
+        p.turn = radians;
+        p.turn_speed =
+            (def_.turn_speed + def_.turn_speed_variance * spread(rng_)) * kRadiansPerDegree;
+        p.radius = std::max(0.0f, def_.start_radius + def_.start_radius_variance * spread(rng_));
+        const float end = std::max(0.0f, def_.end_radius + def_.end_radius_variance * spread(rng_));
+        p.radius_delta = (end - p.radius) * per_second;
+        p.dir = {};
+        p.centre = p.pos;
+        p.pos = p.centre + Vec2{std::cos(p.turn), std::sin(p.turn)} * p.radius;
+    }
     particles_.push_back(p);
 }
 
@@ -376,12 +396,19 @@ void ParticleEffect::update(double dt) {
             particles_.pop_back();
             continue;
         }
-        const float length = std::hypot(p.pos.x, p.pos.y);
-        const Vec2 radial = length > 0 ? p.pos * (1.0f / length) : Vec2{};
-        const Vec2 tangential{-radial.y, radial.x};
-        const Vec2 accel = radial * p.radial_accel + tangential * p.tangential_accel + def_.gravity;
-        p.dir += accel * step;
-        p.pos += p.dir * step;
+        if (def_.radius_mode) {
+            p.turn += p.turn_speed * step;
+            p.radius = std::max(0.0f, p.radius + p.radius_delta * step);
+            p.pos = p.centre + Vec2{std::cos(p.turn), std::sin(p.turn)} * p.radius;
+        } else {
+            const float length = std::hypot(p.pos.x, p.pos.y);
+            const Vec2 radial = length > 0 ? p.pos * (1.0f / length) : Vec2{};
+            const Vec2 tangential{-radial.y, radial.x};
+            const Vec2 accel =
+                radial * p.radial_accel + tangential * p.tangential_accel + def_.gravity;
+            p.dir += accel * step;
+            p.pos += p.dir * step;
+        }
         for (int c = 0; c < 4; ++c) {
             p.color[c] += p.color_delta[c] * step;
         }

@@ -48,7 +48,14 @@ struct ParticleDefinition {
     Color4B finish_color_variance{0, 0, 0, 0};
     float radial_accel = 0, radial_accel_variance = 0;
     float tangential_accel = 0, tangential_accel_variance = 0;
-    std::string texture_file;  // empty: soft round dots
+    // Radius mode: particles circle the emitter instead of flying, their distance going from
+    // the start radius to the end radius over their life; speed, gravity and accelerations
+    // are then unused.
+    bool radius_mode = false;
+    float start_radius = 0, start_radius_variance = 0;
+    float end_radius = 0, end_radius_variance = 0;
+    float turn_speed = 0, turn_speed_variance = 0;  // degrees a second, anticlockwise
+    std::string texture_file;                       // empty: soft round dots
     bool additive = true;
 };
 
@@ -87,6 +94,9 @@ class ParticleEffect : public Node {
         Vec2 pos, dir;
         Vec2 origin;  // the emitter at birth: on the screen (free) or in its parent (relative)
         float radial_accel, tangential_accel;
+        // Radius mode: the particle sits on a circle round `centre` (radians, points).
+        Vec2 centre;
+        float turn, turn_speed, radius, radius_delta;
         float size, size_delta;
         float rotation, rotation_delta;
         float color[4], color_delta[4];
