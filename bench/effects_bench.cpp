@@ -19,7 +19,6 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/sdl/canvas.h"
@@ -31,6 +30,7 @@
 #include "game/activities/dressup/Dressup_playarea.h"
 #include "game/activities/spa/spa_screen_playarea.h"
 #include "game_harness.h"
+#include "support/particle_canvas.h"
 
 namespace {
 
@@ -124,26 +124,6 @@ void BM_EffectsStep(benchmark::State& state, bool spa) {
 BENCHMARK_CAPTURE(BM_EffectsStep, spa, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_EffectsStep, confetti, false)->Unit(benchmark::kMicrosecond);
 
-// Records an effect's quads as the engine hands them to a canvas.
-class QuadRecorder : public engine::Canvas {
-  public:
-    void draw_image(const engine::Texture&, const engine::Transform&, engine::Size,
-                    std::uint8_t) override {}
-    void draw_rect(const engine::Transform&, engine::Size, engine::Color4B) override {}
-    void draw_text(std::string_view, const engine::TextStyle&, const engine::Transform&,
-                   engine::Size, std::uint8_t) override {}
-    void draw_particles(const engine::Texture* t, const engine::ParticleQuad* q, std::size_t count,
-                        bool additive) override {
-        batches.push_back({t, std::vector<engine::ParticleQuad>(q, q + count), additive});
-    }
-    struct Batch {
-        const engine::Texture* texture;
-        std::vector<engine::ParticleQuad> quads;
-        bool additive;
-    };
-    std::vector<Batch> batches;
-};
-
 // The spa's effects at their busiest moment, through the engine or as bare SDL geometry.
 class EffectsPicture {
   public:
@@ -154,11 +134,11 @@ class EffectsPicture {
           pictures_(fonts_, busy_.game().engine().textures(), 0) {
         canvas_ = std::make_unique<engine::sdl::SdlCanvas>(renderer_, fonts_,
                                                            busy_.game().engine().textures());
-        QuadRecorder recorder;
+        ParticleCanvas recorder;
         for (const engine::ParticleEffect* effect : busy_.effects()) {
             effect->visit(recorder, effect->parent()->node_to_world_transform());
         }
-        for (const QuadRecorder::Batch& batch : recorder.batches) {
+        for (const ParticleCanvas::Batch& batch : recorder.batches) {
             add_bare(batch);
         }
         draw_engine();
@@ -216,7 +196,7 @@ class EffectsPicture {
         return it->second.get();
     }
 
-    void add_bare(const QuadRecorder::Batch& batch) {
+    void add_bare(const ParticleCanvas::Batch& batch) {
         Bare bare{batch.texture ? texture_of(*batch.texture) : nullptr,
                   batch.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND,
                   {},

@@ -15,6 +15,7 @@
 #include "engine/texture.h"
 #include "engine_fixture.h"
 #include "support/param_name.h"
+#include "support/particle_canvas.h"
 #include "support/temp_dir.h"
 
 namespace engine {
@@ -319,23 +320,6 @@ AssetCatalogue spark_catalogue() {
     return catalogue;
 }
 
-class RecordingCanvas : public Canvas {
-  public:
-    void draw_image(const Texture&, const Transform&, Size, std::uint8_t) override {}
-    void draw_rect(const Transform&, Size, Color4B) override {}
-    void draw_text(std::string_view, const TextStyle&, const Transform&, Size,
-                   std::uint8_t) override {}
-    void draw_particles(const Texture* t, const ParticleQuad* q, std::size_t count,
-                        bool add) override {
-        texture = t;
-        quads.assign(q, q + count);
-        additive = add;
-    }
-    const Texture* texture = nullptr;
-    std::vector<ParticleQuad> quads;
-    bool additive = true;
-};
-
 class Effects : protected AssetFolder, public EngineFixture {
   protected:
     Effects() : EngineFixture(AssetRoots({assets.path()}), spark_catalogue()) {}
@@ -444,18 +428,18 @@ TEST_F(Effects, DrawsWorldQuadsWithoutTouchingTheGameRandomSource) {
     effect->set_scale(2);
     step(6);
 
-    RecordingCanvas canvas;
+    ParticleCanvas canvas;
     engine().draw(canvas);
-    ASSERT_EQ(canvas.quads.size(), effect->particle_count());
-    ASSERT_FALSE(canvas.quads.empty());
-    for (const ParticleQuad& quad : canvas.quads) {
+    ASSERT_EQ(canvas.quads().size(), effect->particle_count());
+    ASSERT_FALSE(canvas.quads().empty());
+    for (const ParticleQuad& quad : canvas.quads()) {
         EXPECT_EQ(quad.position, (Vec2{100, 200}));
         EXPECT_EQ(quad.size, 16.0f);
         EXPECT_EQ(quad.color, (Color4B{255, 0, 0, 255}));
     }
-    ASSERT_NE(canvas.texture, nullptr);
-    EXPECT_EQ(canvas.texture->name, "spark.png");
-    EXPECT_FALSE(canvas.additive);
+    ASSERT_NE(canvas.batches.back().texture, nullptr);
+    EXPECT_EQ(canvas.batches.back().texture->name, "spark.png");
+    EXPECT_FALSE(canvas.batches.back().additive);
 
     headless::SeededRandom untouched{7};
     EXPECT_EQ(engine().random().next_u32(), untouched.next_u32());
@@ -467,10 +451,10 @@ TEST_F(Effects, UnknownTextureDrawsAsDotsWithoutAWarning) {
     def.texture_file = "nowhere.png";
     scene().add_child(std::make_unique<ParticleEffect>("dots", def));
     step(3);
-    RecordingCanvas canvas;
+    ParticleCanvas canvas;
     engine().draw(canvas);
-    EXPECT_FALSE(canvas.quads.empty());
-    EXPECT_EQ(canvas.texture, nullptr);
+    ASSERT_FALSE(canvas.quads().empty());
+    EXPECT_EQ(canvas.batches.back().texture, nullptr);
     EXPECT_TRUE(log().warnings().empty());
 }
 
@@ -527,10 +511,10 @@ TEST_P(EffectsMoving, KeepTheirParticlesWhereThePositionTypeSays) {
     ASSERT_EQ(effect->particle_count(), 1u);
     effect->set_position(150, 100);
     layer->set_position(0, 30);
-    RecordingCanvas canvas;
+    ParticleCanvas canvas;
     engine().draw(canvas);
-    ASSERT_EQ(canvas.quads.size(), 1u);
-    EXPECT_EQ(canvas.quads[0].position, GetParam().drawn);
+    ASSERT_EQ(canvas.quads().size(), 1u);
+    EXPECT_EQ(canvas.quads()[0].position, GetParam().drawn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, EffectsMoving,
@@ -580,13 +564,13 @@ TEST_F(Effects, InRadiusModeParticlesCircleTheEmitterClosingIn) {
     step();
     ASSERT_EQ(effect->particle_count(), 1u);
     step(29);  // a particle moves in the frame it is born
-    RecordingCanvas canvas;
+    ParticleCanvas canvas;
     engine().draw(canvas);
-    ASSERT_EQ(canvas.quads.size(), 1u);
+    ASSERT_EQ(canvas.quads().size(), 1u);
     // Half its life on: half the radius, an eighth of a turn anticlockwise.
     const float r = 50 * std::numbers::sqrt2_v<float> / 2;
-    EXPECT_NEAR(canvas.quads[0].position.x, 200 + r, 0.5);
-    EXPECT_NEAR(canvas.quads[0].position.y, 300 + r, 0.5);
+    EXPECT_NEAR(canvas.quads()[0].position.x, 200 + r, 0.5);
+    EXPECT_NEAR(canvas.quads()[0].position.y, 300 + r, 0.5);
 }
 
 TEST_F(Effects, ParticlesTurnWithTheEmitterOrAlongTheirPath) {
@@ -601,13 +585,14 @@ TEST_F(Effects, ParticlesTurnWithTheEmitterOrAlongTheirPath) {
     def.spin_along_path = true;
     ParticleEffect* along = scene().add_child(std::make_unique<ParticleEffect>("along", def));
     step();
-    RecordingCanvas canvas;
+    ParticleCanvas canvas;
     spun->visit(canvas, Transform::identity());
-    ASSERT_EQ(canvas.quads.size(), 1u);
-    EXPECT_NEAR(canvas.quads[0].rotation, 40, 1e-3);
-    along->visit(canvas, Transform::identity());
-    ASSERT_EQ(canvas.quads.size(), 1u);
-    EXPECT_NEAR(canvas.quads[0].rotation, 90, 1e-3);
+    ASSERT_EQ(canvas.quads().size(), 1u);
+    EXPECT_NEAR(canvas.quads()[0].rotation, 40, 1e-3);
+    ParticleCanvas along_canvas;
+    along->visit(along_canvas, Transform::identity());
+    ASSERT_EQ(along_canvas.quads().size(), 1u);
+    EXPECT_NEAR(along_canvas.quads()[0].rotation, 90, 1e-3);
 }
 
 }  // namespace

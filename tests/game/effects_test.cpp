@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "engine/texture.h"
@@ -16,32 +15,21 @@
 #include "game_harness.h"
 #include "spa_play.h"
 #include "support/param_name.h"
+#include "support/particle_canvas.h"
 
 namespace {
 
 using Spa = spa_screen_playarea;
 
-class QuadCanvas : public engine::Canvas {
-  public:
-    void draw_image(const engine::Texture&, const engine::Transform&, engine::Size,
-                    std::uint8_t) override {}
-    void draw_rect(const engine::Transform&, engine::Size, engine::Color4B) override {}
-    void draw_text(std::string_view, const engine::TextStyle&, const engine::Transform&,
-                   engine::Size, std::uint8_t) override {}
-    void draw_particles(const engine::Texture* t, const engine::ParticleQuad* q, std::size_t count,
-                        bool) override {
-        texture = t;
-        quads.insert(quads.end(), q, q + count);
-    }
-    const engine::Texture* texture = nullptr;
-    std::vector<engine::ParticleQuad> quads;
-};
-
 // What the effect draws this frame, in design points.
-QuadCanvas drawn(const engine::ParticleEffect* effect) {
-    QuadCanvas canvas;
+ParticleCanvas drawn(const engine::ParticleEffect* effect) {
+    ParticleCanvas canvas;
     effect->visit(canvas, effect->parent()->node_to_world_transform());
     return canvas;
+}
+
+std::vector<engine::ParticleQuad> quads_of(const engine::ParticleEffect* effect) {
+    return drawn(effect).quads();
 }
 
 engine::Vec2 mean_position(const std::vector<engine::ParticleQuad>& quads) {
@@ -83,11 +71,13 @@ TEST_P(GameEffects, LoadsDrawsItsTextureNearItsEmitterAndEnds) {
             effect->stop();  // the tool is lifted
         }
         game.step_frames(1);
-        const QuadCanvas canvas = drawn(effect);
-        most = std::max(most, canvas.quads.size());
-        textured = textured && (canvas.quads.empty() || (canvas.texture != nullptr &&
-                                                         canvas.texture->name == named.texture));
-        for (const engine::ParticleQuad& q : canvas.quads) {
+        const ParticleCanvas canvas = drawn(effect);
+        for (const ParticleCanvas::Batch& batch : canvas.batches) {
+            textured = textured && batch.texture != nullptr && batch.texture->name == named.texture;
+        }
+        const std::vector<engine::ParticleQuad> quads = canvas.quads();
+        most = std::max(most, quads.size());
+        for (const engine::ParticleQuad& q : quads) {
             farthest = std::max(farthest, std::hypot(q.position.x - at.x, q.position.y - at.y));
         }
     }
@@ -96,7 +86,7 @@ TEST_P(GameEffects, LoadsDrawsItsTextureNearItsEmitterAndEnds) {
     EXPECT_LE(farthest, named.reach);
     EXPECT_GT(farthest, 10.0f);
     EXPECT_TRUE(effect->finished());
-    EXPECT_TRUE(drawn(effect).quads.empty());
+    EXPECT_TRUE(quads_of(effect).empty());
     EXPECT_EQ(effect->buffer_capacity(), 0u);
 }
 
@@ -123,11 +113,11 @@ TEST(GameEffectsRing, SpreadsOutwardAtOnce) {
     game.step_frames(1);
     EXPECT_EQ(ring->particle_count(), static_cast<std::size_t>(ring->definition().max_particles));
     game.step_seconds(0.3);
-    const QuadCanvas canvas = drawn(ring);
-    ASSERT_FALSE(canvas.quads.empty());
+    const std::vector<engine::ParticleQuad> quads = quads_of(ring);
+    ASSERT_FALSE(quads.empty());
     float nearest = 1e9f;
     float farthest = 0;
-    for (const engine::ParticleQuad& q : canvas.quads) {
+    for (const engine::ParticleQuad& q : quads) {
         const float r = std::hypot(q.position.x - at.x, q.position.y - at.y);
         nearest = std::min(nearest, r);
         farthest = std::max(farthest, r);
@@ -177,20 +167,20 @@ TEST_F(SpaToolEffects, TheShowerSpraysDropsUnderItsHeadWhileHeldAndStopsWhenLift
     const engine::Vec2 over_face{440, 720};
     rub(over_face, 40);
     const engine::Vec2 shower = spa->shower_1->position();
-    const QuadCanvas held = drawn(spa->spray_1);
-    ASSERT_GE(held.quads.size(), 20u);
-    for (const engine::ParticleQuad& q : held.quads) {
+    const std::vector<engine::ParticleQuad> held = quads_of(spa->spray_1);
+    ASSERT_GE(held.size(), 20u);
+    for (const engine::ParticleQuad& q : held) {
         EXPECT_LT(q.position.y, shower.y + 60);
         EXPECT_GT(q.position.x, shower.x - 130);
         EXPECT_LT(q.position.x, shower.x + 40);
     }
-    EXPECT_LT(mean_position(held.quads).y, shower.y - 20);
+    EXPECT_LT(mean_position(held).y, shower.y - 20);
 
     // A quick sweep aside: the drops already falling stay where they were.
     player->move(over_face + engine::Vec2{200, 0});
-    const QuadCanvas swept = drawn(spa->spray_1);
+    const std::vector<engine::ParticleQuad> swept = quads_of(spa->spray_1);
     const auto left_behind =
-        std::count_if(swept.quads.begin(), swept.quads.end(),
+        std::count_if(swept.begin(), swept.end(),
                       [&](const engine::ParticleQuad& q) { return q.position.x < shower.x + 40; });
     EXPECT_GE(left_behind, 15);
 
@@ -198,7 +188,7 @@ TEST_F(SpaToolEffects, TheShowerSpraysDropsUnderItsHeadWhileHeldAndStopsWhenLift
     EXPECT_FALSE(spa->spray_1->emitting());
     game.step_seconds(1.5);
     EXPECT_TRUE(spa->spray_1->finished());
-    EXPECT_TRUE(drawn(spa->spray_1).quads.empty());
+    EXPECT_TRUE(quads_of(spa->spray_1).empty());
 }
 
 TEST_F(SpaToolEffects, TheSteamRisesFromTheSteamerWhileItMoves) {
@@ -207,10 +197,10 @@ TEST_F(SpaToolEffects, TheSteamRisesFromTheSteamerWhileItMoves) {
     const engine::Vec2 over_face{560, 640};
     rub(over_face, 60);
     const engine::Vec2 steamer = spa->steamer->position();
-    const QuadCanvas steam = drawn(spa->steam_effect);
-    ASSERT_GE(steam.quads.size(), 20u);
-    EXPECT_GT(mean_position(steam.quads).y, steamer.y + 30);
-    for (const engine::ParticleQuad& q : steam.quads) {
+    const std::vector<engine::ParticleQuad> steam = quads_of(spa->steam_effect);
+    ASSERT_GE(steam.size(), 20u);
+    EXPECT_GT(mean_position(steam).y, steamer.y + 30);
+    for (const engine::ParticleQuad& q : steam) {
         EXPECT_LT(std::hypot(q.position.x - steamer.x, q.position.y - steamer.y), 260);
     }
     player->lift();
@@ -223,7 +213,7 @@ TEST_F(SpaToolEffects, TheCheerOfADoneStepBurstsOverEverythingAtItsPoint) {
     const engine::ParticleEffect* cheer = spa->completion_effect;
     ASSERT_NE(cheer, nullptr);
     EXPECT_EQ(cheer->file(), "attrection_star.plist");
-    EXPECT_GT(drawn(cheer).quads.size(), 10u);
+    EXPECT_GT(quads_of(cheer).size(), 10u);
     // Drawn after the face and the held tools: nothing on the screen sits higher.
     for (const auto& child : spa->children()) {
         if (child.get() != cheer && child->kind() == "sprite" && child->shown() &&
