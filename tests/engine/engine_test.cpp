@@ -331,6 +331,21 @@ TEST_F(EngineInput, EventsWhileTheDispatcherIsOffAreDroppedNotKept) {
     EXPECT_TRUE(keys.empty());
 }
 
+TEST_F(EngineInput, AFingerForgottenByALockIsDownUntilItsEndComesIn) {
+    lock_on_touch = true;
+    engine().queue_touch(TouchPhase::began, 0, {10, 10});
+    step();
+    EXPECT_TRUE(engine().finger_down());
+    engine().queue_touch(TouchPhase::moved, 0, {12, 10});
+    step();
+    engine().dispatcher().set_enabled(true);
+    EXPECT_TRUE(engine().finger_down());
+    engine().queue_touch(TouchPhase::ended, 0, {12, 10});
+    step();
+    EXPECT_FALSE(engine().finger_down());
+    EXPECT_EQ(touches.size(), 1u);
+}
+
 struct ViewCase {
     Size frame;
     Vec2 view;

@@ -236,3 +236,122 @@ void SpaPlayer::play_steamer() {
     lift();
     wait_for_input();
 }
+
+void ChildSpaPlayer::play_step() {
+    const int step = spa_.tool_needto_use;
+    next_target_ = 0;
+    for (int i = 0; i < 60 * kFps && spa_.tool_needto_use == step; ++i) {
+        if (take(step)) {
+            rub(step);
+        } else {
+            game_.step_frames(1);
+        }
+    }
+    // The slices and the lotion end by their timers; the child just waits for them.
+    EXPECT_EQ(spa_.tool_needto_use, step + 1) << "the child is stuck at step " << step;
+}
+
+bool ChildSpaPlayer::take(int step) {
+    const engine::Sprite* slot = sweeper_.slot(step);
+    for (int tries = 0; tries < 3; ++tries) {
+        const engine::Vec2 at = centre(slot);
+        // A child only reaches what is drawn in the window.
+        if (at.x < 0 || at.x > 768 || at.y < 0 || at.y > 1024) {
+            return false;
+        }
+        finger_ = at;
+        game_.touch_down(finger_);
+        if (spa_.tool_using == step) {
+            return true;
+        }
+        lift();
+    }
+    return false;
+}
+
+void ChildSpaPlayer::rub(int step) {
+    const std::vector<const engine::Node*> all = targets(step);
+    const engine::Vec2 offset = working_offset(step);
+    // Two or three targets a rub, each a few moves; every third rub stays on the last one.
+    const std::size_t count = 2 + static_cast<std::size_t>(rubs_ % 2);
+    const bool in_place = rubs_ % 3 == 2;
+    ++rubs_;
+    for (std::size_t k = 0; k < count && !all.empty(); ++k) {
+        const engine::Vec2 at = centre(all[next_target_ % all.size()]);
+        ++next_target_;
+        const int moves = in_place && k + 1 == count ? 40 : 4;
+        for (int m = 0; m < moves; ++m) {
+            finger_ = {at.x - offset.x + static_cast<float>(m % 2), at.y - offset.y};
+            game_.touch_move(finger_);
+        }
+    }
+    if (all.empty()) {
+        // The lotion and the steamer work anywhere.
+        for (int m = 0; m < 12; ++m) {
+            finger_ = {SpaPlayer::kAside.x + static_cast<float>(m % 2), SpaPlayer::kAside.y};
+            game_.touch_move(finger_);
+        }
+    }
+    hold(0.3);
+    lift();
+}
+
+std::vector<const engine::Node*> ChildSpaPlayer::targets(int step) const {
+    const auto nodes = [](const auto& sprites) {
+        return std::vector<const engine::Node*>(sprites.begin(), sprites.end());
+    };
+    switch (step) {
+        case 1:
+        case 2:
+            return {spa_.face_mask};
+        case 4:
+        case 5:
+            return {spa_.cream2_mask};
+        case 3:
+        case 6:
+        case 9:
+        case 10:
+        case 17:
+            return nodes(spa_.water_drops);
+        case 7:
+            return {spa_.placed_left_cucumber};
+        case 8:
+            return {spa_.placed_right_cucumber};
+        case 11:
+            return nodes(spa_.pimples);
+        case 12:
+            return nodes(spa_.pimple_dots);
+        case 13:
+            return nodes(spa_.brow_hairs);
+        case 14:
+            return {spa_.left_eye_dark, spa_.right_eye_dark};
+        default:
+            return {};
+    }
+}
+
+engine::Vec2 ChildSpaPlayer::working_offset(int step) {
+    switch (step) {
+        case 2:
+        case 5:
+            return kSprayPoint;
+        case 11:
+            return kPimplePoint;
+        case 12:
+            return kDotPoint;
+        case 13:
+            return kTweezersPoint;
+        case 14:
+            return kDarkPoint;
+        default:
+            return {0, 0};
+    }
+}
+
+void ChildSpaPlayer::hold(double seconds) {
+    game_.step_frames(static_cast<int>(seconds * kFps));
+}
+
+void ChildSpaPlayer::lift() {
+    game_.touch_up(finger_);
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/geometry.h"
 #include "engine/sprite.h"
@@ -57,4 +58,33 @@ class SpaPlayer {
     spa_screen_playarea& spa_;
     engine::Vec2 finger_;
     int jiggle_ = 0;
+};
+
+// Plays the spa the way a small child does: short rubs of a few moves, holding still on a
+// target, lifting before a step is done, and pressing the tool again at once, whether or not
+// input is back yet. It never taps a free spot to move a step on.
+class ChildSpaPlayer {
+  public:
+    ChildSpaPlayer(GameHarness& game, spa_screen_playarea& spa)
+        : game_(game), spa_(spa), sweeper_(game, spa) {}
+
+    // Plays the current step until the next one is current (gives up after a minute of play).
+    void play_step();
+
+  private:
+    // Presses the slot where it is drawn, again at once while the tool does not come up.
+    [[nodiscard]] bool take(int step);
+    // One short rub: a few moves over the next targets, holding still on the last, then a lift.
+    void rub(int step);
+    [[nodiscard]] std::vector<const engine::Node*> targets(int step) const;
+    [[nodiscard]] static engine::Vec2 working_offset(int step);
+    void hold(double seconds);
+    void lift();
+
+    GameHarness& game_;
+    spa_screen_playarea& spa_;
+    SpaPlayer sweeper_;  // for the slots' places
+    engine::Vec2 finger_;
+    std::size_t next_target_ = 0;
+    int rubs_ = 0;
 };

@@ -7,50 +7,12 @@
 #include "engine/particles.h"
 #include "game/activities/spa/spa_screen_playarea.h"
 #include "game/screens/level_screen.h"
-#include "game_harness.h"
-#include "spa_play.h"
+#include "spa_fixture.h"
 #include "support/param_name.h"
 
 namespace {
 
-constexpr int kFps = 60;
-using Spa = spa_screen_playarea;
-
-class SpaSteps : public testing::Test {
-  protected:
-    void SetUp() override {
-        spa = game.enter<Spa>();
-        ASSERT_NE(spa, nullptr);
-        player = std::make_unique<SpaPlayer>(game, *spa);
-    }
-
-    // Plays by touches until `step` is current, then clears what was heard.
-    void reach(int step) {
-        player->play_until(step);
-        ASSERT_EQ(spa->tool_needto_use, step);
-        player->wait_for_input();
-        game.sound().clear();
-        game.log().clear();
-    }
-
-    [[nodiscard]] int heard(const std::string& sound) {
-        int count = 0;
-        for (const std::string& effect : game.sound().effects()) {
-            count += effect == sound ? 1 : 0;
-        }
-        return count;
-    }
-
-    [[nodiscard]] bool input_enabled() const { return player->input_enabled(); }
-
-    [[nodiscard]] static bool at_scale(const engine::Node* node, float scale) {
-        return node->scale_x() == scale && node->scale_y() == scale;
-    }
-
-    GameHarness game;
-    Spa* spa = nullptr;
-    std::unique_ptr<SpaPlayer> player;
-};
+using namespace spa_test;
 
 TEST_F(SpaSteps, CreamFillsTheMaskOnTheHundredAndTwentiethOverlappingMove) {
     player->press(spa->cream_slot);
@@ -79,22 +41,50 @@ TEST_F(SpaSteps, CreamFillsTheMaskOnTheHundredAndTwentiethOverlappingMove) {
     EXPECT_GT(spa->shower_slot_1->running_action_count(), 0U);
 }
 
-TEST_F(SpaSteps, ATouchEndLostToALockAdvancesTheStepAtTheNextTouchEnd) {
+// A step completed under the finger locks input, and the dispatcher forgets that touch: its end
+// runs when the lock is over and the finger is up, so the next press picks up the next tool.
+struct SwallowedEndCase {
+    const char* name;
+    double held_after_lock;  // seconds the finger stays down after the lock ends; 0 lifts in it
+};
+
+class SwallowedEnd : public SpaSteps, public testing::WithParamInterface<SwallowedEndCase> {};
+
+TEST_P(SwallowedEnd, TheNextPressPicksUpTheNextTool) {
+    const SwallowedEndCase& c = GetParam();
     player->press(spa->cream_slot);
     for (int i = 0; i < 120; ++i) {
         player->move_over(spa->face_mask, {0, 0});
     }
     ASSERT_FALSE(input_enabled());
-    player->lift();
-    EXPECT_EQ(spa->tool_needto_use, 1);
-
+    if (c.held_after_lock == 0) {
+        player->lift();
+    }
     game.step_seconds(1.0);
     ASSERT_TRUE(input_enabled());
-    game.sound().clear();
-    game.tap(SpaPlayer::kFreeSpot);
+    if (c.held_after_lock > 0) {
+        // Still down: the touch is forgotten and the step waits for the finger to go.
+        EXPECT_EQ(spa->tool_needto_use, 1);
+        game.step_seconds(c.held_after_lock);
+        EXPECT_EQ(spa->tool_needto_use, 1);
+        player->lift();
+        game.step_frames(1);
+    }
     EXPECT_EQ(spa->tool_needto_use, 2);
-    EXPECT_EQ(heard("ohwow.mp3"), 1);
+    EXPECT_EQ(heard("ohwow.mp3"), 2);
+
+    player->press(spa->shower_slot_1);
+    EXPECT_EQ(spa->tool_using, 2);
+    player->move({300, 600});
+    EXPECT_EQ(spa->shower_1->position(), engine::Vec2(300, 600));
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, SwallowedEnd,
+                         testing::Values(SwallowedEndCase{"LiftedDuringTheLock", 0},
+                                         SwallowedEndCase{"HeldPastTheLock", 0.5}),
+                         [](const testing::TestParamInfo<SwallowedEndCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(SpaSteps, FirstShowerWetsWhereItsSprayPassesThenAllAtOnceWhenTheMaskIsWashedOff) {
     reach(2);

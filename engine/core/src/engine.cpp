@@ -293,6 +293,9 @@ void Engine::deliver_input() {
     const std::vector<QueuedInput> queued = std::move(input_);
     input_.clear();
     for (const QueuedInput& event : queued) {
+        if (!event.is_key) {
+            track_finger(event.phase, event.id);
+        }
         // A callback may switch the dispatcher off or ask for another scene: the events after
         // it are dropped too.
         if (!running_ || !dispatcher_.enabled() || pending_) {
@@ -311,6 +314,15 @@ void Engine::deliver_input() {
             touch_.location = world;
         }
         dispatcher_.dispatch_touch(*running_, event.phase, touch_);
+    }
+}
+
+void Engine::track_finger(TouchPhase phase, int id) {
+    const auto at = std::find(fingers_down_.begin(), fingers_down_.end(), id);
+    if (phase == TouchPhase::began && at == fingers_down_.end()) {
+        fingers_down_.push_back(id);
+    } else if (phase == TouchPhase::ended && at != fingers_down_.end()) {
+        fingers_down_.erase(at);
     }
 }
 

@@ -77,6 +77,7 @@ bool spa_screen_playarea::init() {
     start_view_scale_chain();
     register_touch_listener();
     build_video_button();
+    schedule(&spa_screen_playarea::watch_step);
     return true;
 }
 
@@ -200,4 +201,6 @@ void spa_screen_playarea::build_video_button() {
 
 void spa_screen_playarea::settouchenable_true(float) {
     engine::Engine::get().dispatcher().set_enabled(true);
+    // Before the next frame's touches: a press on the next tool must find the step moved on.
+    end_swallowed_touch();
 }

@@ -48,6 +48,9 @@ class spa_screen_playarea : public framework::Screen {
     void cucumber_method(float dt);
     void cucumber_method2(float dt);
     void finel_change_var(float dt);
+    // Every frame: completes a step whose goal came true without a move, and runs the touch end
+    // that a completion's lock kept from the screen once the finger is up.
+    void watch_step(float dt);
 
     // ---- state ----
     int tool_needto_use = 0;   // the current step, 1..17; 18 once all are done
@@ -55,6 +58,7 @@ class spa_screen_playarea : public framework::Screen {
     int loop_sound_state = 1;  // 1: the held tool's loop may start at the next move; 2: started
     int panel_page = 0;        // counted by the arrows only
     float touch_unlock_delay = 0;
+    int completed_step = 0;  // the last step whose completion (sound, cheer, lock) has run
 
     // ---- face and scenery ----
     engine::Sprite* background = nullptr;
@@ -146,6 +150,8 @@ class spa_screen_playarea : public framework::Screen {
     bool onTouchBegan(const engine::Touch& touch) override;
     void onTouchMoved(const engine::Touch& touch) override;
     void onTouchEnded(const engine::Touch& touch) override;
+    // Leaving the spa stops its sounds, the held tool's loop among them.
+    void on_exit() override;
 
   private:
     // ---- build (spa_screen_playarea.cpp) ----
@@ -176,6 +182,12 @@ class spa_screen_playarea : public framework::Screen {
     void move_tweezers(const spa::ToolStep& step);
     void move_dark_remover(const spa::ToolStep& step);
     void move_steamer(const spa::ToolStep& step);
+    // The completion of a step whose goal is met: feedback, the tool back, the lock. Once.
+    void complete(const spa::ToolStep& step);
+    // The move rule's goal: what makes the step complete, by a move or by itself later.
+    [[nodiscard]] bool goal_met(const spa::ToolStep& step) const;
+    // The end blocks of a touch end, in ascending order.
+    void run_end_blocks();
     void end_step(const spa::ToolStep& step);
     [[nodiscard]] bool step_done(const spa::ToolStep& step) const;
     // The held tool and its marker and effect parked at the step's parking place.
@@ -187,6 +199,9 @@ class spa_screen_playarea : public framework::Screen {
     void lock();
     // Disable input; touch returns `seconds` later.
     void lock_for(float seconds);
+    // A completed step whose touch end the lock swallowed: once input is back and no finger is
+    // down, its end blocks run as that touch end would have.
+    void end_swallowed_touch();
     // The strip moves on by one page after half a second; panel_page stays.
     void slide_strip();
     // The last towel: opens (or, if the player opened it, closes) the in-play settings panel.

@@ -1,7 +1,8 @@
 // The move and end rules of the seventeen steps. A move brings the held tool of the current
-// step under the finger, its marker and effect after it, and runs the step's rule once; the
-// rule gives the completion feedback. The touch end puts the tool back and advances the step
-// when its goal is met.
+// step under the finger, its marker and effect after it, and runs the step's rule once. When
+// the step's goal is met, by that move or later by itself (a drop still drying after the towel
+// stopped), its completion runs once. The touch end puts the tool back and advances a step
+// whose completion has run.
 #include <array>
 #include <cstdint>
 
@@ -44,6 +45,12 @@ bool overlaps(const engine::Node* a, const engine::Node* b) {
 
 bool has_scale(const engine::Node* node, float scale) {
     return node->scale_x() == scale && node->scale_y() == scale;
+}
+
+// A target already on its way to the tool's goal finishes in its own time: a later move does not
+// restart it from where it stands, or a tool held still on its last target would never end.
+bool idle(const engine::Node* target) {
+    return target->running_action_count() == 0;
 }
 
 template <std::size_t N>
@@ -93,6 +100,24 @@ void spa_screen_playarea::onTouchMoved(const engine::Touch& touch) {
             move_steamer(step);
             break;
     }
+    if (completed_step != n && goal_met(step)) {
+        complete(step);
+    }
+}
+
+void spa_screen_playarea::watch_step(float) {
+    const int n = tool_needto_use;
+    if (n < 1 || n > kSteps) {
+        return;
+    }
+    const spa::ToolStep& step = spa::tool_step(n);
+    if (completed_step != n) {
+        if (goal_met(step)) {
+            complete(step);
+        }
+        return;
+    }
+    end_swallowed_touch();
 }
 
 void spa_screen_playarea::follow(const spa::ToolStep& step, engine::Vec2 point) {
@@ -161,16 +186,6 @@ void spa_screen_playarea::move_cream(const spa::ToolStep& step) {
             stop_effects();
         }
     }
-    if (mask->opacity() == kOpaque) {
-        park(step);
-        put_slot_back(step);
-        tool_using = kNoTool;
-        stop_effects();
-        sound().play_effect(step.done_sound);
-        pulse(this->*step.next_slot);
-        complition_particle();
-        lock();
-    }
 }
 
 void spa_screen_playarea::move_shower(const spa::ToolStep& step) {
@@ -180,7 +195,7 @@ void spa_screen_playarea::move_shower(const spa::ToolStep& step) {
     const engine::Sprite* area = this->*step.area;
     const float target = (factor_x + factor_y) / 2;
     for (engine::Sprite* drop : water_drops) {
-        if (overlaps(area, drop)) {
+        if (overlaps(area, drop) && idle(drop) && !has_scale(drop, target)) {
             drop->run_action(engine::scale_to(kShowerWetting, target));
         }
     }
@@ -198,17 +213,6 @@ void spa_screen_playarea::move_shower(const spa::ToolStep& step) {
             stop_effects();
         }
     }
-    if (all_drops(1) && (!mask || mask->opacity() == 0)) {
-        engine::log("water... drop....");
-        park(step);
-        put_slot_back(step);
-        stop_effects();
-        sound().play_effect(step.done_sound);
-        tool_using = kNoTool;
-        pulse(this->*step.next_slot);
-        complition_particle();
-        lock();
-    }
 }
 
 void spa_screen_playarea::move_towel(const spa::ToolStep& step) {
@@ -217,27 +221,9 @@ void spa_screen_playarea::move_towel(const spa::ToolStep& step) {
     }
     const engine::Sprite* towel = this->*step.area;
     for (engine::Sprite* drop : water_drops) {
-        if (overlaps(towel, drop)) {
+        if (overlaps(towel, drop) && idle(drop) && !has_scale(drop, 0)) {
             drop->run_action(engine::scale_to(kTowelDrying, 0));
         }
-    }
-    if (!all_drops(0)) {
-        return;
-    }
-    park(step);
-    put_slot_back(step);
-    stop_effects();
-    sound().play_effect(step.done_sound);
-    tool_using = kNoTool;
-    if (step.page_end) {
-        slide_strip();
-    }
-    // The second lock re-arms the first: touch returns touch_unlock_delay after completion.
-    lock_for(kEndLock);
-    complition_particle();
-    lock();
-    if (step.step == kSteps) {
-        open_settings_panel();
     }
 }
 
@@ -265,21 +251,12 @@ void spa_screen_playarea::move_remover(const spa::ToolStep& step) {
     for (engine::Sprite* target : targets) {
         if (overlaps(area, target)) {
             stop_effects();
-            target->run_action(engine::scale_to(kRemoverShrinking, 0));
+            if (idle(target)) {
+                target->run_action(engine::scale_to(kRemoverShrinking, 0));
+            }
             break;
         }
     }
-    if (!all_gone(targets)) {
-        return;
-    }
-    put_slot_back(step);
-    park(step);
-    tool_using = kNoTool;
-    stop_effects();
-    sound().play_effect(step.done_sound);
-    complition_particle();
-    pulse(this->*step.next_slot);
-    lock();
 }
 
 void spa_screen_playarea::move_tweezers(const spa::ToolStep& step) {
@@ -293,19 +270,6 @@ void spa_screen_playarea::move_tweezers(const spa::ToolStep& step) {
             pluck_effect = add_effect("eyebrow.plist", area->position(), 0);
         }
     }
-    if (!all_gone(hairs)) {
-        return;
-    }
-    put_slot_back(step);
-    park(step);
-    tweezers->stop_all_actions();
-    tool_using = kNoTool;
-    stop_effects();
-    sound().play_effect(step.done_sound);
-    pulse(this->*step.next_slot);
-    lock();
-    slide_strip();
-    schedule_once(&spa_screen_playarea::settouchenable_true, 1.0f);
 }
 
 void spa_screen_playarea::move_dark_remover(const spa::ToolStep& step) {
@@ -314,44 +278,96 @@ void spa_screen_playarea::move_dark_remover(const spa::ToolStep& step) {
         return engine::sequence(engine::fade_out(kDarkFading), engine::scale_to(0, 0));
     };
     if (overlaps(area, left_eye_dark)) {
-        left_eye_dark->run_action(fade_away());
+        if (idle(left_eye_dark)) {
+            left_eye_dark->run_action(fade_away());
+        }
     } else if (overlaps(area, right_eye_dark)) {
-        right_eye_dark->run_action(fade_away());
+        if (idle(right_eye_dark)) {
+            right_eye_dark->run_action(fade_away());
+        }
     }
-    if (!has_scale(left_eye_dark, 0) || !has_scale(right_eye_dark, 0)) {
-        return;
-    }
-    // The marker stays where it is until the touch end parks it.
-    (this->*step.held)->set_position(at(step.park.x, step.park.y));
-    put_slot_back(step);
-    sound().play_effect(step.done_sound);
-    tool_using = kNoTool;
-    pulse(this->*step.next_slot);
-    complition_particle();
-    lock();
 }
 
 void spa_screen_playarea::move_steamer(const spa::ToolStep& step) {
     if (loop_sound_state == 1) {
         start_loop(step.loop_sound, false);
-        // Once per pick-up: restarted on every move, a drop's scale-to would never end while
-        // the steamer keeps moving, and the step would hang.
+        // Once per pick-up, and not again on a drop already on its way: restarted on every
+        // move, a drop's scale-to would never end while the steamer keeps moving.
         const float target = (factor_x + factor_y) / 2;
         for (std::size_t k = 0; k < water_drops.size(); ++k) {
-            water_drops[k]->run_action(engine::sequence(engine::delay(kSteamDelays[k]),
-                                                        engine::scale_to(kShowerWetting, target)));
+            engine::Sprite* drop = water_drops[k];
+            if (idle(drop) && !has_scale(drop, target)) {
+                drop->run_action(engine::sequence(engine::delay(kSteamDelays[k]),
+                                                  engine::scale_to(kShowerWetting, target)));
+            }
         }
     }
-    if (!all_drops(1)) {
+}
+
+bool spa_screen_playarea::goal_met(const spa::ToolStep& step) const {
+    switch (step.rule) {
+        case Rule::shower:
+            return all_drops(1) && (!step.mask || (this->*step.mask)->opacity() == 0);
+        case Rule::cucumber:
+        case Rule::lotion:
+            // Placing a slice ends its move rule; the lotion ends by timer.
+            return false;
+        default:
+            return step_done(step);
+    }
+}
+
+void spa_screen_playarea::complete(const spa::ToolStep& step) {
+    completed_step = step.step;
+    if (step.rule == Rule::shower) {
+        engine::log("water... drop....");
+    }
+    if (step.rule == Rule::steamer) {
+        // Drops still waiting to appear would wet the face again after the last towel.
+        for (engine::Sprite* drop : water_drops) {
+            drop->stop_all_actions();
+        }
+        tool_needto_use = step.step + 1;
+    }
+    if (step.rule == Rule::dark_remover) {
+        // The marker stays where it is until the touch end parks it.
+        (this->*step.held)->set_position(at(step.park.x, step.park.y));
+    } else {
+        park(step);
+    }
+    if (step.rule == Rule::tweezers) {
+        tweezers->stop_all_actions();
+    }
+    put_slot_back(step);
+    tool_using = kNoTool;
+    if (step.next_slot) {
+        pulse(this->*step.next_slot);
+    }
+    if (step.rule != Rule::dark_remover) {
+        stop_effects();
+    }
+    sound().play_effect(step.done_sound);
+    if (step.rule == Rule::steamer) {
         return;
     }
-    tool_needto_use = step.step + 1;
-    tool_using = kNoTool;
-    put_slot_back(step);
-    park(step);
-    pulse(this->*step.next_slot);
-    stop_effects();
-    sound().play_effect(step.done_sound);
+    if (step.rule == Rule::towel) {
+        if (step.page_end) {
+            slide_strip();
+        }
+        // The second lock re-arms the first: touch returns touch_unlock_delay after completion.
+        lock_for(kEndLock);
+    }
+    if (step.rule != Rule::tweezers) {
+        complition_particle();
+    }
+    lock();
+    if (step.rule == Rule::tweezers) {
+        slide_strip();
+        schedule_once(&spa_screen_playarea::settouchenable_true, 1.0f);
+    }
+    if (step.step == kSteps) {
+        open_settings_panel();
+    }
 }
 
 bool spa_screen_playarea::step_done(const spa::ToolStep& step) const {
@@ -378,6 +394,11 @@ bool spa_screen_playarea::step_done(const spa::ToolStep& step) const {
 
 void spa_screen_playarea::onTouchEnded(const engine::Touch& touch) {
     const engine::Vec2 location = world_point(touch);
+    run_end_blocks();
+    engine::log("x= %f  y = %f", location.x, location.y);
+}
+
+void spa_screen_playarea::run_end_blocks() {
     // In ascending order, each against the step current at that moment: a block that advances
     // the step lets the next one run in the same pass.
     for (const spa::ToolStep& step : spa::tool_steps()) {
@@ -387,7 +408,21 @@ void spa_screen_playarea::onTouchEnded(const engine::Touch& touch) {
     }
     engine::log("TOOL USING =%d", tool_using);
     engine::log("tool_needto_use =%d", tool_needto_use);
-    engine::log("x= %f  y = %f", location.x, location.y);
+}
+
+void spa_screen_playarea::end_swallowed_touch() {
+    engine::Engine& engine = engine::Engine::get();
+    if (completed_step == tool_needto_use && engine.dispatcher().enabled() &&
+        !engine.finger_down()) {
+        run_end_blocks();
+    }
+}
+
+void spa_screen_playarea::on_exit() {
+    // Every sound of the spa ends with it: a loop started under the finger would go on over
+    // the next screen.
+    stop_effects();
+    framework::Screen::on_exit();
 }
 
 void spa_screen_playarea::end_step(const spa::ToolStep& step) {
@@ -416,7 +451,9 @@ void spa_screen_playarea::end_step(const spa::ToolStep& step) {
     put_slot_back(step);
     stop_effects();
     tool_using = kNoTool;
-    if (!step_done(step)) {
+    // The goal alone is not enough: a drop still drying when the towel was lifted completes
+    // the step later, and only then may a touch end advance it.
+    if (completed_step != step.step || !step_done(step)) {
         return;
     }
     if (step.end_stops_again) {

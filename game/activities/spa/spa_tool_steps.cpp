@@ -128,7 +128,7 @@ constexpr std::array<ToolStep, S::kSteps> kSteps{{
      .slot_place = {4040, 0, 258.42f}, .slot_scale = 1,
      .held = &S::steamer, .effect = &S::steam_effect,
      .loop_sound = "steam_playing.mp3", .done_sound = kOhWow, .next_slot = &S::towel_slot_4,
-     .end_resets_loop = true, .park = kParkLotion, .end_sound = kCool},
+     .end_resets_loop = true, .park = kParkLotion},
     {.step = 17, .rule = Rule::towel,
      .slot = &S::towel_slot_4, .slot_image = "Towle penal.png",
      .slot_place = {4505, 0, 195.52f}, .slot_scale = 1,

@@ -56,9 +56,9 @@ struct ToolStep {
     SpriteField placed = nullptr;  // cucumbers: the slice's place on the eye
     // ---- sounds and cues ----
     const char* loop_sound = nullptr;
-    const char* done_sound = nullptr;  // when the move completes the step
-    SpriteField next_slot = nullptr;   // pulses when the move completes the step
-    bool page_end = false;             // the strip slides on when the move completes the step
+    const char* done_sound = nullptr;  // when the step completes
+    SpriteField next_slot = nullptr;   // pulses when the step completes
+    bool page_end = false;             // the strip slides on when the step completes
     // ---- touch end ----
     bool end_resets_loop = false;     // loop_sound_state back to 1
     engine::Vec2 park{};              // design point where the held tool and its marker go

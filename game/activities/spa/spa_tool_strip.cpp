@@ -90,7 +90,8 @@ void spa_screen_playarea::pick_up(const spa::ToolStep& step) {
         (this->*step.effect)->set_position(at_held.x - 60, at_held.y + 60);
         (this->*step.marker)->set_position(at_held.x - 65, at_held.y + 70);
     }
-    if (step.rule == spa::Rule::lotion) {
+    // The lotion's end counts from its first pick-up: picked up again, it must not move on.
+    if (step.rule == spa::Rule::lotion && !is_scheduled(&spa_screen_playarea::finel_change_var)) {
         schedule_once(&spa_screen_playarea::finel_change_var, 5.0f);
     }
 }

@@ -135,6 +135,9 @@ class Engine {
     // ---- input from backends (view coordinates), delivered on the next frame ----
     void queue_touch(TouchPhase phase, int id, Vec2 view_location);
     void queue_key_released(int key_code);
+    // Whether a finger is on the window, delivered or not: a touch that a disabled dispatcher
+    // forgot is still down until its end comes in.
+    [[nodiscard]] bool finger_down() const { return !fingers_down_.empty(); }
 
     // ---- subsystems ----
     [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
@@ -161,6 +164,7 @@ class Engine {
     };
     void swap_pending_scene();
     void deliver_input();
+    void track_finger(TouchPhase phase, int id);
 
     EngineConfig config_;
     TextureCache textures_;
@@ -180,6 +184,7 @@ class Engine {
     std::uint32_t particle_seeds_ = 0;
     std::vector<QueuedInput> input_;
     Touch touch_;
+    std::vector<int> fingers_down_;
     std::unordered_set<std::string> warned_;
 
     double frame_interval_ = 1.0 / 60.0;

@@ -1,0 +1,174 @@
+// The spa played the way a small child plays: a towel lifted just after the last drop or rubbed
+// in place on it, a tool picked up again on the way, a finger still down when a step completes,
+// and leaving with a tool's sound playing. Each of these once left the spa stuck or noisy.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "engine/engine.h"
+#include "game/app/globals.h"
+#include "game/screens/Setting_Playarea.h"
+#include "game/screens/level_screen.h"
+#include "spa_fixture.h"
+
+namespace {
+
+using namespace spa_test;
+
+bool in_window(engine::Vec2 point) {
+    return point.x >= 0 && point.x <= 768 && point.y >= 0 && point.y <= 1024;
+}
+
+// A towel passed once over the ten drops, about 0.1 s apart, and lifted 0.3 s after the last
+// one; or rubbed in place on the last drop and lifted there. The drying ends after the finger
+// stopped or went, and the step completes then: cheer, slide, and the next tool can be taken.
+struct TowelCase {
+    const char* name;
+    int step;
+    bool rub_last;  // rubbed in place on the last drop for 0.8 s, then lifted
+};
+
+class QuickTowel : public SpaSteps, public testing::WithParamInterface<TowelCase> {};
+
+TEST_P(QuickTowel, CompletesTheStepAndTheNextToolCanBeTaken) {
+    const TowelCase& c = GetParam();
+    reach(c.step);
+    const int cheers_before = cheers();
+    const float strip_before = spa->tool_strip->position().x;
+    player->press(player->slot(c.step));
+    for (std::size_t k = 0; k < spa->water_drops.size(); ++k) {
+        const engine::Sprite* drop = spa->water_drops[k];
+        if (c.rub_last && k + 1 == spa->water_drops.size()) {
+            for (int i = 0; i < 48; ++i) {
+                player->move_over(drop, {0, 0});
+            }
+        } else {
+            player->move_over(drop, {0, 0});
+            game.step_frames(5);
+        }
+    }
+    game.step_frames(c.rub_last ? 0 : 17);
+    player->lift();
+    game.step_seconds(1.0);
+    // The child taps again; it may fall in the lock.
+    game.tap(SpaPlayer::kFreeSpot);
+    game.step_seconds(2.0);
+
+    EXPECT_EQ(heard("Particle_sound.mp3"), 1);
+    EXPECT_EQ(cheers(), cheers_before + 1);
+    EXPECT_EQ(heard("nice1.mp3"), 2);
+    ASSERT_EQ(spa->tool_needto_use, c.step + 1);
+    if (c.step == Spa::kSteps) {
+        ASSERT_NE(globals::Setting_Playarea, nullptr);
+        EXPECT_TRUE(globals::Setting_Playarea->panel_open);
+        return;
+    }
+    EXPECT_EQ(spa->tool_strip->position().x, strip_before - 768);
+    engine::Sprite* next = player->slot(c.step + 1);
+    ASSERT_TRUE(in_window(centre(next))) << "the next tool is off-screen";
+    player->press(next);
+    EXPECT_EQ(spa->tool_using, c.step + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, QuickTowel,
+    testing::Values(TowelCase{"First", 3, false}, TowelCase{"Second", 6, false},
+                    TowelCase{"Third", 10, false}, TowelCase{"Last", 17, false},
+                    TowelCase{"FirstRubbedOnTheLastDrop", 3, true},
+                    TowelCase{"LastRubbedOnTheLastDrop", 17, true}),
+    [](const testing::TestParamInfo<TowelCase>& info) { return info.param.name; });
+
+TEST_F(SpaSteps, TheSteamerPickedUpTwiceLeavesTheFaceDryAfterTheLastTowel) {
+    reach(16);
+    player->press(spa->steamer_slot);
+    player->move(SpaPlayer::kAside);
+    const std::uint64_t first = game.engine().frame();
+    player->keep_moving(SpaPlayer::kAside, 0.3);
+    player->lift();
+    game.step_frames(static_cast<int>(first + 2 * kFps - game.engine().frame()));
+    player->press(spa->steamer_slot);
+    for (int i = 0; i < 6 * kFps && spa->tool_needto_use == 16; ++i) {
+        player->move({SpaPlayer::kAside.x + static_cast<float>(i % 2), SpaPlayer::kAside.y});
+    }
+    ASSERT_EQ(spa->tool_needto_use, 17);
+    EXPECT_EQ(heard("ohwow.mp3"), 1);
+    player->lift();
+
+    const int cheers_before = cheers();
+    player->play_step();
+    game.step_seconds(5.0);
+    for (const auto* drop : spa->water_drops) {
+        EXPECT_TRUE(at_scale(drop, 0));
+    }
+    EXPECT_EQ(cheers(), cheers_before + 1);
+    EXPECT_EQ(spa->tool_needto_use, Spa::kFinished);
+    ASSERT_NE(globals::Setting_Playarea, nullptr);
+    EXPECT_TRUE(globals::Setting_Playarea->panel_open);
+}
+
+TEST_F(SpaSteps, TheLotionPickedUpAgainEveryTwoSecondsStillEndsFiveSecondsAfterTheFirst) {
+    reach(15);
+    const std::uint64_t first = game.engine().frame() + 1;
+    for (int k = 0; k < 3; ++k) {
+        while (game.engine().frame() + 1 < first + static_cast<std::uint64_t>(2 * k * kFps)) {
+            game.step_frames(1);
+        }
+        player->press(spa->lotion_slot);
+        ASSERT_EQ(spa->tool_using, 15);
+        player->move(SpaPlayer::kAside);
+        player->lift();
+    }
+    while (spa->tool_needto_use == 15 && game.engine().frame() < first + 12 * kFps) {
+        game.step_frames(1);
+    }
+    EXPECT_EQ(spa->tool_needto_use, 16);
+    EXPECT_NEAR(static_cast<double>(game.engine().frame() - first) / kFps, 5.0, 1.0 / kFps);
+}
+
+TEST_F(SpaSteps, BackKeyWithTheCreamLoopPlayingLeavesInSilence) {
+    player->press(spa->cream_slot);
+    for (int i = 0; i < 20; ++i) {
+        player->move_over(spa->face_mask, {0, 0});
+    }
+    ASSERT_TRUE(loop_playing());
+    game.key_back();
+    game.step_frames(1);
+    ASSERT_NE(game.screen<level_screen>(), nullptr);
+    EXPECT_FALSE(loop_playing());
+}
+
+TEST_F(SpaSteps, MenuButtonWithTheCreamLoopPlayingLeavesInSilence) {
+    Setting_Playarea* panel = globals::Setting_Playarea;
+    ASSERT_NE(panel, nullptr);
+    game.tap(centre(panel->toggle_button));
+    game.step_seconds(1.3);
+    game.tap(centre(panel->button_menus[1]->children().front().get()));
+    // The child goes on creaming while the panel takes her back.
+    player->press(spa->cream_slot);
+    for (int i = 0; i < kFps && game.screen<level_screen>() == nullptr; ++i) {
+        player->move_over(spa->face_mask, {0, 0});
+        ASSERT_TRUE(game.screen<level_screen>() != nullptr || loop_playing());
+    }
+    ASSERT_NE(game.screen<level_screen>(), nullptr);
+    EXPECT_FALSE(loop_playing());
+}
+
+TEST(SpaChildPlay, AChildPlaysTheWholeSpaToTheEnd) {
+    GameHarness game;
+    auto* spa = game.enter<Spa>();
+    ASSERT_NE(spa, nullptr);
+    ChildSpaPlayer child(game, *spa);
+    for (int step = 1; step <= Spa::kSteps; ++step) {
+        ASSERT_EQ(spa->tool_needto_use, step);
+        child.play_step();
+        ASSERT_EQ(spa->tool_needto_use, step + 1) << "the child is stuck at step " << step;
+    }
+    game.step_seconds(2.0);
+    ASSERT_NE(globals::Setting_Playarea, nullptr);
+    EXPECT_TRUE(globals::Setting_Playarea->panel_open);
+    for (const auto* drop : spa->water_drops) {
+        EXPECT_EQ(drop->scale_x(), 0.0f);
+    }
+}
+
+}  // namespace
