@@ -13,13 +13,11 @@
 #include "game/activities/spa/spa_screen_playarea.h"
 #include "game/screens/level_screen.h"
 #include "game_harness.h"
-#include "spa_play.h"
+#include "spa_fixture.h"
 #include "support/param_name.h"
 #include "support/particle_canvas.h"
 
 namespace {
-
-using Spa = spa_screen_playarea;
 
 // What the effect draws this frame, in design points.
 ParticleCanvas drawn(const engine::ParticleEffect* effect) {
@@ -126,30 +124,14 @@ TEST(GameEffectsRing, SpreadsOutwardAtOnce) {
     EXPECT_LT(farthest - nearest, nearest * 0.1f);
 }
 
-class SpaToolEffects : public testing::Test {
+class SpaToolEffects : public spa_test::SpaSteps {
   protected:
-    void SetUp() override {
-        spa = game.enter<Spa>();
-        ASSERT_NE(spa, nullptr);
-        player = std::make_unique<SpaPlayer>(game, *spa);
-    }
-
-    void reach(int step) {
-        player->play_until(step);
-        ASSERT_EQ(spa->tool_needto_use, step);
-        player->wait_for_input();
-    }
-
     // Small rubs round `finger`, one move a frame.
     void rub(engine::Vec2 finger, int frames) {
         for (int i = 0; i < frames; ++i) {
             player->move(finger + engine::Vec2{static_cast<float>(i % 3) - 1, 0});
         }
     }
-
-    GameHarness game;
-    Spa* spa = nullptr;
-    std::unique_ptr<SpaPlayer> player;
 };
 
 TEST_F(SpaToolEffects, TheToolEffectsWaitUnseenUntilTheirToolIsMoved) {
