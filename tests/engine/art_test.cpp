@@ -105,8 +105,9 @@ TEST(ArtClause, BadClausesNameTheirFault) {
 class ArtPictures : public testing::Test {
   protected:
     void write(const std::string& name, const std::string& text) {
-        std::filesystem::create_directories(dir_.path() / "art");
-        std::ofstream(dir_.path() / "art" / name) << text;
+        const std::filesystem::path path = dir_.path() / "art" / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
     }
     ImageLook look(const std::string& file) {
         ImageLook l(Shape::rect, {255, 0, 0, 255}, "Go & play");
@@ -143,19 +144,69 @@ TEST_F(ArtPictures, ADrawingWithoutATextBoxHasNoWords) {
     EXPECT_FALSE(picture->text);
 }
 
-TEST_F(ArtPictures, MissingOrBrokenTemplatesSayWhy) {
+TEST_F(ArtPictures, MissingOrBrokenTemplatesAndPartsSayWhy) {
     write("broken.svg", "<svg>{{nope}}</svg>");
     write("notsvg.svg", "hello");
     write("badbox.svg", R"(<svg data-text-box="1 2"></svg>)");
-    for (const auto& [file, reason] :
-         std::vector<std::pair<std::string, std::string>>{{"gone.svg", "no template"},
-                                                          {"broken.svg", "unknown key"},
-                                                          {"notsvg.svg", "no <svg>"},
-                                                          {"badbox.svg", "four numbers"}}) {
+    write("self.svg", "<svg>{{>self_part.svg}}</svg>");
+    write("self_part.svg", "<g>{{>self_part.svg}}</g>");
+    write("gonepart.svg", "<svg>{{>nowhere.svg}}</svg>");
+    write("badpair.svg", "<svg>{{>p.svg novalue}}</svg>");
+    write("badpart.svg", "<svg>{{>p.svg}}</svg>");
+    write("p.svg", "<g>{{nope}}</g>");
+    write("nofile.svg", "<svg>{{>}}</svg>");
+    write("badref.svg", "<svg>{{>p.svg ink=@nope}}</svg>");
+    write("escape.svg", "<svg>{{>../b.svg}}</svg>");
+    // Six levels of parts, each holding ten of the next, over a kilobyte: a gigabyte.
+    write("huge.svg", "<svg>{{>level1.svg}}</svg>");
+    for (int level = 1; level <= 6; ++level) {
+        std::string text = "<g>";
+        for (int i = 0; i < 10; ++i) {
+            text += "{{>level" + std::to_string(level + 1) + ".svg}}";
+        }
+        write("level" + std::to_string(level) + ".svg", text + "</g>");
+    }
+    write("level7.svg", std::string(1000, ' '));
+    for (const auto& [file, reason] : std::vector<std::pair<std::string, std::string>>{
+             {"gone.svg", "no template"},
+             {"broken.svg", "unknown key"},
+             {"notsvg.svg", "no <svg>"},
+             {"badbox.svg", "four numbers"},
+             {"self.svg", "more than 8 deep"},
+             {"gonepart.svg", "no template 'art/nowhere.svg'"},
+             {"badpair.svg", "expected KEY=VALUE"},
+             {"badpart.svg", "part 'p.svg': unknown key 'nope'"},
+             {"nofile.svg", "names no file"},
+             {"badref.svg", "unknown key 'nope'"},
+             {"escape.svg", "no template"},
+             {"huge.svg", "larger than 4 MiB"}}) {
         std::string error;
         EXPECT_FALSE(art_.picture(look(file), 10, 10, error)) << file;
         EXPECT_NE(error.find(reason), std::string::npos) << file << ": " << error;
     }
+    // Without a way to read parts, a part mark is an error too.
+    std::string out;
+    std::string error;
+    EXPECT_FALSE(expand_art_template("{{>p.svg}}", {}, out, error));
+    EXPECT_NE(error.find("cannot be read here"), std::string::npos) << error;
+}
+
+TEST_F(ArtPictures, PartsAreFilledInWithTheValuesOfTheirPlace) {
+    write(
+        "fig.svg",
+        R"x(<svg width="{{width}}" height="{{height}}"><g transform="scale(2)">)x"
+        R"({{>parts/hand.svg ink=#0000ff}}</g>{{>parts/hand.svg ink=@fill:dark}}{{#off}}{{>gone.svg}}{{/off}})"
+        R"(</svg>)");
+    write("parts/hand.svg", R"(<path fill="{{ink}}" data-w="{{width}}"/>{{>parts/nail.svg}})");
+    write("parts/nail.svg", R"(<circle fill="{{ink:light}}"/>)");
+    ImageLook l = look("fig.svg");
+    l.art->values.emplace_back("off", "0");
+    std::string error;
+    const auto picture = art_.picture(l, 30, 20, error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->svg, R"x(<svg width="30" height="20"><g transform="scale(2)">)x"
+                            R"(<path fill="#0000ff" data-w="30"/><circle fill="#8080ff"/></g>)"
+                            R"(<path fill="#990000" data-w="30"/><circle fill="#cc8080"/></svg>)");
 }
 
 }  // namespace

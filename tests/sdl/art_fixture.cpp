@@ -11,8 +11,6 @@
 namespace quillora_test {
 namespace {
 
-constexpr float kDesignHeight = 1024;
-
 std::uint32_t argb_of(const SDL_Surface& s, int x, int y) {
     const auto* row = static_cast<const std::uint8_t*>(s.pixels) + y * s.pitch;
     return reinterpret_cast<const std::uint32_t*>(row)[x];

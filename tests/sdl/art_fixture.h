@@ -43,6 +43,10 @@ struct InkBox {
 // Share of the pixels inked in either picture that differ by more than a faint shade.
 [[nodiscard]] double inked_difference(const SDL_Surface& a, const SDL_Surface& b);
 
+// The design the screens lay their nodes on, in points.
+inline constexpr float kDesignWidth = 768;
+inline constexpr float kDesignHeight = 1024;
+
 // A drawing laid where a screen puts it. Points are design points from the top-left corner of
 // the screen (the screen's own are from the bottom-left).
 struct PlacedArt {

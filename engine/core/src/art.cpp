@@ -153,8 +153,86 @@ bool read_text_box(std::string_view svg, ArtText& text, std::string& error) {
 
 }  // namespace
 
-bool expand_art_template(std::string_view text, const Values& values, std::string& out,
-                         std::string& error) {
+namespace {
+
+// A part mark's inside after '>': the file and its KEY=VALUE words, which the part sees over
+// the values of the template that includes it; a VALUE "@key" (or "@key:dark", "@key:light")
+// is what the mark {{key}} would give.
+bool read_part_mark(std::string_view inside, std::string& file, Values& values,
+                    std::string& error) {
+    std::size_t at = 0;
+    bool first = true;
+    while (at < inside.size()) {
+        if (inside[at] == ' ') {
+            ++at;
+            continue;
+        }
+        const std::size_t end = std::min(inside.find(' ', at), inside.size());
+        const std::string_view word = inside.substr(at, end - at);
+        at = end;
+        if (first) {
+            file = std::string(word);
+            first = false;
+            continue;
+        }
+        const std::size_t eq = word.find('=');
+        if (eq == std::string_view::npos || eq == 0) {
+            error = "part '" + file + "': expected KEY=VALUE, got '" + std::string(word) + "'";
+            return false;
+        }
+        const std::string_view value = word.substr(eq + 1);
+        std::string filled;
+        if (!value.starts_with('@')) {
+            filled = std::string(value);
+        } else if (!mark_value(value.substr(1), values, filled, error)) {
+            error = "part '" + file + "': " + error;
+            return false;
+        }
+        values.emplace_back(std::string(word.substr(0, eq)), std::move(filled));
+    }
+    if (file.empty()) {
+        error = "a part mark '{{>}}' names no file";
+        return false;
+    }
+    return true;
+}
+
+bool expand(std::string_view text, const Values& values, std::string& out, std::string& error,
+            const ArtPartReader& parts, int depth);
+
+bool expand_part(std::string_view inside, const Values& values, std::string& out,
+                 std::string& error, const ArtPartReader& parts, int depth) {
+    std::string file;
+    Values with = values;
+    if (!read_part_mark(inside, file, with, error)) {
+        return false;
+    }
+    if (depth >= kMaxArtPartDepth) {
+        error = "part '" + file + "' is included more than " + std::to_string(kMaxArtPartDepth) +
+                " deep";
+        return false;
+    }
+    if (out.size() > kMaxArtPictureBytes) {
+        error = "the drawing grows larger than 4 MiB at part '" + file + "'";
+        return false;
+    }
+    if (!parts) {
+        error = "part '" + file + "' cannot be read here";
+        return false;
+    }
+    const std::string* part = parts(file, error);
+    if (!part) {
+        return false;
+    }
+    if (!expand(*part, with, out, error, parts, depth + 1)) {
+        error = "part '" + file + "': " + error;
+        return false;
+    }
+    return true;
+}
+
+bool expand(std::string_view text, const Values& values, std::string& out, std::string& error,
+            const ArtPartReader& parts, int depth) {
     // Open sections as (key, kept); text is written only while every open section is kept.
     std::vector<std::pair<std::string, bool>> open;
     auto writing = [&open] {
@@ -190,7 +268,13 @@ bool expand_art_template(std::string_view text, const Values& values, std::strin
                 return false;
             }
             open.pop_back();
-        } else if (writing() && !mark_value(inside, values, out, error)) {
+        } else if (!writing()) {
+            continue;
+        } else if (kind == '>') {
+            if (!expand_part(inside.substr(1), values, out, error, parts, depth)) {
+                return false;
+            }
+        } else if (!mark_value(inside, values, out, error)) {
             return false;
         }
     }
@@ -199,6 +283,13 @@ bool expand_art_template(std::string_view text, const Values& values, std::strin
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool expand_art_template(std::string_view text, const Values& values, std::string& out,
+                         std::string& error, const ArtPartReader& parts) {
+    return expand(text, values, out, error, parts, 0);
 }
 
 const ArtTemplates::Loaded& ArtTemplates::load(const std::string& file) {
@@ -238,8 +329,17 @@ std::optional<ArtPicture> ArtTemplates::picture(const ImageLook& look, int width
                   {"label", xml_escaped(look.label)},
                   {"n", "0"}};
     values.insert(values.end(), look.art->values.begin(), look.art->values.end());
+    const ArtPartReader parts = [this](const std::string& file,
+                                       std::string& part_error) -> const std::string* {
+        const Loaded& part = load(file);
+        if (!part.text) {
+            part_error = part.error;
+            return nullptr;
+        }
+        return &*part.text;
+    };
     ArtPicture picture;
-    if (!expand_art_template(*loaded.text, values, picture.svg, error)) {
+    if (!expand_art_template(*loaded.text, values, picture.svg, error, parts)) {
         error = "template 'art/" + look.art->file + "': " + error;
         return std::nullopt;
     }

@@ -8,6 +8,13 @@
 //     {{key:light}}       a colour value halfway to white (highlights)
 //     {{#key}}...{{/key}} kept when key is set and not "0" (a shape detail a variant turns on)
 //     {{^key}}...{{/key}} kept when key is unset or "0"
+//     {{>file k=v ...}}   the part "art/file", filled in with the same values and these k=v
+//                         (v "@key" is what {{key}} gives, "@key:dark" its shade, so that a
+//                         part can draw in the colours of the template that places it)
+//
+// Parts let figures that are drawn at many sizes share one drawing of each of their pieces:
+// the including template places a part with a transform round the mark. Values in a part mark
+// hold no spaces (write path data with commas).
 //
 // Every template also knows width and height (the image's pixels), fill (the entry's colour as
 // #rrggbb), label (the entry's label, XML-escaped) and n (the item number of a %d line, else 0).
@@ -21,6 +28,7 @@
 // leave <text> out). The result is plain SVG text, the same for every backend.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,11 +60,22 @@ struct ArtPicture {
     std::optional<ArtText> text;
 };
 
-// Fills a template's marks from `values`; false with `error` set on an unknown key, an
-// unclosed section or a value that a colour mark cannot read.
+// The text of the part `file` (under "art/") that a {{>file}} mark includes; null with `error`
+// set when there is none.
+using ArtPartReader =
+    std::function<const std::string*(const std::string& file, std::string& error)>;
+
+// How deep parts may include parts, so that a part that includes itself fails, and the
+// largest filled-in drawing, so that parts included over and over cannot exhaust memory.
+inline constexpr int kMaxArtPartDepth = 8;
+inline constexpr std::size_t kMaxArtPictureBytes = 4 * 1024 * 1024;
+
+// Fills a template's marks from `values`, and its part marks from `parts`; false with `error`
+// set on an unknown key, an unclosed section, a value that a colour mark cannot read or a part
+// that cannot be read or filled in.
 bool expand_art_template(std::string_view text,
                          const std::vector<std::pair<std::string, std::string>>& values,
-                         std::string& out, std::string& error);
+                         std::string& out, std::string& error, const ArtPartReader& parts = {});
 
 class ArtTemplates {
   public:

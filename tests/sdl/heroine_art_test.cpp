@@ -1,0 +1,97 @@
+// The heroine is one girl in every place: each figure of her is drawn from the shared parts
+// under assets/art/heroine/. And drawings whose boxes reach past the screen's edge where the
+// screens stand them are drawn inside the part that is on screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "art_fixture.h"
+
+namespace quillora_test {
+namespace {
+
+class HeroineArt : public CatalogueArtTest {
+  protected:
+    HeroineArt() { read_all_catalogues(catalogue_); }
+
+    // The filled-in SVG text of the catalogue line `name`.
+    std::string svg_of(const std::string& name) {
+        const engine::CatalogueEntry* entry = catalogue_.find(name);
+        EXPECT_TRUE(entry) << name;
+        if (!entry) {
+            return {};
+        }
+        std::string error;
+        const auto picture = art_.picture(entry->look, static_cast<int>(entry->size.width),
+                                          static_cast<int>(entry->size.height), error);
+        EXPECT_TRUE(picture) << name << ": " << error;
+        return picture ? picture->svg : std::string();
+    }
+};
+
+TEST_F(HeroineArt, EveryFigureOfHerIsDrawnFromTheSharedParts) {
+    const struct {
+        const char* image;
+        std::vector<const char*> parts;
+    } figures[] = {
+        {"Character-1.png", {"head", "eye", "hair", "neck", "arms"}},  // main menu
+        {"spa_character.png", {"head", "eye", "neck"}},                // spa close-up
+        {"Eye White part.png", {"hair"}},                              // the back of her head
+        {"makeup_Character.png", {"head", "eye", "neck"}},             // makeup mirror
+        {"dress_Character.png", {"head", "eye", "neck", "arms"}},      // dress-up room
+        {"D-hand.png", {"arms"}},                                      // her forearms
+        {"Gloves 1_use.png", {"arms"}},                                // gloves on them
+    };
+    for (const auto& figure : figures) {
+        SCOPED_TRACE(figure.image);
+        const std::string svg = svg_of(figure.image);
+        for (const char* part : figure.parts) {
+            EXPECT_NE(svg.find(std::string("data-part=\"heroine-") + part + "\""),
+                      std::string::npos)
+                << "no " << part;
+        }
+        // Both eyes come from the one drawing of an eye.
+        if (std::find(figure.parts.begin(), figure.parts.end(), std::string_view("eye")) !=
+            figure.parts.end()) {
+            const std::string mark = "data-part=\"heroine-eye\"";
+            const std::size_t first = svg.find(mark);
+            EXPECT_NE(svg.find(mark, first + 1), std::string::npos) << "one eye only";
+        }
+        // Drawn at full size, the figure is there.
+        EXPECT_TRUE(draw(figure.image));
+    }
+}
+
+TEST_F(HeroineArt, DrawingsAtTheScreensEdgeStayOnScreen) {
+    const struct {
+        const char* image;
+        float x, y, scale;  // where the screen stands it, origin bottom-left
+    } placed[] = {
+        // The main menu's Play button pulses between 0.9 and 1 at the right edge.
+        {"Play-Button.png", 680, 380, 1.0f},
+        {"Play-Button.png", 680, 380, 0.9f},
+        // The makeup item panel's back arrow at the top edge, its next arrow at the right.
+        {"dress_up_back_button.png", 716, 1000, 1.0f},
+        {"dress_up_next_button.png", 725.437134f, 375, 1.0f},
+        {"dress_up_back_button.png", 726.437134f, 370, 1.0f},
+    };
+    for (const auto& p : placed) {
+        SCOPED_TRACE(std::string(p.image) + " at scale " + std::to_string(p.scale));
+        const PlacedArt art = place(p.image, p.x, p.y, p.scale);
+        ASSERT_TRUE(art.art);
+        int inked = 0;
+        int off = 0;
+        art.each_inked([&](float x, float y) {
+            ++inked;
+            off += (x < 0 || y < 0 || x > kDesignWidth || y > kDesignHeight) ? 1 : 0;
+        });
+        EXPECT_GT(inked, 0);
+        EXPECT_EQ(off, 0) << "of " << inked << " inked points";
+    }
+}
+
+}  // namespace
+}  // namespace quillora_test
