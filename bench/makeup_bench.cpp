@@ -74,7 +74,7 @@ class MakeupBench {
     // Slides the necklace thumbnails (the category open last) to the other page.
     void turn_page() {
         page_ = 1 - page_;
-        framework::show_page(*screen_, screen_->necklace_items, page_, kSlots,
+        framework::show_page(*screen_, slides_, screen_->necklace_items, page_, kSlots,
                              framework::ParkingRows{780});
     }
 
@@ -103,6 +103,7 @@ class MakeupBench {
     TempDir data_dir_;
     std::unique_ptr<engine::headless::Harness> harness_;
     Makeup_screen_playarea* screen_ = nullptr;
+    framework::Slides slides_;
     int page_ = 0;
 };
 

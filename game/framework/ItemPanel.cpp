@@ -27,7 +27,7 @@ std::string item_image(std::string_view pattern, int k) {
     return name;
 }
 
-Thumbnails build_thumbnails(Screen& screen, std::string_view pattern, float factor,
+Thumbnails build_thumbnails(Screen& screen, Slides& slides, std::string_view pattern, float factor,
                             ParkingRows rows, int& loop_index) {
     Thumbnails items;
     for (loop_index = 1; loop_index <= kItemCount; ++loop_index) {
@@ -35,37 +35,37 @@ Thumbnails build_thumbnails(Screen& screen, std::string_view pattern, float fact
         thumbnail->set_scale(factor * screen.factor_x, factor * screen.factor_y);
         items[loop_index] = screen.add_child(std::move(thumbnail));
     }
-    send_off(screen, items, 1, kItemCount, rows, Departure::at_once);
+    send_off(screen, slides, items, 1, kItemCount, rows, Departure::at_once);
     return items;
 }
 
-void slide_into_slots(const Screen& screen, const Thumbnails& items, int page,
+void slide_into_slots(const Screen& screen, Slides& slides, const Thumbnails& items, int page,
                       const SlotRows& slots, float x, double duration) {
     const int first = first_item_of_page(page);
     for (int j = 0; j < kPageSize; ++j) {
-        items[first + j]->run_action(
-            engine::move_to(duration, at(screen, x, slots.at(static_cast<std::size_t>(j)))));
+        slides.slide(*items[first + j], duration,
+                     at(screen, x, slots.at(static_cast<std::size_t>(j))));
     }
 }
 
-void send_off(const Screen& screen, const Thumbnails& items, int first, int last, ParkingRows rows,
-              Departure how, float x) {
+void send_off(const Screen& screen, Slides& slides, const Thumbnails& items, int first, int last,
+              ParkingRows rows, Departure how, float x) {
     for (int k = first; k <= last; ++k) {
         const engine::Vec2 parking = at(screen, x, rows.y(k));
         if (how == Departure::at_once) {
-            items[k]->set_position(parking);
+            slides.place(*items[k], parking);
         } else {
-            items[k]->run_action(engine::move_to(kThumbnailSlide, parking));
+            slides.slide(*items[k], kThumbnailSlide, parking);
         }
     }
 }
 
-void show_page(const Screen& screen, const Thumbnails& items, int page, const SlotRows& slots,
-               ParkingRows rows, float leaving_x) {
-    slide_into_slots(screen, items, page, slots);
+void show_page(const Screen& screen, Slides& slides, const Thumbnails& items, int page,
+               const SlotRows& slots, ParkingRows rows, float leaving_x) {
+    slide_into_slots(screen, slides, items, page, slots);
     const int leaving_first = first_item_of_page(1 - page);
-    send_off(screen, items, leaving_first, leaving_first + kPageSize - 1, rows, Departure::slide,
-             leaving_x);
+    send_off(screen, slides, items, leaving_first, leaving_first + kPageSize - 1, rows,
+             Departure::slide, leaving_x);
 }
 
 void bounce(const Screen& screen, engine::Node& thumbnail, float down, float back) {
@@ -78,11 +78,10 @@ void wear(engine::Sprite& layer, std::string_view pattern, int k) {
     layer.set_image(item_image(pattern, k));
 }
 
-bool turn_item_page(const Screen& screen, PageArrow arrow, engine::Node& touched,
+bool turn_item_page(const Screen& screen, Slides& slides, PageArrow arrow, engine::Node& touched,
                     engine::Node& other, const ArrowTrip& trip, int& item_page) {
-    touched.run_action(
-        engine::move_to(kArrowSlide, at(screen, trip.touched_to.x, trip.touched_to.y)));
-    other.run_action(engine::move_to(kArrowSlide, at(screen, trip.other_to.x, trip.other_to.y)));
+    slides.slide(touched, kArrowSlide, at(screen, trip.touched_to.x, trip.touched_to.y));
+    slides.slide(other, kArrowSlide, at(screen, trip.other_to.x, trip.other_to.y));
     item_page += arrow == PageArrow::next ? 1 : -1;
     engine::Engine::get().sound().play_effect(trip.sound);
     return item_page == (arrow == PageArrow::next ? 1 : 0);

@@ -4,7 +4,9 @@
 // back to parking rows of their own. A choice bounces the thumbnail and puts the item's image
 // on a layer of the princess in place.
 //
-// Positions here are design points; every routine puts them through the screen's factors.
+// Positions here are design points; every routine puts them through the screen's factors. The
+// thumbnails and arrows move through the screen's Slides, so a tap that comes before a slide
+// ends sends each node where the latest tap says.
 #pragma once
 
 #include <array>
@@ -14,6 +16,7 @@
 #include "engine/geometry.h"
 #include "engine/node.h"
 #include "engine/sprite.h"
+#include "game/framework/Slides.h"
 
 namespace framework {
 
@@ -68,7 +71,7 @@ using SlotRows = std::array<float, kPageSize>;
 // Adds thumbnails 1 to 10 of a category to the screen at z-order 0, each made from the pattern
 // with k and scaled by `factor` times the screen's factors; once all ten are added, parks them
 // at (kParkingX, rows.y(k)). Counts k in `loop_index`, as the screens do.
-Thumbnails build_thumbnails(Screen& screen, std::string_view pattern, float factor,
+Thumbnails build_thumbnails(Screen& screen, Slides& slides, std::string_view pattern, float factor,
                             ParkingRows rows, int& loop_index);
 
 // Page 0 holds items 1 to 5, page 1 items 6 to 10.
@@ -77,22 +80,22 @@ Thumbnails build_thumbnails(Screen& screen, std::string_view pattern, float fact
 }
 
 // Slides the five thumbnails of `page` into the slots (move-to of `duration`).
-void slide_into_slots(const Screen& screen, const Thumbnails& items, int page,
+void slide_into_slots(const Screen& screen, Slides& slides, const Thumbnails& items, int page,
                       const SlotRows& slots, float x = kSlotX, double duration = kThumbnailSlide);
 
 enum class Departure {
     slide,    // a move-to of kThumbnailSlide
-    at_once,  // placed there directly (a move still running keeps going from there)
+    at_once,  // placed there directly, ending a slide still running
 };
 
 // Sends thumbnails `first` to `last` to x at their parking rows.
-void send_off(const Screen& screen, const Thumbnails& items, int first, int last, ParkingRows rows,
-              Departure how, float x = kParkingX);
+void send_off(const Screen& screen, Slides& slides, const Thumbnails& items, int first, int last,
+              ParkingRows rows, Departure how, float x = kParkingX);
 
 // Shows `page` of an open category: its five thumbnails slide into the slots and the other
 // five slide off to `leaving_x` at their parking rows.
-void show_page(const Screen& screen, const Thumbnails& items, int page, const SlotRows& slots,
-               ParkingRows rows, float leaving_x = kParkingX);
+void show_page(const Screen& screen, Slides& slides, const Thumbnails& items, int page,
+               const SlotRows& slots, ParkingRows rows, float leaving_x = kParkingX);
 
 // Calls choose(k) for every k from 1 to 10 whose thumbnail's box contains the point, in that
 // order, parked and sliding ones included; `loop_index` counts k. The point is in the screen's
@@ -129,7 +132,7 @@ struct ArrowTrip {
 // the sound. item_page is neither clamped nor checked, so a second tap while the arrow is still
 // sliding away takes it past 1 (or below 0). Returns whether the thumbnails change: only when
 // item_page is now exactly 1 after next or exactly 0 after back.
-bool turn_item_page(const Screen& screen, PageArrow arrow, engine::Node& touched,
+bool turn_item_page(const Screen& screen, Slides& slides, PageArrow arrow, engine::Node& touched,
                     engine::Node& other, const ArrowTrip& trip, int& item_page);
 
 }  // namespace framework

@@ -72,16 +72,8 @@ engine::Vec2 Screen::world_point(const engine::Touch& touch) {
     return engine::Engine::get().view_to_world(touch.location_in_view());
 }
 
-engine::Vec2 Screen::touch_world_point(const engine::Touch& touch) const {
-    const engine::Vec2 world = world_point(touch);
-    return variant_.touch_point_correction ? corrected(world) : world;
-}
-
-engine::Vec2 Screen::corrected(engine::Vec2 world) const {
-    if (world.y <= 512 * factor_y && globals::scale_view != 1.0f) {
-        world.y -= 40 * factor_y;
-    }
-    return world;
+engine::Vec2 Screen::screen_point(const engine::Touch& touch) const {
+    return convert_to_node_space(world_point(touch));
 }
 
 bool Screen::onTouchBegan(const engine::Touch&) {

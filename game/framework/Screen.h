@@ -1,7 +1,8 @@
 // The common screen pattern, written once. A screen is a layer that
 //   - reads the window size and its factors, enables the event dispatcher and (most screens)
 //     takes the top-centre anchor at the start of its build (begin_build);
-//   - turns touches into world points, corrected for the banner on the screens that ask;
+//   - turns touches into points of its own space, through the inverse of the transform that
+//     draws it, so that a touch lands on what is drawn under the finger, banner or not;
 //   - handles the back key by its variant;
 //   - locks input for a moment after an action (lock_touch / set_touch_enable);
 //   - polls the host for the banner scale and shrinks itself toward its top edge
@@ -57,11 +58,10 @@ class Screen : public engine::Layer {
     // Disables the dispatcher and schedules set_touch_enable after `seconds`.
     void lock_touch(float seconds);
 
-    // The world point of a touch, with the banner correction when the variant has it.
-    [[nodiscard]] engine::Vec2 touch_world_point(const engine::Touch& touch) const;
+    // The touch in the screen's own space, where its children's boxes are: the world point put
+    // through the inverse of the screen's transform, which the banner's view scale shrinks.
+    [[nodiscard]] engine::Vec2 screen_point(const engine::Touch& touch) const;
     [[nodiscard]] static engine::Vec2 world_point(const engine::Touch& touch);
-    // y ≤ 512·factor_y while scale_view ≠ 1.0: move the point down by 40·factor_y.
-    [[nodiscard]] engine::Vec2 corrected(engine::Vec2 world) const;
 
     // Default handlers: began claims, moved does nothing, ended writes "x= %f  y = %f".
     virtual bool onTouchBegan(const engine::Touch& touch);

@@ -16,7 +16,6 @@ struct ScreenVariant {
     std::string_view name;  // the class name (traces and tests)
     bool top_centre_anchor;
     bool touch_listener;
-    bool touch_point_correction;
     BackKey back_key;
     bool key_events_at_build;  // false: the screen enables key events later itself
     bool view_scale_chain;
@@ -26,17 +25,17 @@ struct ScreenVariant {
 
 namespace variants {
 // clang-format off
-//                                          name                      anchor touch  correct back key                       keys@build chain  poll   scale-to
-inline constexpr ScreenVariant Loading_Screen         {"Loading_Screen",         true,  true,  false, BackKey::exit_dialog,        true,  true,  5.0f, 1.0f};
-inline constexpr ScreenVariant HelloWorld             {"HelloWorld",             true,  true,  true,  BackKey::exit_dialog,        false, true,  0.0f, 0.5f};
-inline constexpr ScreenVariant LanguageSelection      {"LanguageSelection",      true,  false, false, BackKey::none,               false, true,  0.0f, 0.0f};
-inline constexpr ScreenVariant level_screen           {"level_screen",           true,  true,  true,  BackKey::main_menu,          true,  true,  0.0f, 0.0f};
-inline constexpr ScreenVariant Rate_Us_Popup_screen   {"Rate_Us_Popup_screen",   true,  true,  false, BackKey::main_menu,          true,  true,  0.0f, 0.0f};
-inline constexpr ScreenVariant GamesLink_Screen       {"GamesLink_Screen",       true,  true,  true,  BackKey::main_menu,          true,  true,  0.0f, 0.0f};
-inline constexpr ScreenVariant Description_screen     {"Description_screen",     false, true,  false, BackKey::main_menu,          true,  false, 0.0f, 0.0f};
-inline constexpr ScreenVariant spa_screen_playarea    {"spa_screen_playarea",    true,  true,  true,  BackKey::activity_selection, true,  true,  0.0f, 0.0f};
-inline constexpr ScreenVariant Makeup_screen_playarea {"Makeup_screen_playarea", true,  true,  true,  BackKey::activity_selection, true,  true,  0.0f, 0.0f};
-inline constexpr ScreenVariant Dressup_playarea       {"Dressup_playarea",       true,  true,  true,  BackKey::activity_selection, true,  true,  0.0f, 0.0f};
+//                                          name                      anchor touch  back key                       keys@build chain  poll   scale-to
+inline constexpr ScreenVariant Loading_Screen         {"Loading_Screen",         true,  true,  BackKey::exit_dialog,        true,  true,  5.0f, 1.0f};
+inline constexpr ScreenVariant HelloWorld             {"HelloWorld",             true,  true,  BackKey::exit_dialog,        false, true,  0.0f, 0.5f};
+inline constexpr ScreenVariant LanguageSelection      {"LanguageSelection",      true,  false, BackKey::none,               false, true,  0.0f, 0.0f};
+inline constexpr ScreenVariant level_screen           {"level_screen",           true,  true,  BackKey::main_menu,          true,  true,  0.0f, 0.0f};
+inline constexpr ScreenVariant Rate_Us_Popup_screen   {"Rate_Us_Popup_screen",   true,  true,  BackKey::main_menu,          true,  true,  0.0f, 0.0f};
+inline constexpr ScreenVariant GamesLink_Screen       {"GamesLink_Screen",       true,  true,  BackKey::main_menu,          true,  true,  0.0f, 0.0f};
+inline constexpr ScreenVariant Description_screen     {"Description_screen",     false, true,  BackKey::main_menu,          true,  false, 0.0f, 0.0f};
+inline constexpr ScreenVariant spa_screen_playarea    {"spa_screen_playarea",    true,  true,  BackKey::activity_selection, true,  true,  0.0f, 0.0f};
+inline constexpr ScreenVariant Makeup_screen_playarea {"Makeup_screen_playarea", true,  true,  BackKey::activity_selection, true,  true,  0.0f, 0.0f};
+inline constexpr ScreenVariant Dressup_playarea       {"Dressup_playarea",       true,  true,  BackKey::activity_selection, true,  true,  0.0f, 0.0f};
 // clang-format on
 }  // namespace variants
 

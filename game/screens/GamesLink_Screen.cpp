@@ -98,7 +98,7 @@ void GamesLink_Screen::Home_clicked(engine::Node*) {
 }
 
 bool GamesLink_Screen::onTouchBegan(const engine::Touch& touch) {
-    touch_point = touch_world_point(touch);
+    touch_point = screen_point(touch);
     engine::SoundPlayer& sound = engine::Engine::get().sound();
     if (video_button->bounding_box().contains_point(touch_point)) {
         VideoADS_clicked();

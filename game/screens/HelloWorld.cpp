@@ -143,7 +143,7 @@ void HelloWorld::set_keypad_enable(float) {
 }
 
 bool HelloWorld::onTouchBegan(const engine::Touch& touch) {
-    const engine::Vec2 point = touch_world_point(touch);
+    const engine::Vec2 point = screen_point(touch);
     if (language_button->bounding_box().contains_point(point)) {
         engine::Engine::get().sound().play_effect("click.mp3");
         add_child(LanguageSelection::create(), 5000);

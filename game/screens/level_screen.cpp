@@ -159,7 +159,7 @@ void level_screen::dress_replace(float) {
 }
 
 bool level_screen::onTouchBegan(const engine::Touch& touch) {
-    touch_point = touch_world_point(touch);
+    touch_point = screen_point(touch);
     if (video_button->bounding_box().contains_point(touch_point)) {
         VideoADS_clicked();
     }
@@ -167,7 +167,7 @@ bool level_screen::onTouchBegan(const engine::Touch& touch) {
         play("level_viewtap.mp3");
         framework::go_to<GamesLink_Screen>();
     }
-    touch_point = hit_layer->convert_to_node_space(touch_point);
+    touch_point = hit_layer->convert_to_node_space(world_point(touch));
     if (spa_tile->bounding_box().contains_point(touch_point)) {
         chosen_tile = 1;
         play("level_viewtap.mp3");

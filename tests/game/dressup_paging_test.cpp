@@ -203,6 +203,10 @@ TEST_F(DressupTest, TwoQuickNextTapsPassPageOneAndBackStopsAtOneWithoutMoving) {
         expect_at(thumbnail(hair, j + 6), {715, hair.next[static_cast<std::size_t>(j)]});
     }
 
+    // Each arrow ends where the latest tap sent it: the back arrow on the panel.
+    expect_at(screen->item_back_button, kBackOn);
+    expect_at(screen->item_next_button, kNextOff);
+
     std::vector<engine::Vec2> before;
     for (int k = 1; k <= framework::kItemCount; ++k) {
         before.push_back(thumbnail(hair, k)->position());

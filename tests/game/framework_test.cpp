@@ -15,7 +15,7 @@ namespace {
 class ScreenTest : public ::testing::Test {
   protected:
     // Runs a probe screen and steps the frame that swaps it in.
-    ProbeScreen& run(const framework::ScreenVariant& variant = probe::kCorrecting) {
+    ProbeScreen& run(const framework::ScreenVariant& variant = probe::kShrinking) {
         ProbeScreen* screen = nullptr;
         if (shell_.engine->running_scene() == nullptr) {
             shell_.engine->run_with_scene(ProbeScreen::createScene(&screen, variant));
@@ -32,7 +32,7 @@ class ScreenTest : public ::testing::Test {
 };
 
 TEST_F(ScreenTest, BuildTakesWindowFactorsAndVariantAnchor) {
-    ProbeScreen& top = run(probe::kCorrecting);
+    ProbeScreen& top = run(probe::kShrinking);
     EXPECT_EQ(top.win_size, engine::Size(768, 1024));
     EXPECT_EQ(top.factor_x, 1.0f);
     EXPECT_EQ(top.factor_y, 1.0f);
@@ -43,32 +43,44 @@ TEST_F(ScreenTest, BuildTakesWindowFactorsAndVariantAnchor) {
     EXPECT_EQ(plain.anchor_point(), engine::Layer::create()->anchor_point());
 }
 
-struct CorrectionCase {
-    float scale_view;
+struct TouchPointCase {
     float y;
     float expected_y;
 };
 
-TEST_F(ScreenTest, TouchPointIsCorrectedBelowTheMiddleWhileABannerShows) {
-    const CorrectionCase cases[] = {
-        {0.9f, 500, 460}, {0.9f, 512, 472}, {0.9f, 513, 513}, {0.9f, 900, 900},
-        {0.9f, 20, -20},  {1.0f, 500, 500}, {1.0f, 512, 512}, {1.0f, 20, 20},
-    };
+// The screen shrinks toward its top edge (y = 1024), so a touch is taken back through that
+// scale: it lands on what is drawn under the finger, in the lower half and the upper alike.
+TEST_F(ScreenTest, TouchPointIsTakenBackThroughTheBannerShrink) {
+    globals::scale_view = 0.9f;
     ProbeScreen& screen = run();
-    for (const CorrectionCase& c : cases) {
-        SCOPED_TRACE("scale_view " + std::to_string(c.scale_view) + " y " + std::to_string(c.y));
-        globals::scale_view = c.scale_view;
+    ASSERT_EQ(screen.scale_y(), 1.0f);
+    shell_.tap({300, 500});
+    ASSERT_EQ(screen.began.size(), 1u);
+    EXPECT_FLOAT_EQ(screen.began[0].y, 500) << "not shrunk yet";
+
+    shell_.step(40);
+    ASSERT_EQ(screen.scale_y(), 0.9f);
+    const TouchPointCase cases[] = {
+        {1024, 1024},
+        {929.5f, 919},
+        {512, 1024 - 512 / 0.9f},
+        {500, 1024 - 524 / 0.9f},
+        {20, 1024 - 1004 / 0.9f},
+    };
+    for (const TouchPointCase& c : cases) {
+        SCOPED_TRACE("y " + std::to_string(c.y));
         screen.began.clear();
         shell_.tap({300, c.y});
         ASSERT_EQ(screen.began.size(), 1u);
         EXPECT_FLOAT_EQ(screen.began[0].x, 300);
-        EXPECT_FLOAT_EQ(screen.began[0].y, c.expected_y);
+        EXPECT_NEAR(screen.began[0].y, c.expected_y, 1e-3);
     }
 }
 
-TEST_F(ScreenTest, ScreensWithoutCorrectionUseThePointUnchanged) {
+TEST_F(ScreenTest, ScreenThatDoesNotShrinkUsesThePointUnchanged) {
     globals::scale_view = 0.9f;
     ProbeScreen& screen = run(probe::kPlain);
+    shell_.step(40);
     shell_.tap({300, 500});
     ASSERT_EQ(screen.began.size(), 1u);
     EXPECT_FLOAT_EQ(screen.began[0].y, 500);

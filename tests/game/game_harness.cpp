@@ -44,6 +44,11 @@ engine::Vec2 centre(const engine::Node* node) {
     return {box.mid_x(), box.mid_y()};
 }
 
+bool drawn_on_screen(const engine::Node* node) {
+    const engine::Vec2 c = centre(node);
+    return c.x >= 0 && c.x <= 768 && c.y >= 0 && c.y <= 1024;
+}
+
 void GameHarness::tap_node(const engine::Node* node) {
     tap(centre(node));
 }

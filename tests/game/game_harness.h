@@ -93,6 +93,8 @@ class GameHarness {
 
 // The centre of the node's world bounding box.
 [[nodiscard]] engine::Vec2 centre(const engine::Node* node);
+// Whether that centre lies on the 768 x 1024 screen, where a finger can touch it.
+[[nodiscard]] bool drawn_on_screen(const engine::Node* node);
 
 // The children of `parent` that are a T, in the order they were added.
 template <class T>

@@ -108,17 +108,19 @@ TEST_F(GamesLink, HomeButtonAndBackKeyLeadToTheMainMenu) {
     EXPECT_TRUE(game.log().contains("You pressed back button"));
 }
 
-TEST_F(GamesLink, LowTouchesAreMovedDownWhileABannerIsShown) {
-    // Just above the previous button: a miss, unless the banner correction moves it 40 down.
-    const engine::Rect box = screen->previous_button->bounding_box();
-    const engine::Vec2 above{box.mid_x(), box.max_y() + 15};
-    game.tap(above);
+TEST_F(GamesLink, WithABannerATouchLandsOnThePreviousButtonDrawnUnderIt) {
+    globals::scale_view = 0.9f;
+    game.step_frames(3);
+    ASSERT_EQ(screen->scale_y(), 0.9f);
+    // Just above the previous button as it is drawn: a miss.
+    const engine::Rect box = screen->previous_button->world_bounding_box();
+    game.tap({box.mid_x(), box.max_y() + 10});
     game.step_frames(1);
     ASSERT_EQ(game.screen<GamesLink_Screen>(), screen);
     ASSERT_TRUE(game.sound().effects().empty());
 
-    globals::scale_view = 0.9f;
-    game.tap(above);
+    // Just inside its drawn bottom edge: back to the hub.
+    game.tap({box.mid_x(), box.min_y() + 10});
     game.step_frames(1);
     EXPECT_NE(game.screen<level_screen>(), nullptr);
 }

@@ -53,14 +53,15 @@ class ItemPanel : public testing::Test {
         // Uneven factors, so that a position or scale that skips them shows.
         screen_->factor_x = 2.0f;
         screen_->factor_y = 0.5f;
-        items_ =
-            framework::build_thumbnails(*screen_, "Lence %d_Penal.png", 0.6f, kRows, loop_index_);
+        items_ = framework::build_thumbnails(*screen_, slides_, "Lence %d_Penal.png", 0.6f, kRows,
+                                             loop_index_);
     }
 
     [[nodiscard]] static engine::Vec2 screen_point(float x, float y) { return {x * 2, y / 2}; }
 
     ShellEngine shell_;
     ProbeScreen* screen_ = nullptr;
+    framework::Slides slides_;
     framework::Thumbnails items_;
     int loop_index_ = 0;
 };
@@ -81,7 +82,7 @@ TEST_F(ItemPanel, BuildsTenNumberedThumbnailsParkedAtTheirRows) {
 }
 
 TEST_F(ItemPanel, SlidesOnePageIntoTheSlotsAndLeavesTheOtherPageParked) {
-    framework::slide_into_slots(*screen_, items_, 1, kSlots);
+    framework::slide_into_slots(*screen_, slides_, items_, 1, kSlots);
     shell_.step(kFramesPerSlide / 2);
     EXPECT_GT(items_[6]->position().x, screen_point(715, 0).x);
     EXPECT_LT(items_[6]->position().x, screen_point(1500, 0).x);
@@ -94,11 +95,11 @@ TEST_F(ItemPanel, SlidesOnePageIntoTheSlotsAndLeavesTheOtherPageParked) {
 }
 
 TEST_F(ItemPanel, SendsOffBySlideOrAtOnce) {
-    framework::slide_into_slots(*screen_, items_, 0, kSlots);
+    framework::slide_into_slots(*screen_, slides_, items_, 0, kSlots);
     shell_.step(kFramesPerSlide);
 
-    framework::send_off(*screen_, items_, 1, 2, kRows, Departure::at_once);
-    framework::send_off(*screen_, items_, 3, 4, kRows, Departure::slide, 7150);
+    framework::send_off(*screen_, slides_, items_, 1, 2, kRows, Departure::at_once);
+    framework::send_off(*screen_, slides_, items_, 3, 4, kRows, Departure::slide, 7150);
     EXPECT_EQ(items_[1]->position(), screen_point(1500, 780));
     EXPECT_EQ(items_[2]->position(), screen_point(1500, 680));
     EXPECT_EQ(items_[3]->position(), screen_point(715, kSlots[2]));
@@ -111,9 +112,9 @@ TEST_F(ItemPanel, SendsOffBySlideOrAtOnce) {
 }
 
 TEST_F(ItemPanel, ShowPageSwapsTheTwoHalves) {
-    framework::slide_into_slots(*screen_, items_, 0, kSlots);
+    framework::slide_into_slots(*screen_, slides_, items_, 0, kSlots);
     shell_.step(kFramesPerSlide);
-    framework::show_page(*screen_, items_, 1, kSlots, kRows, 7150);
+    framework::show_page(*screen_, slides_, items_, 1, kSlots, kRows, 7150);
     shell_.step(kFramesPerSlide);
     for (int j = 0; j < framework::kPageSize; ++j) {
         EXPECT_EQ(items_[6 + j]->position(), screen_point(715, kSlots.at(j)));
@@ -186,8 +187,9 @@ TEST_F(ItemPanel, ArrowsStepThePageUncheckedAndChangeThumbnailsOnlyOnTheExactPag
         back->set_position(0, 0);
         shell_.sound.clear();
         int item_page = c.page_before;
-        EXPECT_EQ(framework::turn_item_page(*screen_, c.arrow, *next, *back, trip, item_page),
-                  c.thumbnails_change);
+        EXPECT_EQ(
+            framework::turn_item_page(*screen_, slides_, c.arrow, *next, *back, trip, item_page),
+            c.thumbnails_change);
         EXPECT_EQ(item_page, c.page_after);
         EXPECT_EQ(shell_.sound.effects(), std::vector<std::string>{"click.mp3"});
         shell_.step(30);

@@ -228,24 +228,25 @@ TEST_F(Hub, HomeAndNextButtonsPulseBetween0_9And1) {
     }
 }
 
-struct CorrectionCase {
+struct HubTouchCase {
     const char* name;
     float scale_view;
     engine::Sprite* level_screen::*tile;
-    float above_top;  // world points above the tile's top edge
+    bool from_top;    // the point is measured from the drawn top edge, else the bottom edge
+    float offset;     // world points up from that edge
     int chosen_tile;  // 0: the tap misses every tile
 };
 
-void PrintTo(const CorrectionCase& c, std::ostream* os) {
+void PrintTo(const HubTouchCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class HubCorrection : public testing::TestWithParam<CorrectionCase> {};
+class HubTouch : public testing::TestWithParam<HubTouchCase> {};
 
-// With a banner the hub shrinks toward its top edge, and a touch in the lower half is tested
-// 40 points lower than it landed.
-TEST_P(HubCorrection, TouchesInTheLowerHalfAreTested40PointsLowerWhileABannerShows) {
-    const CorrectionCase& c = GetParam();
+// With a banner the hub shrinks toward its top edge; a touch lands on the tile drawn under it,
+// near its edges too, in the upper half and the lower half alike.
+TEST_P(HubTouch, TouchesLandOnTheTileDrawnUnderTheFinger) {
+    const HubTouchCase& c = GetParam();
     GameHarness game;
     globals::scale_view = c.scale_view;
     level_screen* hub = game.enter<level_screen>();
@@ -254,20 +255,22 @@ TEST_P(HubCorrection, TouchesInTheLowerHalfAreTested40PointsLowerWhileABannerSho
     ASSERT_EQ(hub->scale_y(), c.scale_view);
 
     const engine::Rect box = (hub->*c.tile)->world_bounding_box();
-    game.tap({box.mid_x(), box.max_y() + c.above_top});
+    game.tap({box.mid_x(), (c.from_top ? box.max_y() : box.min_y()) + c.offset});
     EXPECT_EQ(hub->chosen_tile, c.chosen_tile);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, HubCorrection,
+    Cases, HubTouch,
     testing::Values(
-        CorrectionCase{"LowerHalfMovedOntoTheDressTile", 0.9f, &level_screen::dress_tile, 20, 3},
-        CorrectionCase{"LowerHalfMovedOnlyBy40", 0.9f, &level_screen::dress_tile, 60, 0},
-        CorrectionCase{"NoBannerNoCorrection", 1.0f, &level_screen::dress_tile, 20, 0},
-        CorrectionCase{"UpperHalfUnchanged", 0.9f, &level_screen::spa_tile, 20, 0}),
-    [](const testing::TestParamInfo<CorrectionCase>& info) {
-        return std::string(info.param.name);
-    });
+        HubTouchCase{"BannerLowTileInsideItsTop", 0.9f, &level_screen::dress_tile, true, -10, 3},
+        HubTouchCase{"BannerLowTileJustAboveIt", 0.9f, &level_screen::dress_tile, true, 10, 0},
+        HubTouchCase{"BannerLowTileInsideItsBottom", 0.9f, &level_screen::dress_tile, false, 10, 3},
+        HubTouchCase{"BannerHighTileInsideItsTop", 0.9f, &level_screen::spa_tile, true, -10, 1},
+        HubTouchCase{"BannerHighTileJustAboveIt", 0.9f, &level_screen::spa_tile, true, 10, 0},
+        HubTouchCase{"BannerHighTileInsideItsBottom", 0.9f, &level_screen::spa_tile, false, 10, 1},
+        HubTouchCase{"NoBannerJustAbove", 1.0f, &level_screen::dress_tile, true, 10, 0},
+        HubTouchCase{"NoBannerInsideTheBottom", 1.0f, &level_screen::dress_tile, false, 10, 3}),
+    [](const testing::TestParamInfo<HubTouchCase>& info) { return std::string(info.param.name); });
 
 TEST(HubUnlock, StoredKeyUnlocksTheDressTileOnTheFirstHubFrameAfterALaunch) {
     GameHarness game;

@@ -94,23 +94,22 @@ TEST(MainMenu, PlayAndLanguageButtonsNeverOverlapWhilePulsing) {
     }
 }
 
-TEST(MainMenu, LowTouchesAreMovedDownWhileABannerIsShown) {
+TEST(MainMenu, WithABannerATouchLandsOnThePlayButtonDrawnUnderIt) {
     GameHarness game;
+    globals::scale_view = 0.9f;
     HelloWorld* menu = game.enter<HelloWorld>();
     ASSERT_NE(menu, nullptr);
-    // Just above Play near its left edge, clear of the language button above it: a miss,
-    // unless the banner correction moves the point 40 down.
-    const auto above_play = [menu] {
-        const engine::Rect box = menu->play_button->bounding_box();
-        return engine::Vec2{box.min_x() + 5, box.max_y() + 15};
-    };
-    game.tap(above_play());
+    game.step_seconds(0.6);
+    ASSERT_EQ(menu->scale_y(), 0.9f);
+    // Just above Play as it is drawn, near its left edge, clear of the language button: a miss.
+    const engine::Rect box = menu->play_button->world_bounding_box();
+    game.tap({box.min_x() + 5, box.max_y() + 10});
     game.step_frames(1);
     ASSERT_EQ(game.screen<HelloWorld>(), menu);
     ASSERT_TRUE(game.sound().effects().empty());
 
-    globals::scale_view = 0.9f;
-    game.tap(above_play());
+    // Just inside its drawn bottom edge: Play.
+    game.tap({box.min_x() + 5, box.min_y() + 10});
     game.step_frames(1);
     EXPECT_NE(game.screen<level_screen>(), nullptr);
     EXPECT_EQ(game.sound().effects(), std::vector<std::string>{"play_btn.mp3"});

@@ -9,16 +9,10 @@
 namespace makeup_test {
 namespace {
 
-// Whether the node's centre lies on the screen.
-bool on_screen(const engine::Node* node) {
-    const engine::Vec2 c = centre(node);
-    return c.x >= 0 && c.x <= 768 && c.y >= 0 && c.y <= 1024;
-}
-
 std::vector<std::string> tools_on_screen(const Makeup_screen_playarea& screen) {
     std::vector<std::string> shown;
     for (const Category& c : kCategories) {
-        if (on_screen(screen.*c.tool)) {
+        if (drawn_on_screen(screen.*c.tool)) {
             shown.emplace_back(c.name);
         }
     }
@@ -52,7 +46,7 @@ TEST_F(MakeupTest, ToolBarPagesShowTheirToolsAndTheArrowsThatLeadOn) {
     };
     EXPECT_EQ(tools_on_screen(*screen),
               (std::vector<std::string>{"lens", "eye_lash", "eye_shadow"}));
-    EXPECT_FALSE(on_screen(screen->tool_back_button));
+    EXPECT_FALSE(drawn_on_screen(screen->tool_back_button));
     for (const Step& step : steps) {
         SCOPED_TRACE("page " + std::to_string(step.page));
         game.sound().clear();
@@ -61,8 +55,8 @@ TEST_F(MakeupTest, ToolBarPagesShowTheirToolsAndTheArrowsThatLeadOn) {
         EXPECT_EQ(game.sound().effects(), std::vector<std::string>{"click.mp3"});
         EXPECT_TRUE(input_enabled());
         EXPECT_EQ(tools_on_screen(*screen), step.tools);
-        EXPECT_EQ(on_screen(screen->tool_next_button), step.next_arrow_shown);
-        EXPECT_EQ(on_screen(screen->tool_back_button), step.back_arrow_shown);
+        EXPECT_EQ(drawn_on_screen(screen->tool_next_button), step.next_arrow_shown);
+        EXPECT_EQ(drawn_on_screen(screen->tool_back_button), step.back_arrow_shown);
     }
 }
 
@@ -181,15 +175,13 @@ TEST_F(MakeupTest, TwoQuickTapsOnAnItemArrowPushThePagePastOneAndTheThumbnailsSt
         EXPECT_EQ(thumbnail(lips, k)->position().x, 715.0f) << "item " << k;
     }
 
-    // The two slides of each arrow add up: the back arrow ends at the top-left corner, a strip
-    // of it on the screen above the settings button, the next arrow far off. Back now leads to 1,
-    // not to 0: the same five thumbnails stay and the arrows trade places again.
-    const engine::Rect back = screen->item_back_button->world_bounding_box();
-    ASSERT_LT(back.min_x(), 0.0f);
-    ASSERT_GT(back.max_x(), 0.0f);
-    const engine::Vec2 strip{back.max_x() / 2, 1021};
-    ASSERT_TRUE(back.contains_point(strip));
-    game.tap(strip);
+    // Each arrow ends where the latest tap sent it: the back arrow on the panel, the next arrow
+    // off. Back now leads to 1, not to 0: the same five thumbnails stay and the arrows trade
+    // places again.
+    EXPECT_EQ(screen->item_back_button->position(), engine::Vec2(716, 1000));
+    EXPECT_EQ(screen->item_next_button->position(), engine::Vec2(1500, 170));
+    ASSERT_TRUE(drawn_on_screen(screen->item_back_button));
+    game.tap(centre(screen->item_back_button));
     game.step_seconds(kSettle);
     EXPECT_EQ(screen->item_page, 1);
     for (int k = 6; k <= framework::kItemCount; ++k) {
@@ -198,7 +190,7 @@ TEST_F(MakeupTest, TwoQuickTapsOnAnItemArrowPushThePagePastOneAndTheThumbnailsSt
     for (int k = 1; k <= framework::kPageSize; ++k) {
         EXPECT_EQ(thumbnail(lips, k)->position().x, 1500.0f) << "item " << k;
     }
-    EXPECT_TRUE(on_screen(screen->item_next_button));
+    EXPECT_TRUE(drawn_on_screen(screen->item_next_button));
 
     // Opening another category starts again from its first page.
     const Category& blusher = kCategories[5];
@@ -214,8 +206,8 @@ TEST_F(MakeupTest, OpeningAnotherCategoryFromPageTwoShowsItsFirstPageWithTheNext
     const Category& lash = kCategories[2];
     open(lash);
     EXPECT_EQ(screen->item_page, 0);
-    EXPECT_TRUE(on_screen(screen->item_next_button));
-    EXPECT_FALSE(on_screen(screen->item_back_button));
+    EXPECT_TRUE(drawn_on_screen(screen->item_next_button));
+    EXPECT_FALSE(drawn_on_screen(screen->item_back_button));
     for (int k = 1; k <= framework::kPageSize; ++k) {
         EXPECT_EQ(thumbnail(lash, k)->position().x, 715.0f) << "item " << k;
     }

@@ -21,6 +21,6 @@ bool ProbeScreen::init() {
 }
 
 bool ProbeScreen::onTouchBegan(const engine::Touch& touch) {
-    began.push_back(touch_world_point(touch));
+    began.push_back(screen_point(touch));
     return Screen::onTouchBegan(touch);
 }

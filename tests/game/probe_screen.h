@@ -10,31 +10,30 @@
 namespace probe {
 
 // clang-format off
-//                                                name     anchor touch  correct back key                       keys@build chain  poll  scale-to
-inline constexpr framework::ScreenVariant kCorrecting{"Probe",  true,  true,  true,  framework::BackKey::exit_dialog, true,  true,  0.0f, 0.5f};
-inline constexpr framework::ScreenVariant kPlain     {"Plain",  false, true,  false, framework::BackKey::exit_dialog, true,  false, 0.0f, 0.0f};
+//                                                name     anchor touch  back key                       keys@build chain  poll  scale-to
+inline constexpr framework::ScreenVariant kShrinking{"Probe",  true,  true,  framework::BackKey::exit_dialog, true,  true,  0.0f, 0.5f};
+inline constexpr framework::ScreenVariant kPlain     {"Plain",  false, true,  framework::BackKey::exit_dialog, true,  false, 0.0f, 0.0f};
 // clang-format on
 
 }  // namespace probe
 
 class ProbeScreen : public framework::Screen {
   public:
-    explicit ProbeScreen(const framework::ScreenVariant& variant = probe::kCorrecting)
+    explicit ProbeScreen(const framework::ScreenVariant& variant = probe::kShrinking)
         : Screen(variant) {}
 
     [[nodiscard]] static std::unique_ptr<ProbeScreen> create(
-        const framework::ScreenVariant& variant = probe::kCorrecting);
+        const framework::ScreenVariant& variant = probe::kShrinking);
     // A new scene holding a new probe screen; `screen` is set to it.
     [[nodiscard]] static std::unique_ptr<engine::Scene> createScene(
-        ProbeScreen** screen, const framework::ScreenVariant& variant = probe::kCorrecting);
+        ProbeScreen** screen, const framework::ScreenVariant& variant = probe::kShrinking);
 
     bool init();
 
-    using Screen::corrected;
     using Screen::enable_key_events;
     using Screen::lock_touch;
 
-    std::vector<engine::Vec2> began;  // corrected world points of the touches begun
+    std::vector<engine::Vec2> began;  // the touches begun, in the probe's own space
 
   protected:
     bool onTouchBegan(const engine::Touch& touch) override;

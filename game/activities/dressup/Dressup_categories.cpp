@@ -117,17 +117,16 @@ void Dressup_playarea::open(const DressupCategory& category) {
     item_page = 0;
 
     const auto at = [this](float x, float y) { return engine::Vec2{x * factor_x, y * factor_y}; };
-    side_panel->run_action(engine::move_to(kPanelSlide, at(kSidePanelOpen.x, kSidePanelOpen.y)));
-    item_next_button->run_action(engine::move_to(kPanelSlide, at(kArrowX, category.next_arrow_y)));
-    item_back_button->run_action(
-        engine::move_to(kPanelSlide, at(kBackArrowParked.x, kBackArrowParked.y)));
+    slides.slide(*side_panel, kPanelSlide, at(kSidePanelOpen.x, kSidePanelOpen.y));
+    slides.slide(*item_next_button, kPanelSlide, at(kArrowX, category.next_arrow_y));
+    slides.slide(*item_back_button, kPanelSlide, at(kBackArrowParked.x, kBackArrowParked.y));
 
-    framework::slide_into_slots(*this, this->*category.items, 0, category.opened_rows);
+    framework::slide_into_slots(*this, slides, this->*category.items, 0, category.opened_rows);
     // Items 6-10 of the category opened are parked already and stay there.
     for (const DressupCategory& other : kDressupCategories) {
         if (&other != &category) {
-            framework::send_off(*this, this->*other.items, 1, framework::kItemCount, kLeavingRows,
-                                framework::Departure::slide);
+            framework::send_off(*this, slides, this->*other.items, 1, framework::kItemCount,
+                                kLeavingRows, framework::Departure::slide);
         }
     }
 }

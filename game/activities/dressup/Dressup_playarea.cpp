@@ -143,7 +143,7 @@ void Dressup_playarea::add_item_panel() {
     engine::log("Main panel");
     for (const DressupCategory& category : kDressupCategories) {
         this->*category.items =
-            framework::build_thumbnails(*this, category.thumbnail_pattern,
+            framework::build_thumbnails(*this, slides, category.thumbnail_pattern,
                                         category.thumbnail_factor, kDressupParkingRows, loop_index);
     }
 }

@@ -115,6 +115,9 @@ class Dressup_playarea : public framework::Screen {
     bool onTouchBegan(const engine::Touch& touch) override;
 
   private:
+    // The item panel's slides: one at a time on each thumbnail, arrow and the panel itself.
+    framework::Slides slides;
+
     void add_princess();
     void add_worn_layers();
     void add_category_column();

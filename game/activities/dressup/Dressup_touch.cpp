@@ -12,7 +12,7 @@ constexpr framework::ArrowTrip kBackTrip{{1500, 820}, {726.44f, 171.56f}, "tap_s
 }  // namespace
 
 bool Dressup_playarea::onTouchBegan(const engine::Touch& touch) {
-    const engine::Vec2 point = touch_world_point(touch);
+    const engine::Vec2 point = screen_point(touch);
     engine::log("onTouchBegan pressed back button");
 
     if (item_next_button->bounding_box().contains_point(point)) {
@@ -35,23 +35,23 @@ bool Dressup_playarea::onTouchBegan(const engine::Touch& touch) {
 }
 
 void Dressup_playarea::next_arrow_touched() {
-    if (!framework::turn_item_page(*this, framework::PageArrow::next, *item_next_button,
+    if (!framework::turn_item_page(*this, slides, framework::PageArrow::next, *item_next_button,
                                    *item_back_button, kNextTrip, item_page)) {
         return;
     }
     if (const DressupCategory* category = open_category()) {
-        framework::show_page(*this, this->*category->items, 1, category->next_rows,
+        framework::show_page(*this, slides, this->*category->items, 1, category->next_rows,
                              kDressupParkingRows);
     }
 }
 
 void Dressup_playarea::back_arrow_touched() {
-    if (!framework::turn_item_page(*this, framework::PageArrow::back, *item_back_button,
+    if (!framework::turn_item_page(*this, slides, framework::PageArrow::back, *item_back_button,
                                    *item_next_button, kBackTrip, item_page)) {
         return;
     }
     if (const DressupCategory* category = open_category()) {
-        framework::show_page(*this, this->*category->items, 0, category->back_rows,
+        framework::show_page(*this, slides, this->*category->items, 0, category->back_rows,
                              kDressupParkingRows);
     }
 }

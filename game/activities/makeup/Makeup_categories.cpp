@@ -85,19 +85,18 @@ void Makeup_screen_playarea::open_category(const MakeupCategory& category) {
     lock_touch(kOpeningLock);
     engine::Engine::get().sound().play_effect(category.opening_sound);
 
-    side_panel->run_action(engine::move_to(framework::kArrowSlide, at(kSidePanelOpen)));
-    item_next_button->run_action(
-        engine::move_to(framework::kArrowSlide, at(category.next_arrow_on_open)));
-    item_back_button->run_action(engine::move_to(framework::kArrowSlide, at(kItemBackParked)));
+    slides.slide(*side_panel, framework::kArrowSlide, at(kSidePanelOpen));
+    slides.slide(*item_next_button, framework::kArrowSlide, at(category.next_arrow_on_open));
+    slides.slide(*item_back_button, framework::kArrowSlide, at(kItemBackParked));
 
-    framework::slide_into_slots(*this, this->*category.items, 0, category.opened_rows);
+    framework::slide_into_slots(*this, slides, this->*category.items, 0, category.opened_rows);
     const MakeupCategory& at_once = kMakeupCategories.at(category.placed_at_once);
     for (const MakeupCategory& other : kMakeupCategories) {
         if (&other == &category) {
             continue;
         }
         framework::send_off(
-            *this, this->*other.items, 1, framework::kItemCount, kMakeupParkingRows,
+            *this, slides, this->*other.items, 1, framework::kItemCount, kMakeupParkingRows,
             &other == &at_once ? framework::Departure::at_once : framework::Departure::slide);
     }
 }

@@ -82,7 +82,7 @@ bool Makeup_screen_playarea::init() {
 
     for (const MakeupCategory& category : kMakeupCategories) {
         this->*category.items =
-            framework::build_thumbnails(*this, category.thumbnail_pattern,
+            framework::build_thumbnails(*this, slides, category.thumbnail_pattern,
                                         category.thumbnail_factor, kMakeupParkingRows, loop_index);
     }
 

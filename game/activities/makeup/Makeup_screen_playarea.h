@@ -86,6 +86,9 @@ class Makeup_screen_playarea : public framework::Screen {
     bool onTouchBegan(const engine::Touch& touch) override;
 
   private:
+    // The item panel's slides: one at a time on each thumbnail, arrow and the panel itself.
+    framework::Slides slides;
+
     // A layer of the princess showing the category's start item, at design `at`.
     engine::Sprite* add_layer(const MakeupCategory& category, engine::Vec2 at, int z = 0);
     engine::Sprite* add_sprite(const char* image, engine::Vec2 at);

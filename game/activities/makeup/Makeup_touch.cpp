@@ -2,7 +2,7 @@
 #include "game/activities/makeup/MakeupCategory.h"
 
 bool Makeup_screen_playarea::onTouchBegan(const engine::Touch& touch) {
-    const engine::Vec2 point = touch_world_point(touch);
+    const engine::Vec2 point = screen_point(touch);
     const auto hit = [&point](const engine::Node* node) {
         return node->bounding_box().contains_point(point);
     };

@@ -71,7 +71,7 @@ void spa_screen_playarea::onTouchMoved(const engine::Touch& touch) {
         return;
     }
     const spa::ToolStep& step = spa::tool_step(n);
-    follow(step, world_point(touch));
+    follow(step, screen_point(touch));
     switch (step.rule) {
         case Rule::cream:
             move_cream(step);

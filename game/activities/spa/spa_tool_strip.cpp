@@ -50,14 +50,14 @@ void spa_screen_playarea::pulse(engine::Sprite* slot) {
 }
 
 bool spa_screen_playarea::onTouchBegan(const engine::Touch& touch) {
-    const engine::Vec2 point = touch_world_point(touch);
+    const engine::Vec2 point = screen_point(touch);
     if (tool_next_button->bounding_box().contains_point(point)) {
         next_arrow_pressed();
     }
     if (tool_back_button->bounding_box().contains_point(point)) {
         back_arrow_pressed();
     }
-    const engine::Vec2 strip_point = tool_strip->convert_to_node_space(point);
+    const engine::Vec2 strip_point = tool_strip->convert_to_node_space(world_point(touch));
     if (tool_needto_use >= 1 && tool_needto_use <= kSteps) {
         const spa::ToolStep& step = spa::tool_step(tool_needto_use);
         if ((this->*step.slot)->bounding_box().contains_point(strip_point)) {
