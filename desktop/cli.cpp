@@ -3,6 +3,7 @@
 #include "desktop/monkey/monkey.h"
 #include "desktop/replay/replay_runner.h"
 #include "desktop/shared/options.h"
+#include "desktop/sounds/sound_export.h"
 #include "desktop/window/window_player.h"
 
 namespace desktop {
@@ -11,6 +12,9 @@ int run_cli(const std::vector<std::string_view>& args, std::ostream& out, std::o
             std::chrono::steady_clock::time_point started) {
     if (!args.empty() && args.front() == "monkey") {
         return run_monkey_cli({args.begin() + 1, args.end()}, out, err);
+    }
+    if (!args.empty() && args.front() == "sounds") {
+        return run_sounds_cli({args.begin() + 1, args.end()}, out, err);
     }
     const ParsedOptions parsed = parse_options(args);
     if (!parsed.ok()) {

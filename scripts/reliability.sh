@@ -8,7 +8,7 @@
 ASAN_BUILD=build/asan
 FUZZ_BUILD=build/fuzz
 RELIABILITY_DIR=build/reliability
-FUZZERS=(store catalogue particles replay_script)
+FUZZERS=(store catalogue particles replay_script sound_recipe)
 
 # The sanitizers' settings for every run: leaks checked with no suppressions, as in the suites.
 sanitizer_env() {

@@ -106,6 +106,10 @@ class Player : public WebPlayer {
         if (frames == 0 && !first_frame_) {
             return;
         }
+        // The music is rendered once the first frame is on the screen.
+        if (!first_frame_) {
+            sound_.poll();
+        }
         const double step_start = emscripten_get_now();
         for (int i = 0; i < frames; ++i) {
             engine.step();

@@ -209,6 +209,7 @@ std::string usage() {
   quillora [OPTIONS]                 play Quillora in a window
   quillora replay SCRIPT [OPTIONS]   run a replay script without a window
   quillora monkey [OPTIONS]          random events headless (quillora monkey --help)
+  quillora sounds --out DIR          write every sound as a WAV file (quillora sounds --help)
 
 Options:
   --lang CODE         device language, two letters (default: from LC_ALL, LC_MESSAGES or

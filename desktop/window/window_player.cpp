@@ -26,6 +26,7 @@
 #include "engine/sdl/text_measurer.h"
 #include "engine/sdl/window.h"
 #include "game/app/globals.h"
+#include "game/app/sound_files.h"
 
 namespace desktop {
 namespace {
@@ -53,6 +54,11 @@ OutputSize output_size(SDL_Renderer* renderer) {
     return size;
 }
 
+// Every sound the game plays, rendered on the sound player's worker from the start.
+std::vector<std::string> render_ahead() {
+    return {sound_files::kAll.begin(), sound_files::kAll.end()};
+}
+
 // Everything the window needs, in construction order; members are destroyed in reverse, so the
 // engine goes before the services it uses.
 class Player {
@@ -72,7 +78,7 @@ class Player {
           roots_(assets.roots),
           fonts_(roots_),
           text_(fonts_),
-          sound_(roots_, engine::sdl::SoundOptions{options.mute}),
+          sound_(roots_, engine::sdl::SoundOptions{options.mute, render_ahead()}),
           session_(engine::Services{&sound_, &store_, &host_, &log_, &random_, &device_, &text_},
                    assets) {
         host_.set_clock([this] { return engine_time(); });
@@ -150,6 +156,7 @@ class Player {
             for (int i = 0; i < frames; ++i) {
                 engine.step();
             }
+            sound_.poll();
             draw();
             const Clock::time_point present_start = Clock::now();
             window_->present();

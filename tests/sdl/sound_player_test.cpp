@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -46,6 +47,21 @@ class SoundPlayerTest : public SdlEngineTest {
     SoundPlayerTest() {
         write_file(assets_.path() / "sounds/tap.wav", silent_wav(22050));
         write_file(assets_.path() / "sounds/broken.ogg", "OggS but not really a sound file");
+        write_file(assets_.path() / "sounds/pop.sound",
+                   "kind tap\nlayer sine\npitch 900\nenvelope 0.001 0.05 0 0.01\n");
+        write_file(assets_.path() / "sounds/tune.sound",
+                   "kind music\ntempo 240\nlayer triangle\nnotes C5 E5 G5 C6\n");
+        write_file(assets_.path() / "sounds/bad.sound", "kind tap\nlayer sine\nlevel 3\n");
+        // A recording and a recipe under one name: the recording plays.
+        write_file(assets_.path() / "sounds/sounds/tap.sound", "kind tap\nlayer sine\n");
+    }
+    // The length in seconds of the sound playing on channel 0.
+    static double playing_seconds() {
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&rate, &format, &channels);
+        const Mix_Chunk* chunk = Mix_GetChunk(0);
+        return chunk ? chunk->alen / (rate * channels * (SDL_AUDIO_BITSIZE(format) / 8.0)) : 0;
     }
     engine::AssetRoots roots_{{assets_.path()}};
 };
@@ -88,6 +104,50 @@ TEST_F(SoundPlayerTest, MusicLoopsAndResumes) {
     EXPECT_FALSE(Mix_PausedMusic());
 }
 
+TEST_F(SoundPlayerTest, RenderedSoundsPlayFromMemoryAndRecordingsWin) {
+    engine::sdl::SdlSoundPlayer player(roots_);
+    EXPECT_NE(player.play_effect("pop.mp3"), 0u);
+    EXPECT_NEAR(playing_seconds(), 0.061, 0.002);
+    // The chunk holds the tone itself (16-bit on the device), not silence.
+    const Mix_Chunk* chunk = Mix_GetChunk(0);
+    ASSERT_NE(chunk, nullptr);
+    int peak = 0;
+    for (Uint32 i = 0; i + 1 < chunk->alen; i += 2) {
+        peak = std::max(peak, std::abs(static_cast<int>(
+                                  static_cast<Sint16>(chunk->abuf[i] | chunk->abuf[i + 1] << 8))));
+    }
+    EXPECT_GT(peak, 3000);
+    player.stop_all_effects();
+    EXPECT_NE(player.play_effect("sounds/tap.wav"), 0u);
+    EXPECT_NEAR(playing_seconds(), 1.0, 0.002);
+    EXPECT_TRUE(services_.log.warnings().empty());
+}
+
+TEST_F(SoundPlayerTest, RenderedMusicWaitsForItsWorkerThenPlays) {
+    engine::sdl::SdlSoundPlayer player(roots_,
+                                       {.muted = false, .render_ahead = {"tune.mp3", "pop.mp3"}});
+    player.play_background_music("tune.mp3", true);
+    for (int i = 0; i < 500 && !Mix_PlayingMusic(); ++i) {
+        player.poll();
+        SDL_Delay(10);
+    }
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(services_.log.warnings().empty());
+}
+
+TEST_F(SoundPlayerTest, ABadRecipeIsSilentWithOneWarningNamingItsLine) {
+    engine::sdl::SdlSoundPlayer player(roots_);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(player.play_effect("bad.mp3"), 0u);
+        player.play_background_music("bad.mp3", true);
+        player.poll();
+    }
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_EQ(services_.log.warnings().size(), 1u);
+    EXPECT_EQ(warnings_containing("bad.sound:3: level wants"), 1);
+}
+
 TEST_F(SoundPlayerTest, VolumesAreClampedAndMapOntoTheMixer) {
     struct Case {
         float given, kept;
@@ -107,7 +167,7 @@ TEST_F(SoundPlayerTest, VolumesAreClampedAndMapOntoTheMixer) {
 }
 
 TEST_F(SoundPlayerTest, MutedPlayerKeepsItsBookkeepingButPlaysNothing) {
-    engine::sdl::SdlSoundPlayer player(roots_, {.muted = true});
+    engine::sdl::SdlSoundPlayer player(roots_, {.muted = true, .render_ahead = {}});
     EXPECT_FALSE(player.audible());
     EXPECT_FALSE(player.audio_open());
     EXPECT_NE(player.play_effect("sounds/tap.wav"), 0u);

@@ -270,3 +270,71 @@ test('a pointer drag completes the first spa step', { skip, timeout: 90000 }, as
   assert.deepEqual(page.quilloraErrors, []);
   await page.close();
 });
+
+test('the page renders the sounds and hands them to Web Audio', { skip, timeout: 90000 }, async (t) => {
+  const page = await chrome.browser.newPage();
+  await page.setViewport({ width: 768, height: 1024, deviceScaleFactor: 1 });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  // Every buffer the page makes and every sound it starts, seen from inside Web Audio.
+  await page.evaluateOnNewDocument(() => {
+    window.audioBuffers = [];
+    window.audioStarts = 0;
+    // The longest gap between animation frames after the game's first frame, while the music
+    // is being rendered.
+    window.longestFrame = 0;
+    let last = 0;
+    let rendering = false;  // at the last frame: drawn, and the music not handed over yet
+    const watch = (now) => {
+      if (rendering) window.longestFrame = Math.max(window.longestFrame, now - last);
+      const drawn = window.Module && window.Module.quilloraFirstFrameMs;
+      rendering = Boolean(drawn) && window.audioBuffers.length === 0;
+      last = now;
+      requestAnimationFrame(watch);
+    };
+    requestAnimationFrame(watch);
+    const createBuffer = AudioContext.prototype.createBuffer;
+    AudioContext.prototype.createBuffer = function (channels, length, rate) {
+      const buffer = createBuffer.call(this, channels, length, rate);
+      buffer.madeAt = performance.now();
+      window.audioBuffers.push(buffer);
+      return buffer;
+    };
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      window.audioStarts += 1;
+      return start.apply(this, args);
+    };
+  });
+  await page.goto(server.url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.quillora && window.quillora.ready, { timeout: 60000 });
+  await waitForScreen(page, 'HelloWorld');
+  // The music is rendered after the first frame: 25.6 s at 44.1 kHz, and it is started.
+  await page.waitForFunction(() => window.audioBuffers.length >= 1, { timeout: 10000 });
+  // The first touch lets sound be heard; the next one on Play plays its effect.
+  await page.mouse.click(20, 20);
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  await touchImage(page, 'Play-Button.png');
+  await page.waitForFunction(() => window.audioBuffers.length >= 2, { timeout: 10000 });
+  // The music is rendered in the animation frame after the first one is drawn.
+  const musicAfterFirstFrame = await page.evaluate(
+    () => window.audioBuffers[0].madeAt - Module.quilloraFirstFrameMs);
+  t.diagnostic(`music handed over ${musicAfterFirstFrame.toFixed(0)} ms after the first frame; ` +
+               `longest frame meanwhile ${(await page.evaluate(() => window.longestFrame)).toFixed(0)} ms`);
+  const buffers = await page.evaluate(() => window.audioBuffers.map((buffer) => {
+    const samples = buffer.getChannelData(0);
+    let peak = 0;
+    for (const sample of samples) peak = Math.max(peak, Math.abs(sample));
+    return { length: buffer.length, rate: buffer.sampleRate, peak };
+  }));
+  const [music, ...effects] = buffers;
+  assert.equal(music.rate, 44100);
+  assert.equal(music.length, Math.floor(25.6 * 44100));
+  assert.ok(effects.some((effect) => effect.length < 0.6 * 44100), 'the Play effect is short');
+  for (const buffer of buffers) {
+    assert.ok(buffer.peak > 0.05 && buffer.peak < 0.95, `audible, unclipped: peak ${buffer.peak}`);
+  }
+  assert.ok(await page.evaluate(() => window.audioStarts) >= 2, 'the music and the effect start');
+  assert.deepEqual(errors, []);
+  await page.close();
+});

@@ -1,7 +1,9 @@
 #include "engine/sdl/sound_player.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/log.h"
 
@@ -15,10 +17,87 @@ int mixer_volume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// SDL_mixer reads a rendered sound as the WAV file it would be, straight from the samples the
+// bank keeps (little-endian, as WAV wants): a streamed music needs no copy of its own.
+class WavStream {
+  public:
+    static SDL_RWops* open(std::shared_ptr<const RenderedSound> sound) {
+        static_assert(std::endian::native == std::endian::little);
+        SDL_RWops* rw = SDL_AllocRW();
+        if (!rw) {
+            return nullptr;
+        }
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->size = [](SDL_RWops* self) { return of(self).size(); };
+        rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) {
+            return of(self).seek(offset, whence);
+        };
+        rw->read = [](SDL_RWops* self, void* out, std::size_t size, std::size_t count) {
+            return of(self).read(static_cast<char*>(out), size, count);
+        };
+        rw->write = [](SDL_RWops*, const void*, std::size_t, std::size_t) -> std::size_t {
+            return 0;
+        };
+        rw->close = [](SDL_RWops* self) {
+            std::unique_ptr<WavStream> stream(&of(self));
+            SDL_FreeRW(self);
+            return 0;
+        };
+        rw->hidden.unknown.data1 = std::make_unique<WavStream>(std::move(sound)).release();
+        return rw;
+    }
+
+    explicit WavStream(std::shared_ptr<const RenderedSound> sound)
+        : header_(wav_header(sound->samples.size())), sound_(std::move(sound)) {}
+
+  private:
+    static WavStream& of(SDL_RWops* rw) {
+        return *static_cast<WavStream*>(rw->hidden.unknown.data1);
+    }
+
+    [[nodiscard]] Sint64 size() const {
+        return static_cast<Sint64>(header_.size() + sound_->samples.size() * 2);
+    }
+    Sint64 seek(Sint64 offset, int whence) {
+        const Sint64 base = whence == RW_SEEK_CUR ? at_ : whence == RW_SEEK_END ? size() : 0;
+        if (base + offset < 0 || base + offset > size()) {
+            return SDL_SetError("seek outside the sound");
+        }
+        at_ = base + offset;
+        return at_;
+    }
+    // Whole items of `item` bytes, as many as fit in `count` and what is left.
+    std::size_t read(char* out, std::size_t item, std::size_t count) {
+        if (item == 0) {
+            return 0;
+        }
+        const std::size_t left = static_cast<std::size_t>(size() - at_);
+        const std::size_t whole = std::min(count, left / item);
+        auto at = static_cast<std::size_t>(at_);
+        const std::size_t end = at + whole * item;
+        if (at < header_.size()) {
+            const std::size_t n = std::min(end, header_.size()) - at;
+            std::memcpy(out, header_.data() + at, n);
+            out += n;
+            at += n;
+        }
+        if (at < end) {
+            const auto* samples = reinterpret_cast<const char*>(sound_->samples.data());
+            std::memcpy(out, samples + (at - header_.size()), end - at);
+        }
+        at_ = static_cast<Sint64>(end);
+        return whole;
+    }
+
+    std::string header_;
+    std::shared_ptr<const RenderedSound> sound_;
+    Sint64 at_ = 0;
+};
+
 }  // namespace
 
 SdlSoundPlayer::SdlSoundPlayer(const AssetRoots& roots, SoundOptions options)
-    : roots_(roots), muted_(options.muted) {
+    : roots_(roots), muted_(options.muted), bank_(roots) {
     if (muted_) {
         return;
     }
@@ -37,6 +116,18 @@ SdlSoundPlayer::SdlSoundPlayer(const AssetRoots& roots, SoundOptions options)
     Mix_AllocateChannels(kChannels);
     Mix_VolumeMusic(mixer_volume(music_volume_));
     Mix_Volume(-1, mixer_volume(effects_volume_));
+    if (!options.render_ahead.empty()) {
+        rendered_ahead_.insert(options.render_ahead.begin(), options.render_ahead.end());
+        render_ahead_ = std::jthread(
+            [this, files = std::move(options.render_ahead)](const std::stop_token& stop) {
+                for (const std::string& file : files) {
+                    if (stop.stop_requested()) {
+                        return;
+                    }
+                    (void)bank_.find(file);
+                }
+            });
+    }
 }
 
 SdlSoundPlayer::~SdlSoundPlayer() {
@@ -59,34 +150,82 @@ void SdlSoundPlayer::report_once(std::string_view file, const char* what, const 
     }
 }
 
-void SdlSoundPlayer::play_background_music(std::string_view file, bool loop) {
-    const auto path = roots_.find(file);
-    if (!path) {
-        report_once(file, "is missing; nothing plays", "");
-        return;
-    }
+bool SdlSoundPlayer::look_up(std::string_view file) {
     if (!audible()) {
+        if (!bank_.exists(file)) {
+            report_once(file, "is missing; nothing plays", "");
+            return false;
+        }
+        return true;
+    }
+    const SoundBank::Source source = bank_.find(file);
+    if (!source.recording && !source.rendered) {
+        report_once(file, source.error.c_str(), "; nothing plays");
+        return false;
+    }
+    return true;
+}
+
+void SdlSoundPlayer::play_background_music(std::string_view file, bool loop) {
+    if (file != music_file_) {
+        Mix_HaltMusic();
+        music_.reset();
+        music_file_ = file;
+    }
+    music_loops_ = loop;
+    music_waits_ = false;
+    music_paused_ = false;
+    if (audible() && rendered_ahead_.contains(file) && !bank_.ready(file)) {
+        music_waits_ = true;
         return;
     }
-    if (file != music_file_ || !music_) {
-        Mix_HaltMusic();
-        music_.reset(Mix_LoadMUS(path->c_str()));
-        music_file_ = file;
+    start_music();
+}
+
+void SdlSoundPlayer::load_music(std::string_view file) {
+    const SoundBank::Source source = bank_.find(file);
+    if (source.recording) {
+        music_.reset(Mix_LoadMUS(source.recording->c_str()));
+    } else {
+        music_.reset(Mix_LoadMUS_RW(WavStream::open(source.rendered), 1));
+    }
+    if (!music_) {
+        report_once(file, "could not be decoded: ", Mix_GetError());
+    }
+}
+
+void SdlSoundPlayer::start_music() {
+    if (!look_up(music_file_) || !audible()) {
+        return;
+    }
+    if (!music_) {
+        load_music(music_file_);
         if (!music_) {
-            report_once(file, "could not be decoded: ", Mix_GetError());
             return;
         }
     }
-    Mix_PlayMusic(music_.get(), loop ? -1 : 1);
+    Mix_PlayMusic(music_.get(), music_loops_ ? -1 : 1);
+    if (music_paused_) {
+        Mix_PauseMusic();
+    }
+}
+
+void SdlSoundPlayer::poll() {
+    if (music_waits_ && bank_.ready(music_file_)) {
+        music_waits_ = false;
+        start_music();
+    }
 }
 
 void SdlSoundPlayer::resume_background_music() {
+    music_paused_ = false;
     if (audible()) {
         Mix_ResumeMusic();
     }
 }
 
 void SdlSoundPlayer::pause_background_music() {
+    music_paused_ = true;
     if (audible()) {
         Mix_PauseMusic();
     }
@@ -103,16 +242,13 @@ SdlSoundPlayer::Effect& SdlSoundPlayer::effect(std::string_view file) {
     if (auto it = effects_.find(file); it != effects_.end()) {
         return it->second;
     }
-    Effect entry{roots_.find(file), nullptr, false};
-    if (!entry.path) {
-        report_once(file, "is missing; nothing plays", "");
-    }
+    Effect entry{look_up(file), nullptr, false};
     return effects_.emplace(std::string(file), std::move(entry)).first->second;
 }
 
 unsigned SdlSoundPlayer::play_effect(std::string_view file, bool loop) {
     Effect& entry = effect(file);
-    if (!entry.path) {
+    if (!entry.found) {
         return 0;
     }
     if (!audible()) {
@@ -120,7 +256,12 @@ unsigned SdlSoundPlayer::play_effect(std::string_view file, bool loop) {
     }
     if (!entry.chunk && !entry.decode_tried) {
         entry.decode_tried = true;
-        entry.chunk.reset(Mix_LoadWAV(entry.path->c_str()));
+        const SoundBank::Source source = bank_.find(file);
+        if (source.recording) {
+            entry.chunk.reset(Mix_LoadWAV(source.recording->c_str()));
+        } else {
+            entry.chunk.reset(Mix_LoadWAV_RW(WavStream::open(source.rendered), 1));
+        }
         if (!entry.chunk) {
             report_once(file, "could not be decoded: ", Mix_GetError());
         }

@@ -29,6 +29,7 @@ int qw_images_pending();
 void qw_measure_text(const char* text, double size, float* out);
 
 int qw_sound_load(const std::uint8_t* bytes, std::size_t length);
+int qw_sound_pcm(const std::int16_t* samples, std::size_t count, int rate);
 void qw_music_play(int id, int loop);
 void qw_music_resume();
 void qw_volumes(double music, double effects);

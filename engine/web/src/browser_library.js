@@ -465,6 +465,20 @@ mergeInto(LibraryManager.library, {
     return id;
   },
 
+  // A sound rendered in the page: 16-bit mono samples made into an AudioBuffer as they are.
+  qw_sound_pcm__deps: ['$QWAudio'],
+  qw_sound_pcm: function (samplesPtr, count, rate) {
+    var a = QWAudio.get();
+    if (!a.ctx || count === 0) return 0;
+    var buffer = a.ctx.createBuffer(1, count, rate);
+    var channel = buffer.getChannelData(0);
+    var first = samplesPtr >> 1;
+    for (var i = 0; i < count; i++) channel[i] = HEAP16[first + i] / 32768;
+    a.sounds.push({buffer: buffer, failed: false});
+    QWAudio.startMusic(a);
+    return a.sounds.length - 1;
+  },
+
   qw_music_play__deps: ['$QWAudio'],
   qw_music_play: function (id, loop) {
     var a = QWAudio.get();

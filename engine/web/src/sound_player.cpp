@@ -12,23 +12,38 @@ int WebSoundPlayer::sound(std::string_view file) {
         return it->second;
     }
     int id = 0;
-    const auto path = roots_.find(file);
-    const auto bytes = path ? read_file(*path) : std::nullopt;
-    if (!bytes) {
-        if (reported_.insert(std::string(file)).second) {
-            warn("sound \"%.*s\" is missing; nothing plays", static_cast<int>(file.size()),
-                 file.data());
+    const SoundBank::Source source = bank_.find(file);
+    if (source.recording) {
+        if (const auto bytes = read_file(*source.recording)) {
+            id = qw_sound_load(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
         }
-    } else {
-        id = qw_sound_load(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+    } else if (source.rendered) {
+        id = qw_sound_pcm(source.rendered->samples.data(), source.rendered->samples.size(),
+                          kSampleRate);
+    }
+    if (!source.recording && !source.rendered && reported_.insert(std::string(file)).second) {
+        warn("sound \"%.*s\" %s; nothing plays", static_cast<int>(file.size()), file.data(),
+             source.error.c_str());
     }
     sounds_.emplace(std::string(file), id);
     return id;
 }
 
 void WebSoundPlayer::play_background_music(std::string_view file, bool loop) {
-    if (const int id = sound(file)) {
-        qw_music_play(id, loop ? 1 : 0);
+    music_file_ = file;
+    music_loops_ = loop;
+    music_waits_ = true;
+}
+
+void WebSoundPlayer::poll() {
+    // A few milliseconds of the music's rendering a frame, so that no frame waits long for it.
+    constexpr float kVoiceSecondsPerFrame = 2;
+    if (!music_waits_ || !bank_.render_some(music_file_, kVoiceSecondsPerFrame)) {
+        return;
+    }
+    music_waits_ = false;
+    if (const int id = sound(music_file_)) {
+        qw_music_play(id, music_loops_ ? 1 : 0);
     }
 }
 

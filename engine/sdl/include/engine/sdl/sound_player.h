@@ -1,6 +1,11 @@
-// Music and sound effects through SDL_mixer (mp3, ogg, wav, ... files under the asset roots).
+// Music and sound effects through SDL_mixer: a recording under the asset roots (mp3, ogg, wav,
+// ...) or, without one, the sound rendered from its recipe (engine/sound_bank.h), handed to
+// SDL_mixer from memory.
 //
-// A sound file that is missing or cannot be decoded plays nothing and is reported once per file.
+// A sound that is missing (no file, no recipe), whose recipe is bad or whose file cannot be
+// decoded plays nothing and is reported once per file. The sounds named in `render_ahead` are
+// rendered on a worker thread from the start, in that order, so that the first frame does not
+// wait for them; music asked for before its sound is rendered starts at the first poll() after.
 // Muted, the player never opens the audio device; when the device cannot be opened it runs
 // silent the same way (with one warning). Silent players keep their bookkeeping: files are
 // still looked up (a missing one reported), volumes kept, effect ids handed out; nothing plays.
@@ -10,21 +15,23 @@
 // time.
 #pragma once
 
-#include <filesystem>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "engine/assets.h"
 #include "engine/sdl/handles.h"
 #include "engine/services.h"
+#include "engine/sound_bank.h"
 
 namespace engine::sdl {
 
 struct SoundOptions {
     bool muted = false;
+    std::vector<std::string> render_ahead;
 };
 
 class SdlSoundPlayer : public SoundPlayer {
@@ -46,6 +53,8 @@ class SdlSoundPlayer : public SoundPlayer {
 
     // For the desktop's background/foreground handling.
     void pause_background_music();
+    // Once a frame: starts music that waited for its sound to be rendered.
+    void poll();
 
     // True when sound reaches the device: it opened and the player is not muted.
     [[nodiscard]] bool audible() const { return audio_open_ && !muted_; }
@@ -54,12 +63,17 @@ class SdlSoundPlayer : public SoundPlayer {
 
   private:
     struct Effect {
-        std::optional<std::filesystem::path> path;  // nullopt: missing (reported once)
+        bool found = false;  // false: missing or a bad recipe (reported once)
         ChunkPtr chunk;
         bool decode_tried = false;
     };
     // The effect's entry, made (and a missing file reported) on first use.
     Effect& effect(std::string_view file);
+    // Whether the file has a recording or a good recipe; reports it once when it has neither.
+    // Silent players only look for the files, so that nothing is rendered for them.
+    bool look_up(std::string_view file);
+    void load_music(std::string_view file);
+    void start_music();
     void report_once(std::string_view file, const char* what, const char* detail);
 
     const AssetRoots& roots_;
@@ -68,10 +82,17 @@ class SdlSoundPlayer : public SoundPlayer {
     float music_volume_ = 1.0f;
     float effects_volume_ = 1.0f;
     unsigned next_effect_id_ = 1;
+    SoundBank bank_;
     std::string music_file_;
+    bool music_loops_ = false;
+    bool music_waits_ = false;  // asked for before its sound was rendered
+    bool music_paused_ = false;
     MusicPtr music_;
     std::map<std::string, Effect, std::less<>> effects_;
     std::set<std::string, std::less<>> reported_;
+    std::set<std::string, std::less<>> rendered_ahead_;
+    // Last, so that it stops before the bank it renders into goes.
+    std::jthread render_ahead_;
 };
 
 }  // namespace engine::sdl

@@ -1,9 +1,14 @@
-// Music and sound effects through the browser's Web Audio, from files under the asset roots.
+// Music and sound effects through the browser's Web Audio: a recording under the asset roots,
+// decoded by the browser, or, without one, the sound rendered here from its recipe
+// (engine/sound_bank.h) and handed over as samples. The page has no threads: an effect is
+// rendered when it is first played (a few milliseconds), the music a piece each poll() (once a
+// frame, from the frame after the first) until it is done, so that no frame waits long for it.
 //
 // Browsers keep audio silent until the first touch or key: music asked for before that starts
 // then; effects asked for before that are skipped. A file that is missing is reported once and
-// plays nothing; one the browser cannot decode plays nothing. Volumes run 0..1 (clamped); effect
-// ids are handed out as on the desktop, whether or not the browser lets the effect be heard.
+// plays nothing; one the browser cannot decode plays nothing, as does a bad recipe (reported once).
+// Volumes run 0..1 (clamped); effect ids are handed out as on the desktop, whether or not the
+// browser lets the effect be heard.
 #pragma once
 
 #include <map>
@@ -13,13 +18,14 @@
 
 #include "engine/assets.h"
 #include "engine/services.h"
+#include "engine/sound_bank.h"
 
 namespace engine::web {
 
 class WebSoundPlayer : public SoundPlayer {
   public:
     // `roots` must outlive the player.
-    explicit WebSoundPlayer(const AssetRoots& roots) : roots_(roots) {}
+    explicit WebSoundPlayer(const AssetRoots& roots) : bank_(roots) {}
 
     void play_background_music(std::string_view file, bool loop) override;
     void resume_background_music() override;
@@ -32,12 +38,17 @@ class WebSoundPlayer : public SoundPlayer {
 
     // The page hidden (everything pauses) or shown again.
     static void set_hidden(bool hidden);
+    // Between frames: renders some of the music that was asked for, and starts it when done.
+    void poll();
 
   private:
     // The browser's id for the file (0 when it is missing or unreadable).
     int sound(std::string_view file);
 
-    const AssetRoots& roots_;
+    SoundBank bank_;
+    std::string music_file_;
+    bool music_loops_ = false;
+    bool music_waits_ = false;
     std::map<std::string, int, std::less<>> sounds_;
     std::set<std::string, std::less<>> reported_;
     float music_volume_ = 1.0f;

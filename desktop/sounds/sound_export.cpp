@@ -1,0 +1,158 @@
+#include "desktop/sounds/sound_export.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <variant>
+
+#include "desktop/shared/game_session.h"
+#include "desktop/shared/options.h"
+#include "engine/sound_bank.h"
+#include "engine/synth.h"
+#include "game/app/sound_files.h"
+
+namespace desktop {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SoundsOptions {
+    std::optional<fs::path> out;
+    Options common;  // only its --assets folders
+    bool help = false;
+};
+
+std::string parse_sounds_options(const std::vector<std::string_view>& args,
+                                 SoundsOptions& options) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        const std::string_view name = arg.substr(0, arg.find('='));
+        if (name != "--out" && name != "--assets") {
+            return "unknown argument '" + std::string(arg) + "'";
+        }
+        std::string error;
+        const auto value = option_value(args, i, error);
+        if (!value) {
+            return error;
+        }
+        if (value->empty()) {
+            return std::string(name) + " wants a folder, got an empty one";
+        }
+        if (name == "--out") {
+            options.out = fs::path(*value);
+        } else {
+            options.common.assets.emplace_back(*value);
+        }
+    }
+    if (!options.help && !options.out) {
+        return "sounds needs --out DIR";
+    }
+    return {};
+}
+
+bool write_bytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    return static_cast<bool>(file);
+}
+
+// Renders one sound's recipe into `dir`; false (with the reason on `err`) when it fails.
+bool export_sound(std::string_view file, const engine::AssetRoots& roots, const fs::path& dir,
+                  std::ostream& out, std::ostream& err) {
+    const std::string recipe_name = engine::SoundBank::recipe_file(file);
+    const auto recipe_path = roots.find(recipe_name);
+    const auto text =
+        recipe_path ? engine::read_file(*recipe_path, engine::kMaxRecipeBytes) : std::nullopt;
+    if (!text) {
+        err << "quillora sounds: " << file << ": no recipe " << recipe_name << '\n';
+        return false;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const auto parsed = engine::parse_sound_recipe(*text, recipe_path->string());
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        err << "quillora sounds: " << *error << '\n';
+        return false;
+    }
+    const engine::RenderedSound sound = engine::render_sound(std::get<engine::SoundRecipe>(parsed));
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+    const fs::path target = dir / fs::path(file).replace_extension(".wav").filename();
+    if (!write_bytes(target, engine::wav_file_bytes(sound.samples))) {
+        err << "quillora sounds: cannot write " << target.string() << '\n';
+        return false;
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "%-22s %6.2f s%s  %5.1f dB  rendered in %.1f ms",
+                  target.filename().string().c_str(),
+                  static_cast<double>(sound.samples.size()) / engine::kSampleRate,
+                  sound.loops ? " loop" : "     ",
+                  static_cast<double>(engine::loudness_db(std::span(sound.samples))), ms);
+    out << line;
+    if (roots.find(file)) {
+        out << "  (the recording " << file << " plays in the game instead)";
+    }
+    out << '\n';
+    return true;
+}
+
+}  // namespace
+
+std::string sounds_usage() {
+    return R"(Usage: quillora sounds --out DIR [--assets DIR]...
+
+Renders the recipe (assets/sounds/NAME.sound) of every sound the game plays and writes it to
+DIR as a 16-bit mono 44.1 kHz WAV file named after the sound without its .mp3 (DIR/click.wav,
+DIR/shower.wav, ...). Each line printed gives the length, "loop" for a sound that repeats
+seamlessly, its loudness (the loudest 100 ms) and the time it took to render. A recording under
+the game's own file name (click.mp3) plays in the game in place of its recipe; the recipe is
+written all the same.
+
+Options:
+  --out DIR           the folder to write to (made when missing)
+  --assets DIR        look for recipes here first; may be repeated
+  -h, --help          show this help
+
+Exit status: 0 all written, 1 a recipe or a file failed (the others are still written),
+2 bad command line.
+)";
+}
+
+int run_sounds_cli(const std::vector<std::string_view>& args, std::ostream& out,
+                   std::ostream& err) {
+    SoundsOptions options;
+    if (const std::string error = parse_sounds_options(args, options); !error.empty()) {
+        err << "quillora sounds: " << error << "\n(quillora sounds --help lists the options)\n";
+        return kUsageError;
+    }
+    if (options.help) {
+        out << sounds_usage();
+        return 0;
+    }
+    std::string error;
+    const auto assets = resolve_assets(options.common, error);
+    if (!assets) {
+        err << "quillora sounds: " << error << '\n';
+        return kUsageError;
+    }
+    std::error_code code;
+    fs::create_directories(*options.out, code);
+    if (!fs::is_directory(*options.out, code)) {
+        err << "quillora sounds: cannot make the folder " << options.out->string() << '\n';
+        return 1;
+    }
+    const engine::AssetRoots roots(assets->roots);
+    bool all = true;
+    for (const std::string_view file : sound_files::kAll) {
+        all = export_sound(file, roots, *options.out, out, err) && all;
+    }
+    return all ? 0 : 1;
+}
+
+}  // namespace desktop

@@ -1,0 +1,89 @@
+// A sound as a text recipe: layers of oscillators and noise, each shaped by an envelope, that
+// the synthesiser (engine/synth.h) renders to PCM. One statement a line, '#' starts a comment:
+//
+//   kind tap|effect|loop|music     how loud it plays, and whether it repeats (loop, music)
+//   length SECONDS                 a loop's length (required for loops); else where it is cut
+//   tempo BPM                      the beat that note lengths count in (default 120)
+//   echo DELAY GAIN [REPEATS]      the whole sound repeats DELAY seconds later, GAIN quieter
+//
+//   layer sine|triangle|square|saw|white|pink     starts a layer; what follows shapes it
+//     pitch HZ|NOTE [HZ|NOTE SECONDS]             a tone, optionally sweeping to another
+//     notes NOTE/BEATS ...                        a tune (r is a rest; /BEATS defaults to 1)
+//     slide SECONDS                               glide from one note to the next
+//     gate FRACTION                               how much of each note is held (default 0.9)
+//     envelope ATTACK DECAY SUSTAIN RELEASE       seconds, seconds, level 0..1, seconds
+//     hold SECONDS                                held before release (default attack + decay)
+//     start SECONDS | level 0..1 | duty 0..1      offset, loudness, a square's duty
+//     repeat COUNT EVERY                          the layer sounds COUNT times, EVERY s apart
+//     vibrato HZ SEMITONES | tremolo HZ DEPTH     wobble of pitch or loudness
+//     lowpass HZ [HZ] | highpass HZ               one-pole filters; a second lowpass figure
+//                                                 moves the cutoff there over each sounding
+//
+// Notes are written C4, F#5 or Bb3 (A4 = 440 Hz). Parse errors name the file and line.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+enum class Wave { sine, triangle, square, saw, white, pink };
+enum class SoundKind { tap, effect, loop, music };
+
+struct RecipeNote {
+    float hz = 0;  // 0: a rest
+    float beats = 1;
+};
+
+struct RecipeLayer {
+    Wave wave = Wave::sine;
+    float hz = 440;
+    float sweep_to = 0;  // 0: no sweep
+    float sweep_time = 0;
+    std::vector<RecipeNote> notes;
+    float slide = 0;
+    float gate = 0.9f;
+    float attack = 0.005f, decay = 0.1f, sustain = 0, release = 0.05f;
+    float hold = -1;  // negative: attack + decay
+    float start = 0;
+    float level = 1;
+    float duty = 0.5f;
+    int repeat = 1;
+    float every = 0;
+    float vibrato_hz = 0, vibrato_depth = 0;
+    float tremolo_hz = 0, tremolo_depth = 0;
+    float lowpass = 0, lowpass_to = 0;  // 0: none
+    float highpass = 0;
+};
+
+struct SoundRecipe {
+    SoundKind kind = SoundKind::effect;
+    float length = 0;  // 0: until the last layer ends
+    float tempo = 120;
+    float echo_delay = 0, echo_gain = 0;
+    int echo_repeats = 0;
+    std::vector<RecipeLayer> layers;
+
+    [[nodiscard]] bool loops() const { return kind == SoundKind::loop || kind == SoundKind::music; }
+    // Seconds from the start until the last layer has died away (echo not counted).
+    [[nodiscard]] float natural_length() const;
+    // The rendered length: a loop's cycle, else the natural length cut at `length`.
+    [[nodiscard]] float rendered_length() const;
+    // Seconds of voices the synthesiser works through (what rendering costs).
+    [[nodiscard]] float voice_seconds() const;
+};
+
+// Bounds that keep any recipe cheap to render.
+inline constexpr float kMaxSoundSeconds = 60;
+inline constexpr std::size_t kMaxRecipeBytes = 64 * 1024;
+inline constexpr std::size_t kMaxLayers = 32;
+inline constexpr std::size_t kMaxNotesPerLayer = 2048;
+inline constexpr float kMaxVoiceSeconds = 300;
+
+// The recipe, or an error "FILE:LINE: what is wrong".
+[[nodiscard]] std::variant<SoundRecipe, std::string> parse_sound_recipe(std::string_view text,
+                                                                        std::string_view file);
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+// Renders a sound recipe (engine/sound_recipe.h) to 16-bit mono PCM at 44.1 kHz.
+//
+// Each layer sounds once per repeat, or once per note, through its envelope and filters; the
+// layers are mixed, echoed, freed of any DC offset and brought to the loudness of their kind
+// (taps a little under effects, loops under the effects, music under the loops), never peaking
+// above -1 dBFS. A loop or a tune is rendered as one seamless cycle: whatever sounds past the
+// end (a release, an echo) is laid over its start, as it would be when the cycle repeats, and a
+// loop's steady tones are tuned to a whole number of cycles in its length. Rendering is
+// deterministic: the noise is seeded from the layer and the sounding.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/sound_recipe.h"
+
+namespace engine {
+
+inline constexpr int kSampleRate = 44100;
+
+struct RenderedSound {
+    std::vector<std::int16_t> samples;
+    bool loops = false;
+};
+
+[[nodiscard]] RenderedSound render_sound(const SoundRecipe& recipe);
+
+// The same rendering a piece at a time, for a caller that cannot wait for all of it at once
+// (the page, between frames): the same samples as render_sound.
+class SoundRender {
+  public:
+    explicit SoundRender(const SoundRecipe& recipe);
+    ~SoundRender();
+    SoundRender(const SoundRender&) = delete;
+    SoundRender& operator=(const SoundRender&) = delete;
+
+    // Renders soundings (repeats and notes) until about `voice_seconds` of them are done;
+    // true once all are.
+    bool step(float voice_seconds);
+    // What is left, then the echo and the level: the finished sound. Call once.
+    [[nodiscard]] RenderedSound finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// The loudness a kind is brought to: the loudest 100 ms of the sound (energy over 100 ms,
+// shorter sounds padded with silence), in dB of full scale.
+[[nodiscard]] float target_loudness_db(SoundKind kind);
+[[nodiscard]] float loudness_db(std::span<const float> samples);
+[[nodiscard]] float loudness_db(std::span<const std::int16_t> samples);
+
+// A WAV file (RIFF, PCM 16-bit mono, 44.1 kHz) holding the samples, and the 44 bytes that
+// come before the samples in it.
+[[nodiscard]] std::string wav_file_bytes(std::span<const std::int16_t> samples);
+[[nodiscard]] std::string wav_header(std::size_t sample_count);
+
+}  // namespace engine

@@ -1,0 +1,270 @@
+// Sound recipes: the parser's errors, the renderer's shapes and loops, and the bank's choice
+// between a recording and a recipe.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <variant>
+
+#include "engine/sound_bank.h"
+#include "engine/sound_recipe.h"
+#include "engine/synth.h"
+#include "support/temp_dir.h"
+
+namespace engine {
+namespace {
+
+SoundRecipe parsed(std::string_view text) {
+    auto result = parse_sound_recipe(text, "test.sound");
+    if (auto* error = std::get_if<std::string>(&result)) {
+        ADD_FAILURE() << *error;
+        return {};
+    }
+    return std::get<SoundRecipe>(result);
+}
+
+float peak_of(const RenderedSound& sound) {
+    int peak = 0;
+    for (std::int16_t s : sound.samples) {
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    }
+    return static_cast<float>(peak) / 32768;
+}
+
+struct BadRecipe {
+    const char* name;
+    const char* text;
+    const char* error;  // what the message starts with, after "test.sound:"
+};
+
+class RecipeErrors : public testing::TestWithParam<BadRecipe> {};
+
+TEST_P(RecipeErrors, NameTheFileAndLine) {
+    const auto result = parse_sound_recipe(GetParam().text, "test.sound");
+    ASSERT_TRUE(std::holds_alternative<std::string>(result));
+    EXPECT_EQ(std::get<std::string>(result).rfind(std::string("test.sound:") + GetParam().error, 0),
+              0u)
+        << std::get<std::string>(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecipeErrors,
+    testing::Values(
+        BadRecipe{"NoKind", "layer sine\n", "1: no 'kind' line"},
+        BadRecipe{"NoLayer", "kind tap\n", "1: no layer"},
+        BadRecipe{"UnknownKind", "kind loud\n", "1: kind is one of"},
+        BadRecipe{"UnknownStatement", "kind tap\nlayer sine\n  wobble 3\n",
+                  "3: unknown statement 'wobble'"},
+        BadRecipe{"UnknownWave", "kind tap\nlayer noise\n", "2: layer is one of"},
+        BadRecipe{"LayerStatementFirst", "kind tap\npitch 440\n", "2: pitch belongs to a layer"},
+        BadRecipe{"NotANumber", "kind tap\nlayer sine\nlevel loud\n",
+                  "3: level wants a fraction from 0 to 1, got 'loud'"},
+        BadRecipe{"OutOfRange", "kind tap\nlayer sine\nlevel 1.5\n", "3: level wants"},
+        BadRecipe{"NotFinite", "kind tap\nlayer sine\nstart nan\n", "3: start wants"},
+        BadRecipe{"TooFewValues", "kind tap\nlayer sine\nenvelope 0.1 0.1\n",
+                  "3: envelope takes 4 values, got 2"},
+        BadRecipe{"SweepWithoutTime", "kind tap\nlayer sine\npitch 440 880\n",
+                  "3: pitch takes a note"},
+        BadRecipe{"BadNote", "kind music\nlayer sine\nnotes C4 H4\n", "3: 'H4' is not a note"},
+        BadRecipe{"BadBeats", "kind music\nlayer sine\nnotes C4/0\n", "3: 'C4/0' wants a length"},
+        BadRecipe{"LoopWithoutLength", "kind loop\nlayer sine\n", "1: a loop needs a 'length'"},
+        BadRecipe{"TooLong", "kind effect\nlayer sine\nhold 50\nrepeat 3 20\n",
+                  "1: the sound lasts longer than 60 s"},
+        BadRecipe{"TooHeavy", "kind loop\nlength 30\nlayer sine\nhold 30\nrepeat 20 1\n",
+                  "1: too many long notes"},
+        BadRecipe{"Silent", "kind tap\nlayer sine\nenvelope 0 0 0 0\n", "1: the sound is silent"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SoundRecipe, ReadsNotesSharpsAndComments) {
+    const SoundRecipe recipe = parsed(
+        "# a tune\n"
+        "kind music   # it loops\n"
+        "tempo 120\n"
+        "layer square\n"
+        "  duty 0.25\n"
+        "  notes A4/2 r C#5/0.5 Bb3\n");
+    ASSERT_EQ(recipe.layers.size(), 1u);
+    const RecipeLayer& layer = recipe.layers[0];
+    EXPECT_EQ(layer.wave, Wave::square);
+    EXPECT_EQ(layer.duty, 0.25f);
+    ASSERT_EQ(layer.notes.size(), 4u);
+    EXPECT_NEAR(layer.notes[0].hz, 440, 0.01);
+    EXPECT_EQ(layer.notes[0].beats, 2);
+    EXPECT_EQ(layer.notes[1].hz, 0);
+    EXPECT_NEAR(layer.notes[2].hz, 554.37, 0.01);
+    EXPECT_NEAR(layer.notes[3].hz, 233.08, 0.01);
+    // 4.5 beats at 120 a minute; a tune loops after its last note, release not counted.
+    EXPECT_NEAR(recipe.rendered_length(), 2.25f, 1e-4);
+}
+
+TEST(Synth, AToneHasItsPitchLengthAndLevel) {
+    const RenderedSound sound = render_sound(
+        parsed("kind effect\nlayer sine\npitch 1000\nenvelope 0.01 0 1 0.05\nhold 0.3\n"));
+    EXPECT_FALSE(sound.loops);
+    EXPECT_NEAR(static_cast<double>(sound.samples.size()) / kSampleRate, 0.35, 0.001);
+    int crossings = 0;
+    for (std::size_t i = 1; i < sound.samples.size(); ++i) {
+        crossings += (sound.samples[i - 1] < 0) != (sound.samples[i] < 0);
+    }
+    EXPECT_NEAR(crossings / 2.0 / 0.35, 1000, 20);
+    EXPECT_NEAR(loudness_db(std::span(sound.samples)), target_loudness_db(SoundKind::effect), 0.2);
+    EXPECT_EQ(sound.samples.front(), 0);
+    EXPECT_LE(std::abs(sound.samples.back()), 30);
+}
+
+TEST(Synth, PeaksStayUnderOneDecibelBelowFullScale) {
+    // A click: all its energy in a few milliseconds, so bringing it to the loudness of a tap
+    // would overshoot full scale.
+    const RenderedSound sound =
+        render_sound(parsed("kind tap\nlayer square\npitch 200\nenvelope 0 0.002 0 0.005\n"));
+    EXPECT_LE(peak_of(sound), 0.8913f);
+    EXPECT_GT(peak_of(sound), 0.85f);
+}
+
+TEST(Synth, EchoRepeatsTheSoundLater) {
+    const RenderedSound sound = render_sound(
+        parsed("kind effect\necho 0.2 0.5 2\nlayer sine\npitch 800\nenvelope 0.001 0.05 0 0.01\n"));
+    EXPECT_NEAR(static_cast<double>(sound.samples.size()) / kSampleRate, 0.061 + 0.4, 0.002);
+    const auto level_at = [&](double seconds) {
+        const auto from = static_cast<std::size_t>(seconds * kSampleRate);
+        int peak = 0;
+        for (std::size_t i = from; i < from + 2000; ++i) {
+            peak = std::max(peak, std::abs(static_cast<int>(sound.samples[i])));
+        }
+        return peak;
+    };
+    EXPECT_NEAR(level_at(0.2) / static_cast<double>(level_at(0)), 0.5, 0.05);
+    EXPECT_NEAR(level_at(0.4) / static_cast<double>(level_at(0)), 0.25, 0.05);
+    EXPECT_LT(level_at(0.1), level_at(0) / 100);
+}
+
+// A loop's last sample leads into its first as smoothly as any two neighbours inside it.
+void expect_seamless(const RenderedSound& sound) {
+    ASSERT_TRUE(sound.loops);
+    int largest_step = 0;
+    for (std::size_t i = 1; i < sound.samples.size(); ++i) {
+        largest_step = std::max(largest_step, std::abs(sound.samples[i] - sound.samples[i - 1]));
+    }
+    EXPECT_LE(std::abs(sound.samples.front() - sound.samples.back()), largest_step);
+}
+
+TEST(Synth, LoopsWrapSeamlessly) {
+    // A steady tone of 441.3 Hz cannot end a 0.5 s cycle where it began; tuned to whole turns
+    // it does. The release of the held tone and the echo wrap round onto the start.
+    const RenderedSound tone = render_sound(
+        parsed("kind loop\nlength 0.5\necho 0.1 0.4\nlayer sine\npitch 441.3\nhold 0.5\n"
+               "envelope 0.1 0 1 0.1\ntremolo 3.3 0.4\n"));
+    expect_seamless(tone);
+    EXPECT_EQ(tone.samples.size(), static_cast<std::size_t>(kSampleRate / 2));
+    // A note held over the end of a tune sounds on at its start.
+    const RenderedSound tune = render_sound(parsed(
+        "kind music\ntempo 120\nlayer triangle\nenvelope 0.01 0 1 0.3\ngate 1\nnotes A4/1 C5/1\n"));
+    expect_seamless(tune);
+    EXPECT_GT(std::abs(tune.samples[100]), 1000);
+}
+
+TEST(Synth, RendersTheSameEveryTime) {
+    const SoundRecipe recipe =
+        parsed("kind effect\nlayer pink\nlowpass 500 4000\nhold 0.2\nlayer white\nhold 0.1\n");
+    EXPECT_EQ(render_sound(recipe).samples, render_sound(recipe).samples);
+}
+
+TEST(Synth, RenderingAPieceAtATimeGivesTheSameSamples) {
+    const SoundRecipe recipe = parsed(
+        "kind music\ntempo 240\necho 0.1 0.3\nlayer square\nnotes C5 E5 G5 C6 r E5\n"
+        "layer pink\nrepeat 6 0.25\nhold 0.05\n");
+    SoundRender render(recipe);
+    int steps = 1;
+    while (!render.step(0.1f)) {
+        ++steps;
+    }
+    EXPECT_GE(steps, 5);
+    EXPECT_EQ(render.finish().samples, render_sound(recipe).samples);
+}
+
+TEST(Synth, WavFileHoldsTheSamples) {
+    const std::vector<std::int16_t> samples = {0, 1000, -1000, 32767, -32768};
+    const std::string wav = wav_file_bytes(samples);
+    ASSERT_EQ(wav.size(), 44u + 10u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(wav.substr(36, 4), "data");
+    const auto u32_at = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) {
+            v = v << 8 | static_cast<unsigned char>(wav[at + static_cast<std::size_t>(i)]);
+        }
+        return v;
+    };
+    EXPECT_EQ(u32_at(24), 44100u);
+    EXPECT_EQ(u32_at(40), 10u);
+    EXPECT_EQ(static_cast<unsigned char>(wav[50]), 0xff);
+    EXPECT_EQ(static_cast<unsigned char>(wav[51]), 0x7f);
+}
+
+class SoundBankTest : public testing::Test {
+  protected:
+    void write(const std::string& name, const std::string& text) {
+        const auto path = dir_.path() / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    TempDir dir_;
+    AssetRoots roots_{{dir_.path()}};
+    SoundBank bank_{roots_};
+};
+
+TEST_F(SoundBankTest, ARecordingWinsOverItsRecipe) {
+    write("sounds/ding.sound", "kind tap\nlayer sine\n");
+    write("sounds/boom.sound", "kind tap\nlayer sine\n");
+    write("boom.mp3", "a recording");
+    const auto ding = bank_.find("ding.mp3");
+    EXPECT_FALSE(ding.recording);
+    ASSERT_TRUE(ding.rendered);
+    EXPECT_FALSE(ding.rendered->samples.empty());
+    const auto boom = bank_.find("boom.mp3");
+    EXPECT_EQ(boom.recording, dir_.path() / "boom.mp3");
+    EXPECT_FALSE(boom.rendered);
+    EXPECT_TRUE(bank_.ready("boom.mp3"));
+    EXPECT_FALSE(bank_.ready("never-asked.mp3"));
+}
+
+TEST_F(SoundBankTest, RendersARecipeAPieceAtATime) {
+    write("sounds/tune.sound", "kind music\ntempo 240\nlayer triangle\nnotes C5 E5 G5 C6\n");
+    int steps = 1;
+    while (!bank_.render_some("tune.mp3", 0.05f)) {
+        EXPECT_FALSE(bank_.ready("tune.mp3"));
+        ++steps;
+    }
+    EXPECT_EQ(steps, 4);
+    EXPECT_TRUE(bank_.ready("tune.mp3"));
+    const auto tune = bank_.find("tune.mp3");
+    ASSERT_TRUE(tune.rendered);
+    EXPECT_NEAR(static_cast<double>(tune.rendered->samples.size()), kSampleRate, 1);
+    EXPECT_TRUE(bank_.render_some("missing.mp3", 1));
+    EXPECT_FALSE(bank_.find("missing.mp3").error.empty());
+}
+
+TEST_F(SoundBankTest, MissingAndBadRecipesSayWhy) {
+    write("sounds/bad.sound", "kind tap\nlayer sine\nlevel 7\n");
+    const auto bad = bank_.find("bad.mp3");
+    EXPECT_FALSE(bad.recording || bad.rendered);
+    EXPECT_NE(bad.error.find("bad.sound:3: level wants"), std::string::npos) << bad.error;
+    EXPECT_TRUE(bank_.exists("bad.mp3"));
+    const auto missing = bank_.find("none.mp3");
+    EXPECT_FALSE(missing.recording || missing.rendered);
+    EXPECT_NE(missing.error.find("sounds/none.sound"), std::string::npos) << missing.error;
+    EXPECT_FALSE(bank_.exists("none.mp3"));
+    EXPECT_FALSE(bank_.exists("../escape.mp3"));
+}
+
+TEST(SoundBank, RecipeFileIsTheNameWithoutItsExtension) {
+    EXPECT_EQ(SoundBank::recipe_file("click.mp3"), "sounds/click.sound");
+    EXPECT_EQ(SoundBank::recipe_file("fx/v1.0/pop"), "sounds/fx/v1.0/pop.sound");
+    EXPECT_EQ(SoundBank::recipe_file("Perfect.mp3"), "sounds/Perfect.sound");
+}
+
+}  // namespace
+}  // namespace engine

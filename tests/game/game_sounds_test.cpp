@@ -1,0 +1,220 @@
+// The game's own sounds: every file the game plays has a recipe, and each rendered sound is fit
+// for what it means (audible, never clipped, short where it answers a tap, seamless where it
+// loops) and unlike the others.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <variant>
+
+#include "engine/sound_bank.h"
+#include "engine/sound_recipe.h"
+#include "engine/synth.h"
+#include "game/app/sound_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameSound {
+    engine::SoundRecipe recipe;
+    engine::RenderedSound rendered;
+};
+
+std::variant<engine::SoundRecipe, std::string> recipe_of(std::string_view file) {
+    const engine::AssetRoots roots({QUILLORA_ASSETS_DIR});
+    const auto path = roots.find(engine::SoundBank::recipe_file(file));
+    if (!path) {
+        return "no recipe " + engine::SoundBank::recipe_file(file);
+    }
+    return engine::parse_sound_recipe(*engine::read_file(*path), path->string());
+}
+
+// Every game sound, rendered once for the whole suite.
+const std::map<std::string, GameSound>& game_sounds() {
+    static const std::map<std::string, GameSound> sounds = [] {
+        std::map<std::string, GameSound> out;
+        for (std::string_view file : sound_files::kAll) {
+            auto recipe = recipe_of(file);
+            if (const auto* recipe_ok = std::get_if<engine::SoundRecipe>(&recipe)) {
+                out[std::string(file)] = {*recipe_ok, engine::render_sound(*recipe_ok)};
+            }
+        }
+        return out;
+    }();
+    return sounds;
+}
+
+double seconds(const engine::RenderedSound& sound) {
+    return static_cast<double>(sound.samples.size()) / engine::kSampleRate;
+}
+
+TEST(GameSounds, EveryFileTheGamePlaysIsListedAndHasARecipe) {
+    // The names come from the game's sources, so that a new one without a recipe fails here.
+    const std::regex literal(R"re("([A-Za-z0-9_ ]+\.mp3)")re");
+    std::set<std::string> played;
+    for (const auto& entry : fs::recursive_directory_iterator(QUILLORA_GAME_DIR)) {
+        if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") {
+            continue;
+        }
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
+            played.insert((*it)[1]);
+        }
+    }
+    const std::set<std::string> listed(sound_files::kAll.begin(), sound_files::kAll.end());
+    EXPECT_EQ(played, listed);
+    for (std::string_view file : sound_files::kAll) {
+        const auto recipe = recipe_of(file);
+        EXPECT_TRUE(std::holds_alternative<engine::SoundRecipe>(recipe))
+            << file << ": " << std::get<std::string>(recipe);
+    }
+}
+
+TEST(GameSounds, AreAudibleUnclippedAndCentred) {
+    for (const auto& [file, sound] : game_sounds()) {
+        SCOPED_TRACE(file);
+        const auto& samples = sound.rendered.samples;
+        ASSERT_FALSE(samples.empty());
+        int peak = 0;
+        double sum = 0;
+        for (std::int16_t s : samples) {
+            peak = std::max(peak, std::abs(static_cast<int>(s)));
+            sum += s;
+        }
+        EXPECT_LT(20 * std::log10(peak / 32768.0), -0.5);
+        EXPECT_LT(std::abs(sum / static_cast<double>(samples.size())), 0.002 * 32768);
+        // Each kind at its own loudness, within 1 dB: no effect startles, the music sits under.
+        EXPECT_NEAR(engine::loudness_db(std::span(samples)),
+                    engine::target_loudness_db(sound.recipe.kind), 1.0);
+    }
+    EXPECT_LT(engine::target_loudness_db(engine::SoundKind::music),
+              engine::target_loudness_db(engine::SoundKind::loop));
+    EXPECT_LT(engine::target_loudness_db(engine::SoundKind::loop),
+              engine::target_loudness_db(engine::SoundKind::effect));
+}
+
+TEST(GameSounds, LastAsLongAsTheirKindAllows) {
+    for (const auto& [file, sound] : game_sounds()) {
+        SCOPED_TRACE(file);
+        const double length = seconds(sound.rendered);
+        switch (sound.recipe.kind) {
+            case engine::SoundKind::tap:
+                EXPECT_LE(length, 0.3);
+                break;
+            case engine::SoundKind::effect:
+                EXPECT_LE(length, 2.5);
+                break;
+            case engine::SoundKind::loop:
+                EXPECT_TRUE(sound.rendered.loops);
+                EXPECT_GE(length, 1.0);
+                break;
+            case engine::SoundKind::music:
+                EXPECT_TRUE(sound.rendered.loops);
+                EXPECT_GE(length, 20.0);
+                break;
+        }
+    }
+    EXPECT_EQ(game_sounds().at(std::string(sound_files::kMusic)).recipe.kind,
+              engine::SoundKind::music);
+}
+
+TEST(GameSounds, LoopsMeetThemselvesAtTheRepeat) {
+    for (const auto& [file, sound] : game_sounds()) {
+        if (!sound.rendered.loops) {
+            continue;
+        }
+        SCOPED_TRACE(file);
+        const auto& s = sound.rendered.samples;
+        // The step from the last sample to the first is no larger than the steps inside.
+        std::vector<int> steps;
+        for (std::size_t i = 1; i < s.size(); ++i) {
+            steps.push_back(std::abs(s[i] - s[i - 1]));
+        }
+        std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
+        EXPECT_LE(std::abs(s.front() - s.back()), steps[steps.size() * 999 / 1000]);
+    }
+}
+
+TEST(GameSounds, TheMusicHasNoSilentStretch) {
+    const auto& samples = game_sounds().at(std::string(sound_files::kMusic)).rendered.samples;
+    const std::size_t window = engine::kSampleRate / 4;
+    for (std::size_t at = 0; at + window <= samples.size(); at += window / 2) {
+        EXPECT_GT(engine::loudness_db(std::span(samples).subspan(at, window)), -45)
+            << "quiet at " << static_cast<double>(at) / engine::kSampleRate << " s";
+    }
+}
+
+// What a listener tells sounds apart by: length, pitch (zero crossings), brightness (how fast
+// the wave moves for its size) and the shape of its loudness over time.
+struct Traits {
+    double length;
+    double crossings;           // per second
+    double brightness;          // root-mean-square slope over root-mean-square level
+    std::vector<double> shape;  // loudness in sixteen slices, loudest 1
+};
+
+Traits traits_of(const engine::RenderedSound& sound) {
+    const auto& s = sound.samples;
+    Traits t{seconds(sound), 0, 0, std::vector<double>(16, 0.0)};
+    double level = 0, slope = 0;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        t.crossings += (s[i - 1] < 0) != (s[i] < 0);
+        level += static_cast<double>(s[i]) * s[i];
+        slope += static_cast<double>(s[i] - s[i - 1]) * (s[i] - s[i - 1]);
+        t.shape[i * 16 / s.size()] += static_cast<double>(s[i]) * s[i];
+    }
+    t.crossings /= t.length;
+    t.brightness = std::sqrt(slope / level);
+    const double loudest = *std::max_element(t.shape.begin(), t.shape.end());
+    for (double& slice : t.shape) {
+        slice = std::sqrt(slice / loudest);
+    }
+    return t;
+}
+
+bool alike(const Traits& a, const Traits& b) {
+    const auto close = [](double x, double y) { return std::abs(x - y) <= 0.1 * std::max(x, y); };
+    double shape_gap = 0;
+    for (std::size_t i = 0; i < a.shape.size(); ++i) {
+        shape_gap = std::max(shape_gap, std::abs(a.shape[i] - b.shape[i]));
+    }
+    return close(a.length, b.length) && close(a.crossings, b.crossings) &&
+           close(a.brightness, b.brightness) && shape_gap < 0.2;
+}
+
+TEST(GameSounds, NoTwoAreAlike) {
+    std::vector<std::pair<std::string, Traits>> all;
+    for (const auto& [file, sound] : game_sounds()) {
+        all.emplace_back(file, traits_of(sound.rendered));
+    }
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        for (std::size_t j = i + 1; j < all.size(); ++j) {
+            EXPECT_FALSE(alike(all[i].second, all[j].second))
+                << all[i].first << " and " << all[j].first;
+        }
+    }
+}
+
+TEST(GameSounds, ARecipeCopiedFromAnotherIsCaught) {
+    // The same sound with another level or a slightly moved pitch is still the same sound.
+    const GameSound& nice = game_sounds().at("nice1.mp3");
+    engine::SoundRecipe copy = nice.recipe;
+    for (engine::RecipeLayer& layer : copy.layers) {
+        layer.level *= 0.8f;
+        for (engine::RecipeNote& note : layer.notes) {
+            note.hz *= 1.02f;
+        }
+    }
+    EXPECT_TRUE(alike(traits_of(nice.rendered), traits_of(engine::render_sound(copy))));
+}
+
+}  // namespace
