@@ -25,10 +25,18 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# What configuring the default preset needs: compiler, test and benchmark libraries, SDL.
+# The fonts every build cuts down (with fontTools) to the characters the game writes.
+FONT_PACKAGES=(fonts-comfortaa fonts-lemonada fonts-noto-cjk fonttools python3-brotli)
+# What configuring the default preset needs: compiler, test and benchmark libraries, SDL, fonts.
 # shellcheck disable=SC2034 # used by the scripts that source this file
 BUILD_PACKAGES=(cmake g++ libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
-    libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-dejavu-core)
+    libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-dejavu-core
+    "${FONT_PACKAGES[@]}")
+
+# What making and checking the Debian package needs: dpkg-shlibdeps and file (CPack asks them
+# which files are programs and what they link) and the desktop entry's and AppStream's validators.
+# shellcheck disable=SC2034 # used by the scripts that source this file
+PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
 
 job_count() {
     nproc 2>/dev/null || echo 2

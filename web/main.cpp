@@ -36,6 +36,9 @@ EMSCRIPTEN_KEEPALIVE int qw_pointer(int phase, int pointer_id, double x, double 
     if (!player || phase < 0 || phase > 3) {
         return 0;
     }
+    if (static_cast<engine::web::PointerPhase>(phase) == engine::web::PointerPhase::up) {
+        player->set_answering_tap(true);
+    }
     return player->input().pointer(static_cast<engine::web::PointerPhase>(phase), pointer_id,
                                    {static_cast<float>(x), static_cast<float>(y)})
                ? 1

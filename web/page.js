@@ -1,6 +1,8 @@
 // The page around the game: sizes the canvas to the window (3:4, the design's shape), turns
 // pointer, key and visibility events into calls of the program, and shows what the host would:
-// short notes, the grown-ups' gate, the exit prompt and a simulated banner.
+// short notes, the grown-ups' gate, the exit prompt and a simulated banner. It registers the
+// service worker that keeps it for offline play, asks for full screen on a touch screen and keeps
+// the screen on while playing.
 //
 // Address options: ?banner=0.9 simulates a banner advert taking the bottom tenth; ?verbose=1
 // prints the game's debug lines in the console; ?replay opens the page for replays only
@@ -47,11 +49,28 @@
     setTimeout(function () { element.remove(); }, NOTE_SECONDS * 1000);
   }
 
+  // A question's box in its language: its lang and direction, and the words of its buttons.
+  function words(dialog, language, yes, no) {
+    var box = dialog.querySelector('.box');
+    box.lang = language;
+    box.dir = language === 'ar' ? 'rtl' : 'ltr';
+    var buttons = dialog.querySelectorAll('button span');
+    buttons[0].textContent = yes;
+    buttons[1].textContent = no;
+  }
+
   var page = {
     toast: note,
-    gate: function (label, question) {
-      document.getElementById('gate-title').textContent = 'For grown-ups: ' + label;
+    // `answer` marks with "{typed}" where the typed digits go.
+    gate: function (language, title, question, answer, ok, cancel) {
+      words(gate, language, ok, cancel);
+      document.getElementById('gate-title').textContent = title;
       document.getElementById('gate-question').textContent = question;
+      var at = answer.indexOf('{typed}');
+      document.getElementById('gate-answer-before').textContent =
+          at < 0 ? answer : answer.slice(0, at);
+      document.getElementById('gate-answer-after').textContent =
+          at < 0 ? '' : answer.slice(at + '{typed}'.length);
       gateAnswer.value = '';
       show(gate, true);
       gateAnswer.focus();
@@ -60,7 +79,9 @@
       show(gate, false);
       canvas.focus();
     },
-    askExit: function () {
+    askExit: function (language, question, yes, no) {
+      words(exitPrompt, language, yes, no);
+      document.getElementById('exit-question').textContent = question;
       show(exitPrompt, true);
     },
     banner: function (scale) {
@@ -96,12 +117,37 @@
     Module.ccall('qw_exit_answer', null, ['number'], [0]);
   };
 
+  // Full screen from the first touch on a touch screen (browsers allow it only in answer to a
+  // touch or a key); a mouse keeps the window as it is, and an installed app opens full screen.
+  var fullScreenAsked = false;
+  function askFullScreen(event) {
+    if (fullScreenAsked || event.pointerType !== 'touch') return;
+    fullScreenAsked = true;
+    var root = document.documentElement;
+    if (!document.fullscreenEnabled || document.fullscreenElement || !root.requestFullscreen) return;
+    root.requestFullscreen({navigationUI: 'hide'}).catch(function () {});
+  }
+
+  // Keeps the screen on while the game is shown. The browser lets go when the page is hidden,
+  // so it is asked again when the page comes back; where it refuses, the screen dims as usual.
+  var wakeLock = null;
+  function keepScreenOn() {
+    if (!navigator.wakeLock || document.hidden || wakeLock) return;
+    navigator.wakeLock.request('screen').then(function (lock) {
+      wakeLock = lock;
+      lock.addEventListener('release', function () { wakeLock = null; });
+    }).catch(function () {});
+  }
+
   var PHASES = {pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 3};
+  var touched = false;
   function onPointer(event) {
     if (!window.quillora.started) return;
     if (event.type === 'pointerdown') {
+      touched = true;
       canvas.setPointerCapture(event.pointerId);
       canvas.focus();
+      askFullScreen(event);
     }
     var box = canvas.getBoundingClientRect();
     Module.ccall('qw_pointer', 'number', ['number', 'number', 'number', 'number'],
@@ -127,8 +173,10 @@
     });
     document.addEventListener('visibilitychange', function () {
       Module.ccall('qw_visibility', null, ['number'], [document.hidden ? 1 : 0]);
+      keepScreenOn();
     });
     window.addEventListener('resize', fit);
+    keepScreenOn();
   }
 
   var PICTURE_WAIT_MS = 10000;
@@ -185,18 +233,60 @@
     frameReport: function () {
       return Module.ccall('qw_frame_report', 'string', [], []);
     },
+    screenKeptOn: function () {
+      return wakeLock !== null;
+    },
   };
+
+  // The offline copy (sw.js, written by the build): after the first visit the page starts and
+  // plays with no network. Browsers allow it on https: and on this computer's own addresses.
+  // A new build waits beside the old one; if it is ready before the first touch, it takes over
+  // and the page loads again from it, else the next start does the same.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    var keptBefore = navigator.serviceWorker.controller !== null;
+    var takeOver = function (worker) {
+      if (worker && keptBefore && !touched && !replayMode) worker.postMessage('take-over');
+    };
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (keptBefore && !touched && !replayMode) window.location.reload();
+    });
+    navigator.serviceWorker.register('sw.js').then(function (registration) {
+      takeOver(registration.waiting);
+      registration.addEventListener('updatefound', function () {
+        var worker = registration.installing;
+        worker.addEventListener('statechange', function () {
+          if (worker.state === 'installed') takeOver(worker);
+        });
+      });
+    }).catch(function (error) {
+      console.warn('the page cannot be kept for playing offline: ' + error);
+    });
+  }
+
+  // The game's faces, cut at build time to the characters it writes. Loaded before the game
+  // starts, so the first frame's words are in them; one that fails to load leaves its texts
+  // to the next family in line (DejaVu Sans).
+  var FACES = {'Quillora Round': 'rounded', 'Quillora Arabic': 'arabic',
+               'Quillora CJK JP': 'cjk-jp', 'Quillora CJK KR': 'cjk-kr',
+               'Quillora CJK SC': 'cjk-sc'};
+  var facesLoaded = Promise.all(Object.keys(FACES).map(function (family) {
+    var face = new FontFace(family, 'url(fonts/' + FACES[family] + '.woff2)');
+    return face.load().then(function (loaded) { document.fonts.add(loaded); },
+                            function () { console.warn('font ' + family + ' did not load'); });
+  }));
 
   window.Module = {
     canvas: canvas,
     quilloraPage: page,
     onRuntimeInitialized: function () {
-      window.quillora.ready = true;
-      if (replayMode) {
-        statusLine.textContent = 'Replay page: call quillora.runReplay(script).';
-        return;
-      }
-      startPlayer();
+      facesLoaded.then(function () {
+        window.quillora.ready = true;
+        if (replayMode) {
+          statusLine.textContent = 'Replay page: call quillora.runReplay(script).';
+          return;
+        }
+        startPlayer();
+      });
     },
     printErr: function (text) { console.warn(text); },
   };

@@ -19,8 +19,9 @@ class PagePresenter : public desktop::HostPresenter {
         : gate_(random), on_exit_(std::move(on_exit)) {}
 
     void toast(std::string text) override;
-    void ask_parental_gate(std::string action_label, std::function<void()> on_pass) override;
-    void ask_exit() override;
+    void ask_parental_gate(std::string action_label, std::function<void()> on_pass,
+                           const desktop::HostWords& words) override;
+    void ask_exit(const desktop::HostWords& words) override;
 
     // From the page: the digits typed into the gate (the gate closes either way), or cancel.
     void gate_answer(const std::string& typed);
@@ -30,6 +31,7 @@ class PagePresenter : public desktop::HostPresenter {
 
   private:
     desktop::ParentalGate gate_;
+    const desktop::HostWords* words_ = nullptr;  // of the open gate
     std::function<void()> on_exit_;
     bool asking_exit_ = false;
 };

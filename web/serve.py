@@ -14,6 +14,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".wasm": "application/wasm",
         ".js": "text/javascript",
         ".data": "application/octet-stream",
+        ".woff2": "font/woff2",
     }
 
     def end_headers(self):

@@ -9,7 +9,7 @@ namespace web {
 inline constexpr const char* kAssetsRoot = "/assets";
 
 [[nodiscard]] inline const desktop::AssetSetup& asset_setup() {
-    static const desktop::AssetSetup setup{{kAssetsRoot}};
+    static const desktop::AssetSetup setup{{kAssetsRoot}, {}};
     return setup;
 }
 

@@ -52,7 +52,8 @@ class Player : public WebPlayer {
           random_(static_cast<std::uint32_t>(emscripten_get_now())),
           presenter_(random_, [this] { leave(); }),
           host_(desktop::DesktopHostOptions{desktop::HostMode::play, globals::AppActivityClassName,
-                                            options.banner_scale},
+                                            options.banner_scale,
+                                            engine::AssetRoots(asset_setup().roots)},
                 presenter_, log_),
           roots_(asset_setup().roots),
           sound_(roots_),
@@ -61,6 +62,7 @@ class Player : public WebPlayer {
           canvas_(session_.engine().textures(), engine::web::CanvasTarget::page),
           clock_(1.0 / 60.0, kMaxElapsedSeconds) {
         host_.set_clock(engine_time);
+        host_.set_language(desktop::game_language(store_, device_));
         session_.launch();
         Application& app = session_.app();
         input_ = std::make_unique<engine::web::PointerInput>(
@@ -79,6 +81,7 @@ class Player : public WebPlayer {
     }
 
     engine::web::PointerInput& input() override { return *input_; }
+    void set_answering_tap(bool answering) override { host_.set_answering_tap(answering); }
 
     void resize(float css_width, float css_height) override {
         if (css_width > 0 && css_height > 0) {
@@ -113,6 +116,7 @@ class Player : public WebPlayer {
         const double step_start = emscripten_get_now();
         for (int i = 0; i < frames; ++i) {
             engine.step();
+            host_.set_answering_tap(false);
         }
         const double draw_start = emscripten_get_now();
         if (frames > 0) {

@@ -24,6 +24,9 @@ class WebPlayer {
 
     virtual ~WebPlayer() = default;
     [[nodiscard]] virtual engine::web::PointerInput& input() = 0;
+    // Set when a pointer is lifted, until the next frame's step has handled it: a more-games
+    // call in that step answers a tap.
+    virtual void set_answering_tap(bool answering) = 0;
     // The canvas's size in CSS pixels: the view the touches arrive in.
     virtual void resize(float css_width, float css_height) = 0;
     virtual void gate_answer(const std::string& typed) = 0;

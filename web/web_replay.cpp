@@ -25,28 +25,30 @@
 namespace web {
 namespace {
 
-// The notes as the native replay draws them into its shots: dark boxes, 70 % of the width,
-// stacked upwards from just above the bottom (or the banner). Shots are 768 × 1024 pixels, one
-// pixel a design point.
-void draw_notes(engine::web::WebCanvas& canvas, const std::vector<std::string>& texts,
-                float banner_scale) {
+// The notes as the native replay draws them into its shots: pink pills with a plum rim, 60 %
+// of the width, stacked down from the top centre (square corners here; the native ones are
+// round). Shots are 768 × 1024 pixels, one pixel a design point.
+void draw_notes(engine::web::WebCanvas& canvas, const std::vector<std::string>& texts) {
     constexpr float kWidth = 768, kHeight = 1024;
     const auto scaled = [](float length, double fraction) {
         return static_cast<float>(static_cast<int>(length * fraction + 0.5));
     };
-    const float width = scaled(kWidth, 0.7);
-    const float height = std::max(20.0f, scaled(kHeight, 0.055));
+    const float width = scaled(kWidth, 0.6);
+    const float height = std::max(20.0f, scaled(kHeight, 0.05));
     const float gap = std::max(4.0f, static_cast<float>(static_cast<int>(height) / 5));
-    float bottom = scaled(kHeight, banner_scale) - scaled(kHeight, 0.06);
+    const float rim = std::max(2.0f, static_cast<float>(static_cast<int>(height) / 12));
+    const float left = static_cast<float>(static_cast<int>(kWidth - width) / 2);
+    float top = scaled(kHeight, 0.015);
     engine::TextStyle style;
     style.size = std::max(10.0f, static_cast<float>(static_cast<int>(height) / 2));
-    style.color = {255, 255, 255};
-    for (auto text = texts.rbegin(); text != texts.rend(); ++text) {
-        const float left = static_cast<float>(static_cast<int>(kWidth - width) / 2);
-        const engine::Transform at = engine::Transform::translation(left, kHeight - bottom);
-        canvas.draw_rect(at, {width, height}, {0, 0, 0, 180});
-        canvas.draw_text(*text, style, at, {width, height}, 255);
-        bottom -= height + gap;
+    style.color = {90, 31, 74};
+    for (const std::string& text : texts) {
+        const engine::Transform at = engine::Transform::translation(left, kHeight - top - height);
+        canvas.draw_rect(at, {width, height}, {200, 75, 158, 255});
+        canvas.draw_rect(engine::Transform::translation(left + rim, kHeight - top - height + rim),
+                         {width - 2 * rim, height - 2 * rim}, {255, 240, 248, 255});
+        canvas.draw_text(text, style, at, {width, height}, 255);
+        top += height + gap;
     }
 }
 
@@ -64,9 +66,10 @@ class Replay {
           sound_(recording_, trace),
           file_store_(data_dir / engine::headless::kStoreFileName),
           store_(file_store_, trace),
-          desktop_host_(desktop::DesktopHostOptions{desktop::HostMode::replay,
-                                                    globals::AppActivityClassName, banner_scale},
-                        presenter_, log_),
+          desktop_host_(
+              desktop::DesktopHostOptions{desktop::HostMode::replay, globals::AppActivityClassName,
+                                          banner_scale, engine::AssetRoots(asset_setup().roots)},
+              presenter_, log_),
           host_(desktop_host_, trace),
           random_(1),
           device_("en"),
@@ -75,6 +78,7 @@ class Replay {
           canvas_(session_.engine().textures(), engine::web::CanvasTarget::replay),
           driver_(session_, trace) {
         desktop_host_.set_clock(desktop::replay_clock);
+        desktop_host_.set_language(desktop::game_language(store_, device_));
         session_.launch();
     }
 
@@ -117,7 +121,7 @@ class Replay {
             style.color = {255, 230, 120};
             canvas_.draw_text("Banner advert", style, engine::Transform{}, {768, strip}, 255);
         }
-        draw_notes(canvas_, presenter_.showing(), banner);
+        draw_notes(canvas_, presenter_.showing());
     }
 
     desktop::ConsoleLog console_;

@@ -22,19 +22,19 @@ class DesktopHostMethod : public engine::HostMethod {
 
 const std::vector<DesktopHost::MethodInfo>& DesktopHost::methods() {
     static const std::vector<MethodInfo> table = {
-        {"getScaleLevel", "()F", Action::scale, ""},
-        {"showFullAd", "()V", Action::toast, "Full-screen advert"},
-        {"AppLovin_FullAd", "()V", Action::toast, "AppLovin full-screen advert"},
-        {"showChartboost_FULLAD", "()V", Action::toast, "Chartboost advert"},
-        {"displayVideoAds", "()V", Action::toast, "Video advert"},
-        {"moreGames", "()V", Action::toast, "More games"},
-        {"rateUs", "()V", Action::gated_toast, "Rate this game"},
-        {"shareApp", "()V", Action::gated_toast, "Share"},
-        {"game1_link", "()V", Action::gated_toast, "Game link 1"},
-        {"game2_link", "()V", Action::gated_toast, "Game link 2"},
-        {"game3_link", "()V", Action::gated_toast, "Game link 3"},
-        {"game4_link", "()V", Action::gated_toast, "Game link 4"},
-        {"extiDialog", "()V", Action::exit, "Exit dialog"},
+        {"getScaleLevel", "()F", Action::scale, "", ""},
+        {"showFullAd", "()V", Action::advert, "Full-screen advert", ""},
+        {"AppLovin_FullAd", "()V", Action::advert, "AppLovin full-screen advert", ""},
+        {"showChartboost_FULLAD", "()V", Action::advert, "Chartboost advert", ""},
+        {"displayVideoAds", "()V", Action::advert, "Video advert", ""},
+        {"moreGames", "()V", Action::tapped_gated, "More games", "more_games"},
+        {"rateUs", "()V", Action::gated, "Rate this game", "rate"},
+        {"shareApp", "()V", Action::gated, "Share", "share"},
+        {"game1_link", "()V", Action::gated, "Game link 1", "game_link", 1},
+        {"game2_link", "()V", Action::gated, "Game link 2", "game_link", 2},
+        {"game3_link", "()V", Action::gated, "Game link 3", "game_link", 3},
+        {"game4_link", "()V", Action::gated, "Game link 4", "game_link", 4},
+        {"extiDialog", "()V", Action::exit, "Exit dialog", "exit_question"},
     };
     return table;
 }
@@ -73,25 +73,47 @@ float DesktopHost::call_scale(const MethodInfo& method) {
     return answer;
 }
 
+const HostWords& DesktopHost::words() {
+    const std::string language = language_ ? language_() : "en";
+    auto it = words_.find(language);
+    if (it == words_.end()) {
+        std::string error;
+        auto loaded = HostWords::load(options_.words, language, error);
+        if (!loaded) {
+            log_.write(engine::LogLevel::warning, "host", error);
+        }
+        it = words_.emplace(language, loaded ? std::move(*loaded) : HostWords()).first;
+    }
+    return it->second;
+}
+
+std::string DesktopHost::note(const MethodInfo& method) {
+    return words().get(method.word, {{"n", std::to_string(method.link)}});
+}
+
 void DesktopHost::call(const MethodInfo& method) {
     if (method.action == Action::scale) {
         call_scale(method);
         return;
     }
     record(method.name);
-    if (options_.mode == HostMode::replay || method.action == Action::toast) {
-        show(method.toast);
+    if (method.action == Action::advert ||
+        (method.action == Action::tapped_gated && !answering_tap_)) {
+        log_.write(engine::LogLevel::info, "host", method.what);
+        return;
+    }
+    if (options_.mode == HostMode::replay) {
+        show(method);
         return;
     }
     if (method.action == Action::exit) {
-        log_.write(engine::LogLevel::info, "host", method.toast);
-        presenter_.ask_exit();
+        log_.write(engine::LogLevel::info, "host", method.what);
+        presenter_.ask_exit(words());
         return;
     }
-    log_.write(engine::LogLevel::info, "host",
-               "parental gate before: " + std::string(method.toast));
-    presenter_.ask_parental_gate(std::string(method.toast),
-                                 [this, text = method.toast] { show(text); });
+    log_.write(engine::LogLevel::info, "host", "parental gate before: " + std::string(method.what));
+    presenter_.ask_parental_gate(
+        note(method), [this, &method] { show(method); }, words());
 }
 
 void DesktopHost::record(std::string_view method) {
@@ -101,9 +123,11 @@ void DesktopHost::record(std::string_view method) {
     }
 }
 
-void DesktopHost::show(std::string_view text) {
-    log_.write(engine::LogLevel::info, "host", text);
-    presenter_.toast(std::string(text));
+void DesktopHost::show(const MethodInfo& method) {
+    log_.write(engine::LogLevel::info, "host", method.what);
+    if (!method.word.empty()) {
+        presenter_.toast(note(method));
+    }
 }
 
 }  // namespace desktop

@@ -1,12 +1,73 @@
 #include "desktop/host/overlay.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace desktop {
 namespace {
 
 int scaled(int length, double fraction) {
     return static_cast<int>(length * fraction + 0.5);
+}
+
+// A rectangle with round corners of `radius`, as a fan of triangles from its centre.
+void fill_rounded(SDL_Renderer* renderer, const SDL_Rect& box, int radius, SDL_Color colour) {
+    const float r = static_cast<float>(std::min({radius, box.w / 2, box.h / 2}));
+    constexpr int kSteps = 10;  // per corner
+    const SDL_FPoint centre{box.x + box.w / 2.0f, box.y + box.h / 2.0f};
+    const SDL_FPoint corners[4] = {{box.x + box.w - r, box.y + box.h - r},
+                                   {box.x + r, box.y + box.h - r},
+                                   {box.x + r, box.y + r},
+                                   {box.x + box.w - r, box.y + r}};
+    std::vector<SDL_Vertex> rim;
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int step = 0; step <= kSteps; ++step) {
+            const double angle =
+                (corner + static_cast<double>(step) / kSteps) * std::numbers::pi / 2;
+            rim.push_back({{corners[corner].x + r * static_cast<float>(std::cos(angle)),
+                            corners[corner].y + r * static_cast<float>(std::sin(angle))},
+                           colour,
+                           {0, 0}});
+        }
+    }
+    std::vector<SDL_Vertex> triangles;
+    for (std::size_t i = 0; i < rim.size(); ++i) {
+        triangles.push_back({centre, colour, {0, 0}});
+        triangles.push_back(rim[i]);
+        triangles.push_back(rim[(i + 1) % rim.size()]);
+    }
+    SDL_RenderGeometry(renderer, nullptr, triangles.data(), static_cast<int>(triangles.size()),
+                       nullptr, 0);
+}
+
+// A thick white stroke from a to b (points in `box` fractions).
+void stroke(SDL_Renderer* renderer, const SDL_Rect& box, SDL_FPoint a, SDL_FPoint b) {
+    const SDL_FPoint p{box.x + a.x * box.w, box.y + a.y * box.h};
+    const SDL_FPoint q{box.x + b.x * box.w, box.y + b.y * box.h};
+    const float length = std::hypot(q.x - p.x, q.y - p.y);
+    if (length <= 0) {
+        return;
+    }
+    const float half = std::max(1.5f, box.w * 0.09f);
+    const SDL_FPoint n{-(q.y - p.y) / length * half, (q.x - p.x) / length * half};
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Vertex v[6] = {
+        {{p.x + n.x, p.y + n.y}, white, {0, 0}}, {{q.x + n.x, q.y + n.y}, white, {0, 0}},
+        {{q.x - n.x, q.y - n.y}, white, {0, 0}}, {{p.x + n.x, p.y + n.y}, white, {0, 0}},
+        {{q.x - n.x, q.y - n.y}, white, {0, 0}}, {{p.x - n.x, p.y - n.y}, white, {0, 0}}};
+    SDL_RenderGeometry(renderer, nullptr, v, 6, nullptr, 0);
+}
+
+// The go-ahead button's tick or the no button's cross, in a square `icon`.
+void draw_sign(SDL_Renderer* renderer, const SDL_Rect& icon, bool go_ahead) {
+    if (go_ahead) {
+        stroke(renderer, icon, {0.12f, 0.55f}, {0.4f, 0.82f});
+        stroke(renderer, icon, {0.4f, 0.82f}, {0.88f, 0.2f});
+    } else {
+        stroke(renderer, icon, {0.18f, 0.18f}, {0.82f, 0.82f});
+        stroke(renderer, icon, {0.82f, 0.18f}, {0.18f, 0.82f});
+    }
 }
 
 }  // namespace
@@ -24,44 +85,59 @@ void draw_banner(engine::sdl::SdlCanvas& canvas, OutputSize output, float scale)
                              SDL_Rect{0, output.height - strip, output.width, strip}, style);
 }
 
-void draw_toasts(engine::sdl::SdlCanvas& canvas, OutputSize output,
-                 const std::vector<std::string>& texts, float banner_scale) {
-    const int width = scaled(output.width, 0.7);
-    const int height = std::max(20, scaled(output.height, 0.055));
+void draw_toasts(engine::sdl::SdlCanvas& canvas, SDL_Renderer* renderer, OutputSize output,
+                 const std::vector<std::string>& texts, const std::string& language) {
+    const int width = scaled(output.width, 0.6);
+    const int height = std::max(20, scaled(output.height, 0.05));
     const int gap = std::max(4, height / 5);
-    int bottom = scaled(output.height, banner_scale) - scaled(output.height, 0.06);
+    const int rim = std::max(2, height / 12);
+    int top = scaled(output.height, 0.015);
     engine::sdl::OverlayStyle style;
+    style.background = {0, 0, 0, 0};
+    style.text = {90, 31, 74, 255};
     style.font_size = std::max(10, height / 2);
-    for (auto text = texts.rbegin(); text != texts.rend(); ++text) {
-        canvas.draw_overlay_text(
-            *text, SDL_Rect{(output.width - width) / 2, bottom - height, width, height}, style);
-        bottom -= height + gap;
+    style.language = language;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    for (const std::string& text : texts) {
+        const SDL_Rect pill{(output.width - width) / 2, top, width, height};
+        fill_rounded(renderer, pill, height / 2, {200, 75, 158, 255});
+        fill_rounded(renderer, {pill.x + rim, pill.y + rim, pill.w - 2 * rim, pill.h - 2 * rim},
+                     height / 2 - rim, {255, 240, 248, 255});
+        canvas.draw_overlay_text(text, {pill.x + height / 2, pill.y, pill.w - height, pill.h},
+                                 style);
+        top += height + gap;
     }
 }
 
 std::vector<SDL_Rect> draw_question_box(engine::sdl::SdlCanvas& canvas, SDL_Renderer* renderer,
                                         OutputSize output, const QuestionBox& box) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 150);
+    SDL_SetRenderDrawColor(renderer, 40, 10, 40, 140);
     const SDL_Rect everything{0, 0, output.width, output.height};
     SDL_RenderFillRect(renderer, &everything);
 
     const int width = scaled(output.width, 0.86);
     const int line_height = std::max(22, scaled(output.height, 0.06));
-    const int rows = static_cast<int>(box.lines.size()) + (box.buttons.empty() ? 0 : 1);
-    const int height = rows * line_height + line_height;
+    const int button_height = line_height * 3 / 2;
+    const int rows = static_cast<int>(box.lines.size());
+    const int height = rows * line_height + button_height + line_height * 2;
     const int left = (output.width - width) / 2;
     int top = (output.height - height) / 2;
 
-    SDL_SetRenderDrawColor(renderer, 250, 246, 255, 255);
-    const SDL_Rect panel{left, top, width, height};
-    SDL_RenderFillRect(renderer, &panel);
-    top += line_height / 2;
+    // The game's popup: a pink panel with a plum rim and shadow.
+    const int radius = line_height;
+    const int rim = std::max(3, line_height / 8);
+    fill_rounded(renderer, {left, top + rim * 2, width, height}, radius, {138, 42, 98, 255});
+    fill_rounded(renderer, {left, top, width, height}, radius, {200, 75, 158, 255});
+    fill_rounded(renderer, {left + rim, top + rim, width - 2 * rim, height - 2 * rim}, radius - rim,
+                 {255, 240, 248, 255});
+    top += line_height / 2 + rim;
 
     engine::sdl::OverlayStyle text_style;
-    text_style.background = {250, 246, 255, 255};
-    text_style.text = {40, 30, 60, 255};
+    text_style.background = {0, 0, 0, 0};
+    text_style.text = {90, 31, 74, 255};
     text_style.font_size = std::max(10, line_height / 2);
+    text_style.language = box.language;
     for (const std::string& line : box.lines) {
         canvas.draw_overlay_text(
             line, SDL_Rect{left + line_height / 2, top, width - line_height, line_height},
@@ -70,18 +146,30 @@ std::vector<SDL_Rect> draw_question_box(engine::sdl::SdlCanvas& canvas, SDL_Rend
     }
 
     std::vector<SDL_Rect> buttons;
-    if (box.buttons.empty()) {
-        return buttons;
-    }
-    engine::sdl::OverlayStyle button_style;
-    button_style.background = {120, 70, 160, 255};
-    button_style.font_size = text_style.font_size;
+    engine::sdl::OverlayStyle button_style = text_style;
+    button_style.text = {255, 255, 255, 255};
+    button_style.font_size = std::max(10, line_height * 3 / 5);
     const int count = static_cast<int>(box.buttons.size());
-    const int slot = width / count;
+    const int slot = count > 0 ? (width - 2 * rim) / count : 0;
+    top += line_height / 2;
     for (int i = 0; i < count; ++i) {
-        const SDL_Rect button{left + i * slot + slot / 6, top + line_height / 10, slot * 2 / 3,
-                              line_height * 4 / 5};
-        canvas.draw_overlay_text(box.buttons[static_cast<std::size_t>(i)], button, button_style);
+        const bool go_ahead = i == 0;
+        const SDL_Rect button{left + rim + i * slot + slot / 10, top, slot * 4 / 5, button_height};
+        const SDL_Color shade =
+            go_ahead ? SDL_Color{46, 112, 49, 255} : SDL_Color{156, 50, 50, 255};
+        const SDL_Color face = go_ahead ? SDL_Color{67, 160, 71, 255} : SDL_Color{224, 72, 72, 255};
+        fill_rounded(renderer, {button.x, button.y + rim, button.w, button.h}, button.h / 2, shade);
+        fill_rounded(renderer, button, button.h / 2, face);
+        const int icon_side = button.h * 3 / 5;
+        const SDL_Rect icon{button.x + button.h / 3, button.y + (button.h - icon_side) / 2,
+                            icon_side, icon_side};
+        draw_sign(renderer, icon, go_ahead);
+        const int words_left = icon.x + icon.w + button.h / 6;
+        canvas.draw_overlay_text(
+            box.buttons[static_cast<std::size_t>(i)],
+            SDL_Rect{words_left, button.y, button.x + button.w - words_left - button.h / 4,
+                     button.h},
+            button_style);
         buttons.push_back(button);
     }
     return buttons;

@@ -16,15 +16,19 @@ struct OutputSize {
 
 // The strip below a screen shrunk to `scale` of the height (toward its top edge).
 void draw_banner(engine::sdl::SdlCanvas& canvas, OutputSize output, float scale);
-// Bottom-centre, newest lowest, above the banner strip when there is one.
-void draw_toasts(engine::sdl::SdlCanvas& canvas, OutputSize output,
-                 const std::vector<std::string>& texts, float banner_scale);
+// Rounded pink notes at the top centre, between the corner buttons every screen has there,
+// oldest first; `language` is the notes' (it picks the face of Han text).
+void draw_toasts(engine::sdl::SdlCanvas& canvas, SDL_Renderer* renderer, OutputSize output,
+                 const std::vector<std::string>& texts, const std::string& language);
 
-// A question box in the middle of the window: the lines, then the buttons in a row. The
+// A question box in the middle of the window, a rounded panel in the game's colours: the
+// lines, then the two buttons in a row, "go ahead" first (green, with a tick) and "no" (red,
+// with a cross), so that a child who cannot read the words still sees which is which. The
 // buttons' boxes are returned so that clicks can be matched to them.
 struct QuestionBox {
     std::vector<std::string> lines;
     std::vector<std::string> buttons;
+    std::string language;  // of the words
 };
 std::vector<SDL_Rect> draw_question_box(engine::sdl::SdlCanvas& canvas, SDL_Renderer* renderer,
                                         OutputSize output, const QuestionBox& box);

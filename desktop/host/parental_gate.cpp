@@ -1,7 +1,5 @@
 #include "desktop/host/parental_gate.h"
 
-#include <array>
-
 namespace desktop {
 namespace {
 
@@ -10,62 +8,54 @@ int pick(engine::RandomSource& random, int first, int last) {
            static_cast<int>(random.next_u32() % static_cast<std::uint32_t>(last - first + 1));
 }
 
-std::string number_in_words(int n) {
-    static constexpr std::array<const char*, 10> kUnits = {"",     "one", "two",   "three", "four",
-                                                           "five", "six", "seven", "eight", "nine"};
-    static constexpr std::array<const char*, 10> kTens = {
-        "", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
-    return std::string(kTens[n / 10]) + "-" + kUnits[n % 10];
-}
-
-enum class QuestionKind { multiply, subtract, words, count };
-
-GateQuestion question_of_kind(QuestionKind kind, engine::RandomSource& random) {
+GateQuestion question_of_kind(QuestionKind kind, engine::RandomSource& random,
+                              const HostWords& words) {
+    if (kind == QuestionKind::words && words.numbers().empty()) {
+        kind = QuestionKind::multiply;
+    }
     switch (kind) {
         case QuestionKind::multiply: {
             const int a = pick(random, 6, 9);
             const int b = pick(random, 6, 12);
-            return {
-                "Type the answer: " + std::to_string(a) + " \xC3\x97 " + std::to_string(b) + " = ?",
-                a * b};
+            return {words.get("ask_product", {{"a", std::to_string(a)}, {"b", std::to_string(b)}}),
+                    a * b, kind};
         }
         case QuestionKind::subtract: {
             const int a = pick(random, 52, 98);
             const int b = pick(random, 13, 49);
-            return {"Type the answer: " + std::to_string(a) + " \xE2\x88\x92 " + std::to_string(b) +
-                        " = ?",
-                    a - b};
+            return {
+                words.get("ask_difference", {{"a", std::to_string(a)}, {"b", std::to_string(b)}}),
+                a - b, kind};
         }
         default: {
-            int n = pick(random, 21, 98);
-            if (n % 10 == 0) {
-                ++n;
-            }
-            return {"Type as digits: " + number_in_words(n), n};
+            const auto& numbers = words.numbers();
+            const auto& [value, text] = numbers[static_cast<std::size_t>(
+                pick(random, 0, static_cast<int>(numbers.size()) - 1))];
+            return {words.get("ask_words", {{"words", text}}), value, kind};
         }
     }
 }
 
 }  // namespace
 
-GateQuestion draw_gate_question(engine::RandomSource& random) {
+GateQuestion draw_gate_question(engine::RandomSource& random, const HostWords& words) {
     const auto kind = static_cast<QuestionKind>(random.next_u32() %
                                                 static_cast<std::uint32_t>(QuestionKind::count));
-    return question_of_kind(kind, random);
+    return question_of_kind(kind, random, words);
 }
 
-void ParentalGate::ask(std::string action_label, std::function<void()> action) {
-    GateQuestion next = draw_gate_question(random_);
+void ParentalGate::ask(std::string action_label, std::function<void()> action,
+                       const HostWords& words) {
+    GateQuestion next = draw_gate_question(random_, words);
     // A repeat would let a child learn one answer by watching; the question space is large
     // enough that a few draws always find another.
     for (int attempt = 0; attempt < 16 && next == question_; ++attempt) {
-        next = draw_gate_question(random_);
+        next = draw_gate_question(random_, words);
     }
     if (next == question_) {
-        next =
-            question_of_kind(question_.text.starts_with("Type as digits") ? QuestionKind::multiply
-                                                                          : QuestionKind::words,
-                             random_);
+        next = question_of_kind(
+            question_.kind == QuestionKind::words ? QuestionKind::multiply : QuestionKind::words,
+            random_, words);
     }
     question_ = std::move(next);
     label_ = std::move(action_label);

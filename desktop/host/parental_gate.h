@@ -1,6 +1,7 @@
 // The parental gate in front of everything that would take the player out of the game (share,
-// rate, the game links): an adult-level question answered by typing digits. A young child can
-// neither multiply 7 × 8 nor read "seventy-three", so the action behind the gate is safe.
+// rate, more games, the game links): an adult-level question answered by typing digits, asked
+// in the game's language. A young child can neither multiply 7 × 8 nor read "seventy-six",
+// so the action behind the gate is safe.
 //
 // Every ask draws a new question from the random source, never the same as the one before.
 // A wrong answer closes the gate without running the action; the child cannot keep guessing
@@ -10,17 +11,22 @@
 #include <functional>
 #include <string>
 
+#include "desktop/host/host_words.h"
 #include "engine/services.h"
 
 namespace desktop {
 
+enum class QuestionKind { multiply, subtract, words, count };
+
 struct GateQuestion {
     std::string text;  // "Type the answer: 7 × 8 = ?"
     int answer = 0;
+    QuestionKind kind = QuestionKind::multiply;
     bool operator==(const GateQuestion&) const = default;
 };
 
-[[nodiscard]] GateQuestion draw_gate_question(engine::RandomSource& random);
+// A question in the language of `words` (a number in words only when its table has some).
+[[nodiscard]] GateQuestion draw_gate_question(engine::RandomSource& random, const HostWords& words);
 
 class ParentalGate {
   public:
@@ -29,9 +35,9 @@ class ParentalGate {
     // `random` must outlive the gate.
     explicit ParentalGate(engine::RandomSource& random) : random_(random) {}
 
-    // Opens the gate for `action` with a new question; an open gate is replaced (its action
-    // does not run).
-    void ask(std::string action_label, std::function<void()> action);
+    // Opens the gate for `action` with a new question in the language of `words`; an open gate
+    // is replaced (its action does not run).
+    void ask(std::string action_label, std::function<void()> action, const HostWords& words);
     [[nodiscard]] bool is_open() const { return open_; }
     [[nodiscard]] const GateQuestion& question() const { return question_; }
     [[nodiscard]] const std::string& action_label() const { return label_; }

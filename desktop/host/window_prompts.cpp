@@ -9,19 +9,22 @@ void WindowPrompts::toast(std::string text) {
     toasts_.add(std::move(text), clock_());
 }
 
-void WindowPrompts::ask_parental_gate(std::string action_label, std::function<void()> on_pass) {
+void WindowPrompts::ask_parental_gate(std::string action_label, std::function<void()> on_pass,
+                                      const HostWords& words) {
     if (exit_open_) {
         return;
     }
-    gate_.ask(std::move(action_label), std::move(on_pass));
+    words_ = &words;
+    gate_.ask(std::move(action_label), std::move(on_pass), words);
     SDL_StartTextInput();
 }
 
-void WindowPrompts::ask_exit() {
+void WindowPrompts::ask_exit(const HostWords& words) {
     if (gate_.is_open()) {
         gate_.cancel();
         SDL_StopTextInput();
     }
+    words_ = &words;
     exit_open_ = true;
 }
 
@@ -104,7 +107,7 @@ void WindowPrompts::answer_gate() {
         case ParentalGate::Outcome::incomplete:
             return;
         case ParentalGate::Outcome::failed:
-            toast("Wrong answer: \"" + label + "\" stays closed");
+            toast(words_->get("wrong_answer", {{"action", label}}));
             break;
         case ParentalGate::Outcome::passed:
             break;
@@ -132,15 +135,24 @@ void WindowPrompts::draw(engine::sdl::SdlCanvas& canvas, SDL_Renderer* renderer,
     if (banner_scale < 1.0f) {
         draw_banner(canvas, output, banner_scale);
     }
-    draw_toasts(canvas, output, toasts_.showing(now), banner_scale);
+    draw_toasts(canvas, renderer, output, toasts_.showing(now),
+                words_ ? words_->language() : std::string());
+    if (!words_) {
+        return;
+    }
+    const HostWords& words = *words_;
     if (exit_open_) {
-        buttons_ = draw_question_box(canvas, renderer, output, {{"Exit Quillora?"}, {"Yes", "No"}});
-    } else if (gate_.is_open()) {
-        const std::string typed = gate_.typed().empty() ? "_" : gate_.typed();
         buttons_ = draw_question_box(
             canvas, renderer, output,
-            {{"For grown-ups: " + gate_.action_label(), gate_.question().text, "Answer: " + typed},
-             {"OK", "Cancel"}});
+            {{words.get("exit_question")}, {words.get("yes"), words.get("no")}, words.language()});
+    } else if (gate_.is_open()) {
+        const std::string typed = gate_.typed().empty() ? "_" : gate_.typed();
+        buttons_ =
+            draw_question_box(canvas, renderer, output,
+                              {{words.get("gate_title", {{"action", gate_.action_label()}}),
+                                gate_.question().text, words.get("answer", {{"typed", typed}})},
+                               {words.get("ok"), words.get("cancel")},
+                               words.language()});
     }
 }
 

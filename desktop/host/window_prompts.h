@@ -25,8 +25,9 @@ class WindowPrompts : public HostPresenter {
     WindowPrompts(engine::RandomSource& random, std::function<double()> clock);
 
     void toast(std::string text) override;
-    void ask_parental_gate(std::string action_label, std::function<void()> on_pass) override;
-    void ask_exit() override;
+    void ask_parental_gate(std::string action_label, std::function<void()> on_pass,
+                           const HostWords& words) override;
+    void ask_exit(const HostWords& words) override;
 
     [[nodiscard]] bool question_open() const { return gate_.is_open() || exit_open_; }
     [[nodiscard]] bool quit_requested() const { return quit_; }
@@ -48,6 +49,7 @@ class WindowPrompts : public HostPresenter {
     void close_gate();
 
     ParentalGate gate_;
+    const HostWords* words_ = nullptr;  // of the open question
     std::function<double()> clock_;
     Toasts toasts_;
     bool exit_open_ = false;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "desktop/monkey/crash_note.h"
 #include "desktop/monkey/monkey_stats.h"
 #include "desktop/monkey/monkey_watch.h"
+#include "desktop/monkey/monkey_window.h"
 #include "desktop/monkey/process_stats.h"
 #include "desktop/replay/replay_script_format.h"
 #include "desktop/shared/console_log.h"
@@ -42,8 +44,8 @@ constexpr std::string_view kItemChosenSound = "texture_change.mp3";
 class NoPresenter : public HostPresenter {
   public:
     void toast(std::string) override {}
-    void ask_parental_gate(std::string, std::function<void()>) override {}
-    void ask_exit() override {}
+    void ask_parental_gate(std::string, std::function<void()>, const HostWords&) override {}
+    void ask_exit(const HostWords&) override {}
 };
 
 double engine_time() {
@@ -94,18 +96,21 @@ class MonkeyGame {
                const fs::path& data_dir, TraceWriter& trace)
         : console_(err, options.common.verbose),
           file_store_(data_dir / engine::headless::kStoreFileName, &console_),
-          desktop_host_(DesktopHostOptions{HostMode::replay, globals::AppActivityClassName,
-                                           options.common.banner_scale},
-                        presenter_, console_),
+          desktop_host_(
+              DesktopHostOptions{HostMode::replay, globals::AppActivityClassName,
+                                 options.common.banner_scale, engine::AssetRoots(assets.roots)},
+              presenter_, console_),
           random_(*options.common.seed),
           device_(resolve_language(options.common)),
           roots_(assets.roots),
-          fonts_(roots_),
+          fonts_(roots_, assets.fonts),
           text_(fonts_),
           session_(engine::Services{&sound_, &file_store_, &desktop_host_, &console_, &random_,
                                     &device_, &text_},
                    assets) {
+        planted_fault_ = options.planted_fault;
         desktop_host_.set_clock(engine_time);
+        desktop_host_.set_language(game_language(file_store_, device_));
         sound_.observer = [this](const engine::headless::RecordingSoundPlayer::Call& call) {
             if (call.kind != engine::headless::RecordingSoundPlayer::Kind::effect) {
                 return;
@@ -113,6 +118,10 @@ class MonkeyGame {
             ++effects_played_;
             if (call.file == kItemChosenSound) {
                 ++peaks_of_running_screen().items_chosen;
+                // The item is worn after its sound, within the frame: the picture it changes.
+                if (!pictures_before_item_) {
+                    pictures_before_item_ = pictures_of_running_scene();
+                }
             }
         };
         session_.engine().set_scene_observer([this, &trace](engine::Scene& scene) {
@@ -121,11 +130,23 @@ class MonkeyGame {
             stats_.scene_changes += stats_.visits.empty() ? 0 : 1;
             ++stats_.visits[std::string(screen)];
             entered_ = std::string(screen);
+            spa_ = nullptr;
         });
         session_.launch();
     }
 
+    // Draws every frame from now on in a window of `size` pixels; false with `error` set when
+    // none can be opened.
+    bool open_window(engine::Size size, std::string& error) {
+        window_ = MonkeyWindow::open(engine(), fonts_, size, error);
+        if (window_) {
+            window_->draw();
+        }
+        return window_ != nullptr;
+    }
+
     [[nodiscard]] MonkeyStats& stats() { return stats_; }
+    [[nodiscard]] long effects_played() const { return effects_played_; }
     [[nodiscard]] engine::Engine& engine() { return session_.engine(); }
     // Called after the frame of each touch-down outside a burst that played a sound, with the
     // point and the running scene.
@@ -148,8 +169,16 @@ class MonkeyGame {
                     return finding;
                 }
                 return touch(engine::TouchPhase::ended, command.from);
+            case Kind::down:
+                return touch(engine::TouchPhase::began, command.from);
+            case Kind::move:
+                return touch(engine::TouchPhase::moved, command.from);
+            case Kind::up:
+                return touch(engine::TouchPhase::ended, command.from);
             case Kind::drag:
                 return drag(command);
+            case Kind::slide:
+                return slide(command);
             case Kind::key_back:
                 engine().queue_key_released(engine::kKeyBack);
                 return deliver();
@@ -187,6 +216,9 @@ class MonkeyGame {
             ScreenPeaks& peaks = peaks_of_running_screen();
             peaks.nodes = std::max(peaks.nodes, nodes);
             peaks.memory = std::max(peaks.memory, live.value_or(resident));
+            if (window_) {
+                peaks.textures = std::max(peaks.textures.value_or(0), window_->texture_count());
+            }
         }
         return freeze_.event(engine().time(), can_take_touch(engine()));
     }
@@ -206,27 +238,74 @@ class MonkeyGame {
         return found != stats_.peaks.end() ? found->second : stats_.peaks[std::string(screen)];
     }
 
-    // How far the spa has got, when it is the running screen.
+    using Pictures = std::map<const engine::Node*, const engine::Texture*>;
+
+    [[nodiscard]] Pictures pictures_of_running_scene() {
+        Pictures pictures;
+        if (const engine::Scene* scene = engine().running_scene()) {
+            for_each_in_drawing_order(*scene, [&pictures](const engine::Node& node, int) {
+                if (node.image() != nullptr) {
+                    pictures.emplace(&node, node.image());
+                }
+            });
+        }
+        return pictures;
+    }
+
+    // The pictures that changed since the item sound are the items chosen.
+    void note_items_chosen() {
+        if (!pictures_before_item_) {
+            return;
+        }
+        const Pictures before = std::move(*pictures_before_item_);
+        pictures_before_item_.reset();
+        const engine::Scene* scene = engine().running_scene();
+        if (scene == nullptr) {
+            return;
+        }
+        auto& chosen = stats_.items[std::string(screen_of(*scene))];
+        for (const auto& [node, picture] : pictures_of_running_scene()) {
+            const auto was = before.find(node);
+            if (was != before.end() && was->second != picture) {
+                chosen.insert(picture->name);
+            }
+        }
+    }
+
+    // How far the spa has got, when it is the running screen, and the steps it completed.
     void note_spa_step() {
         const engine::Scene* scene = engine().running_scene();
         if (scene == nullptr || scene->children().empty()) {
             return;
         }
-        if (const auto* spa =
-                dynamic_cast<const spa_screen_playarea*>(scene->children().front().get())) {
-            stats_.spa_furthest_step = std::max(stats_.spa_furthest_step, spa->tool_needto_use);
+        const auto* spa = dynamic_cast<const spa_screen_playarea*>(scene->children().front().get());
+        if (spa == nullptr) {
+            return;
         }
+        if (spa != spa_) {
+            spa_ = spa;
+            spa_step_ = spa->tool_needto_use;
+        }
+        for (int step = std::max(spa_step_, 1);
+             step < spa->tool_needto_use && step <= spa_screen_playarea::kSteps; ++step) {
+            ++stats_.spa_completed[static_cast<std::size_t>(step)];
+        }
+        spa_step_ = std::max(spa_step_, spa->tool_needto_use);
+        stats_.spa_furthest_step = std::max(stats_.spa_furthest_step, spa->tool_needto_use);
     }
 
     // One frame, measured; nothing happens while the game is in the background.
     Finding frame() {
         engine::Engine& engine = session_.engine();
         const std::uint64_t before = engine.frame();
-        const double started = process_cpu_seconds();
+        const double started = thread_cpu_seconds();
         engine.step();
-        const double cpu = process_cpu_seconds() - started;
+        const double cpu = thread_cpu_seconds() - started;
         if (engine.frame() == before) {
             return std::nullopt;
+        }
+        if (planted_fault_) {
+            planted_fault_(engine);
         }
         if (cpu > stats_.worst_frame_seconds) {
             stats_.worst_frame_seconds = cpu;
@@ -235,6 +314,14 @@ class MonkeyGame {
         }
         stats_.long_frames += cpu > kLongFrameSeconds ? 1 : 0;
         note_spa_step();
+        note_items_chosen();
+        if (window_) {
+            // Timed apart: with a software GL, drawing is the rasteriser's work, not the game's.
+            const double drawing = thread_cpu_seconds();
+            window_->draw();
+            stats_.worst_draw_seconds =
+                std::max(stats_.worst_draw_seconds, thread_cpu_seconds() - drawing);
+        }
         if (cpu > kSlowFrameSeconds) {
             return "not responding: frame " + std::to_string(engine.frame()) + " took " +
                    std::to_string(static_cast<int>(cpu * 1000)) + " ms of CPU";
@@ -243,8 +330,15 @@ class MonkeyGame {
             const engine::Scene* scene = engine.running_scene();
             const std::string screen = std::move(*entered_);
             entered_.reset();
+            // In a window, memory and the art's textures rise while the game shows pictures for
+            // the first time, up to what the assets hold; what grows beyond that is the rest of
+            // the textures.
+            const std::optional<std::size_t> memory =
+                window_ ? std::nullopt : std::optional<std::size_t>(memory_in_use());
+            const std::optional<std::size_t> textures =
+                window_ ? std::optional<std::size_t>(window_->textures_beyond_art()) : std::nullopt;
             if (Finding finding =
-                    growth_.visit(screen, scene ? scene->subtree_size() : 0, memory_in_use())) {
+                    growth_.visit(screen, scene ? scene->subtree_size() : 0, memory, textures)) {
                 return finding;
             }
         }
@@ -272,14 +366,19 @@ class MonkeyGame {
         if (Finding finding = touch(engine::TouchPhase::began, command.from)) {
             return finding;
         }
+        if (Finding finding = slide(command)) {
+            return finding;
+        }
+        return touch(engine::TouchPhase::ended, command.to);
+    }
+
+    Finding slide(const ReplayCommand& command) {
         for (int i = 1; i <= command.steps; ++i) {
-            const float f = static_cast<float>(i) / static_cast<float>(command.steps);
-            if (Finding finding = touch(engine::TouchPhase::moved,
-                                        command.from + (command.to - command.from) * f)) {
+            if (Finding finding = touch(engine::TouchPhase::moved, path_point(command, i))) {
                 return finding;
             }
         }
-        return touch(engine::TouchPhase::ended, command.to);
+        return std::nullopt;
     }
 
     ConsoleLog console_;
@@ -297,17 +396,23 @@ class MonkeyGame {
     GrowthWatch growth_;
     long effects_played_ = 0;
     std::function<void(engine::Vec2, const engine::Node&)> on_sounding_touch_down_;
-    std::optional<std::string> entered_;  // a visit began; sampled after its first frame
-    bool together_ = false;               // inside a burst
+    std::function<void(engine::Engine&)> planted_fault_;
+    std::optional<std::string> entered_;            // a visit began; sampled after its first frame
+    std::optional<Pictures> pictures_before_item_;  // at an item sound, until its frame ends
+    const spa_screen_playarea* spa_ = nullptr;      // the spa of this visit, once seen
+    int spa_step_ = 0;                              // its furthest step
+    bool together_ = false;                         // inside a burst
     GameSession session_;
+    std::unique_ptr<MonkeyWindow> window_;  // after the session: closed before the engine goes
 };
 
 void write_script_header(const MonkeyOptions& options, std::ostream& script) {
     const Options& common = options.common;
     script << "# quillora monkey --seed " << *common.seed << " --events " << options.events
+           << " --profile " << (options.profile == MonkeyProfile::child ? "child" : "random")
            << " --pct-tap " << options.pct_tap << " --pct-drag " << options.pct_drag
            << " --pct-back " << options.pct_back << " --pct-lifecycle " << options.pct_lifecycle
-           << " --pct-burst " << options.pct_burst << '\n';
+           << " --pct-burst " << options.pct_burst << " --pct-rub " << options.pct_rub << '\n';
     script << "# play it again with: quillora replay THIS_FILE --seed " << *common.seed
            << " --lang " << resolve_language(common);
     if (common.banner_scale) {
@@ -346,8 +451,14 @@ int run_monkey(const MonkeyOptions& options, std::ostream& out, std::ostream& er
     const std::uint32_t seed = *options.common.seed;
     CrashNote::install(seed);
     MonkeyGame game(options, err, *assets, run->data_dir, *trace);
-    MonkeyEvents events(seed, EventShares{options.pct_tap, options.pct_drag, options.pct_back,
-                                          options.pct_lifecycle, options.pct_burst});
+    if (options.common.window && !game.open_window(*options.common.window, error)) {
+        err << "quillora monkey: cannot open a window: " << error << '\n';
+        return 1;
+    }
+    MonkeyEvents events(seed,
+                        EventShares{options.pct_tap, options.pct_drag, options.pct_back,
+                                    options.pct_lifecycle, options.pct_burst, options.pct_rub},
+                        options.profile == MonkeyProfile::child);
     game.on_sounding_touch_down([&events](engine::Vec2 point, const engine::Node& now) {
         events.touched_down(point, now);
     });
@@ -368,10 +479,14 @@ int run_monkey(const MonkeyOptions& options, std::ostream& out, std::ostream& er
             }
             script.flush();
         }
+        const long effects = game.effects_played();
         for (const ReplayCommand& command : event.commands) {
             if ((finding = game.run(command))) {
                 break;
             }
+        }
+        if (game.effects_played() > effects) {
+            events.answered();
         }
         if (!finding) {
             finding = game.after_event();

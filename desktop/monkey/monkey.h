@@ -11,7 +11,7 @@
 //    seed and event (see crash_note.h);
 //  - a freeze: the event dispatcher off for more than 5 s of game time, or no touch that could
 //    land on the running scene for 30 s of game time;
-//  - not responding: one frame (Engine::step) taking more than 50 ms of CPU;
+//  - not responding: one frame (Engine::step) taking more than 50 ms of the main thread's CPU;
 //  - unbounded growth: the node count of the running scene, or the memory in use, at the start
 //    of a visit to a screen still rising across visits (see RisingWindows). Popups parked within
 //    a visit and effects that stay until the screen ends do not count: only visit starts do.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "desktop/monkey/child_strokes.h"
+
 namespace desktop {
 namespace {
 
@@ -47,6 +49,8 @@ std::string_view event_kind_name(MonkeyEventKind kind) {
             return "lifecycle";
         case MonkeyEventKind::burst:
             return "burst";
+        case MonkeyEventKind::rub:
+            return "rub";
         case MonkeyEventKind::wait:
             return "wait";
     }
@@ -55,12 +59,13 @@ std::string_view event_kind_name(MonkeyEventKind kind) {
 
 MonkeyEventKind MonkeyEvents::draw_kind() {
     int at = uniform(rng_, 0, 99);
-    const std::array<std::pair<int, MonkeyEventKind>, 5> shares = {{
+    const std::array<std::pair<int, MonkeyEventKind>, 6> shares = {{
         {shares_.tap, MonkeyEventKind::tap},
         {shares_.drag, MonkeyEventKind::drag},
         {shares_.back, MonkeyEventKind::back},
         {shares_.lifecycle, MonkeyEventKind::lifecycle},
         {shares_.burst, MonkeyEventKind::burst},
+        {shares_.rub, MonkeyEventKind::rub},
     }};
     for (const auto& [share, kind] : shares) {
         if (at < share) {
@@ -90,11 +95,32 @@ engine::Vec2 MonkeyEvents::near(engine::Vec2 from) {
             std::clamp(std::round(from.y + reach(rng_)), 0.0f, 1023.0f)};
 }
 
+void MonkeyEvents::draw_patience() {
+    patience_ = uniform(rng_, kMinPatience, kMaxPatience);
+}
+
+void MonkeyEvents::rub(MonkeyEvent& event) {
+    const auto start = targets_.pick_child_start(rng_);
+    const auto figure = targets_.largest_figure();
+    if (!start || !figure) {
+        ReplayCommand tap = command(Kind::tap);
+        tap.from = targets_.pick(rng_);
+        event.commands.push_back(tap);
+        return;
+    }
+    event.commands = child_rub(rng_, *start, *figure);
+}
+
 MonkeyEvent MonkeyEvents::next(const engine::Node* scene) {
     MonkeyEvent event;
     event.kind = draw_kind();
+    if (bored_back_ && ++unanswered_ > patience_) {
+        event.kind = MonkeyEventKind::back;
+        unanswered_ = 0;
+        draw_patience();
+    }
     if (event.kind == MonkeyEventKind::tap || event.kind == MonkeyEventKind::drag ||
-        event.kind == MonkeyEventKind::burst) {
+        event.kind == MonkeyEventKind::burst || event.kind == MonkeyEventKind::rub) {
         if (scene != nullptr) {
             targets_.collect(*scene);
         }
@@ -142,6 +168,9 @@ MonkeyEvent MonkeyEvents::next(const engine::Node* scene) {
             event.commands.push_back(command(Kind::end));
             break;
         }
+        case MonkeyEventKind::rub:
+            rub(event);
+            break;
         case MonkeyEventKind::lifecycle:
             event.commands.push_back(command(Kind::background));
             event.commands.push_back(frames(uniform(rng_, 0, kMaxBackgroundFrames)));

@@ -15,9 +15,9 @@
 namespace desktop {
 
 // A burst is two or three taps and back keys that arrive in one frame, as the window player
-// delivers everything pending before it steps.
-enum class MonkeyEventKind { tap, drag, back, lifecycle, burst, wait };
-inline constexpr std::size_t kMonkeyEventKinds = 6;
+// delivers everything pending before it steps. A rub is a child's stroke (see child_strokes.h).
+enum class MonkeyEventKind { tap, drag, back, lifecycle, burst, rub, wait };
+inline constexpr std::size_t kMonkeyEventKinds = 7;
 
 [[nodiscard]] std::string_view event_kind_name(MonkeyEventKind kind);
 
@@ -28,6 +28,7 @@ struct EventShares {
     int back = 5;
     int lifecycle = 2;
     int burst = 8;
+    int rub = 0;
 };
 
 struct MonkeyEvent {
@@ -35,9 +36,19 @@ struct MonkeyEvent {
     std::vector<ReplayCommand> commands;
 };
 
+// With `bored_back` (the child's way), a back key also comes after a run of events that
+// nothing answered (no sound), its length drawn anew each time; see answered().
 class MonkeyEvents {
   public:
-    MonkeyEvents(std::uint32_t seed, EventShares shares) : rng_(seed), shares_(shares) {}
+    static constexpr int kMinPatience = 40;
+    static constexpr int kMaxPatience = 120;
+
+    MonkeyEvents(std::uint32_t seed, EventShares shares, bool bored_back = false)
+        : rng_(seed), shares_(shares), bored_back_(bored_back) {
+        if (bored_back_) {
+            draw_patience();
+        }
+    }
 
     // The next event for the running scene `scene` (null before the first scene).
     [[nodiscard]] MonkeyEvent next(const engine::Node* scene);
@@ -46,15 +57,23 @@ class MonkeyEvents {
     void touched_down(engine::Vec2 point, const engine::Node& now) {
         targets_.touched_down(point, now);
     }
+    // The last event played a sound: the game answered.
+    void answered() { unanswered_ = 0; }
 
   private:
     [[nodiscard]] MonkeyEventKind draw_kind();
     [[nodiscard]] int draw_wait_frames();
     [[nodiscard]] engine::Vec2 near(engine::Vec2 from);
+    void draw_patience();
+    // Fills a rub event, or a tap when there is nothing to rub.
+    void rub(MonkeyEvent& event);
 
     std::mt19937 rng_;
     EventShares shares_;
     TouchTargets targets_;
+    bool bored_back_;
+    int patience_ = 0;
+    int unanswered_ = 0;
 };
 
 }  // namespace desktop

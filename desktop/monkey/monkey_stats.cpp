@@ -5,7 +5,10 @@
 #include <string_view>
 #include <utility>
 
+#include "game/activities/dressup/DressupCategory.h"
+#include "game/activities/makeup/MakeupCategory.h"
 #include "game/activities/spa/spa_screen_playarea.h"
+#include "game/framework/ItemPanel.h"
 
 namespace desktop {
 namespace {
@@ -22,10 +25,16 @@ std::string fixed(double value, int decimals) {
     return text;
 }
 
-// The screens where the player chooses items, by the names the summary gives them.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kChoosingActivities{{
-    {"Makeup_screen_playarea", "makeup"},
-    {"Dressup_playarea", "dress-up"},
+// The screens where the player chooses items, by the names the summary gives them, and how
+// many items each has.
+struct ChoosingActivity {
+    std::string_view screen;
+    std::string_view name;
+    std::size_t items;
+};
+constexpr std::array<ChoosingActivity, 2> kChoosingActivities{{
+    {"Makeup_screen_playarea", "makeup", kMakeupCategoryCount* framework::kItemCount},
+    {"Dressup_playarea", "dress-up", kDressupCategoryCount* framework::kItemCount},
 }};
 
 }  // namespace
@@ -53,9 +62,16 @@ void print_summary(const MonkeyStats& stats, std::ostream& out) {
     out << '\n';
     out << "  " << stats.long_frames << " frames over " << fixed(kLongFrameSeconds * 1000.0, 1)
         << " ms of CPU\n";
+    if (stats.worst_draw_seconds > 0) {
+        out << "  in a window: worst drawing " << fixed(stats.worst_draw_seconds * 1000.0, 2)
+            << " ms of CPU\n";
+    }
     for (const auto& [screen, peaks] : stats.peaks) {
         out << "  screen " << screen << ": peak " << peaks.nodes << " nodes, "
             << mebibytes(peaks.memory) << " in use";
+        if (peaks.textures) {
+            out << ", " << *peaks.textures << " textures";
+        }
         if (peaks.items_chosen > 0) {
             out << ", " << peaks.items_chosen << " items chosen";
         }
@@ -67,12 +83,32 @@ void print_summary(const MonkeyStats& stats, std::ostream& out) {
     } else {
         out << "furthest step " << stats.spa_furthest_step << " of " << spa_screen_playarea::kSteps;
     }
-    for (const auto& [screen, name] : kChoosingActivities) {
-        const auto found = stats.peaks.find(screen);
-        out << "; " << name << ' ' << (found == stats.peaks.end() ? 0 : found->second.items_chosen)
-            << " items chosen";
+    for (const ChoosingActivity& activity : kChoosingActivities) {
+        const auto found = stats.peaks.find(activity.screen);
+        out << "; " << activity.name << ' '
+            << (found == stats.peaks.end() ? 0 : found->second.items_chosen) << " items chosen";
     }
     out << '\n';
+    out << "  spa steps completed:";
+    for (int step = 1; step <= spa_screen_playarea::kSteps; ++step) {
+        out << ' ' << step << 'x' << stats.spa_completed[static_cast<std::size_t>(step)];
+    }
+    out << '\n';
+    for (const ChoosingActivity& activity : kChoosingActivities) {
+        const auto found = stats.items.find(activity.screen);
+        const std::size_t distinct = found == stats.items.end() ? 0 : found->second.size();
+        out << "  " << activity.name << " distinct items: " << distinct << " of " << activity.items
+            << ':';
+        if (found != stats.items.end()) {
+            // '|' between the names, which may hold spaces.
+            const char* between = " ";
+            for (const std::string& item : found->second) {
+                out << between << item;
+                between = "|";
+            }
+        }
+        out << '\n';
+    }
 }
 
 }  // namespace desktop

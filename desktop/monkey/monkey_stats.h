@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "desktop/monkey/monkey_events.h"
@@ -18,6 +19,7 @@ struct ScreenPeaks {
     std::size_t nodes = 0;
     std::size_t memory = 0;  // memory_in_use(): the live heap under the sanitizers, else resident
     long items_chosen = 0;   // "texture_change.mp3" effects while it ran: a makeup or dress-up pick
+    std::optional<std::size_t> textures;  // in a window: the SDL textures the canvas held
 };
 
 // A frame over this much CPU is counted; one over kSlowFrameSeconds stops the run.
@@ -35,9 +37,13 @@ struct MonkeyStats {
     double worst_frame_seconds = 0;
     std::uint64_t worst_frame = 0;
     long worst_frame_event = 0;
-    long long_frames = 0;                                   // over kLongFrameSeconds
+    long long_frames = 0;           // over kLongFrameSeconds
+    double worst_draw_seconds = 0;  // in a window: the most CPU one frame\'s drawing took
     std::map<std::string, ScreenPeaks, std::less<>> peaks;  // per screen class
     int spa_furthest_step = 0;  // the highest tool_needto_use seen; 18 once all 17 are done
+    std::array<long, 18> spa_completed{};  // [n]: how often step n (1..17) was completed
+    // Per screen class: the pictures an item sound put on (the distinct items chosen).
+    std::map<std::string, std::set<std::string>, std::less<>> items;
     std::size_t peak_nodes = 0;
     std::size_t peak_resident = 0;
     std::optional<std::size_t> peak_live;  // under the sanitizers

@@ -153,19 +153,44 @@ std::optional<std::size_t> TouchTargets::draw(std::mt19937& rng,
     return last;
 }
 
+std::vector<double> TouchTargets::start_weights(double moving, double tool) const {
+    std::vector<double> weights(targets_.size(), 0.0);
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        const Target& t = targets_[i];
+        if (!t.background) {
+            weights[i] =
+                (t.node->running_action_count() > 0 ? moving : 1.0) * (is_tool(t) ? tool : 1.0);
+        }
+    }
+    return weights;
+}
+
+std::optional<engine::Vec2> TouchTargets::pick_child_start(std::mt19937& rng) const {
+    const auto start = draw(rng, start_weights(kChildMovingWeight, kChildToolWeight));
+    if (!start) {
+        return std::nullopt;
+    }
+    return point_in(targets_[*start].box, kNodeMargin, rng);
+}
+
+std::optional<engine::Rect> TouchTargets::largest_figure() const {
+    const Target* largest = nullptr;
+    for (const Target& t : targets_) {
+        if (!t.background &&
+            (largest == nullptr || t.box.size.width * t.box.size.height >
+                                       largest->box.size.width * largest->box.size.height)) {
+            largest = &t;
+        }
+    }
+    return largest ? std::optional<engine::Rect>(largest->box) : std::nullopt;
+}
+
 std::optional<DragPath> TouchTargets::pick_drag(std::mt19937& rng) const {
     std::uniform_int_distribution<int> percent(0, 99);
     if (percent(rng) >= kNodeToNodePercent) {
         return std::nullopt;
     }
-    std::vector<double> weights(targets_.size(), 0.0);
-    for (std::size_t i = 0; i < targets_.size(); ++i) {
-        const Target& t = targets_[i];
-        if (!t.background) {
-            weights[i] = (t.node->running_action_count() > 0 ? kMovingStartWeight : 1.0) *
-                         (is_tool(t) ? kToolStartWeight : 1.0);
-        }
-    }
+    std::vector<double> weights = start_weights(kMovingStartWeight, kToolStartWeight);
     const auto start = draw(rng, weights);
     if (!start) {
         return std::nullopt;

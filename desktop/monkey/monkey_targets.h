@@ -60,6 +60,16 @@ class TouchTargets {
     // draw says this drag is to go elsewhere (kNodeToNodePercent). Points as pick() gives them.
     [[nodiscard]] std::optional<DragPath> pick_drag(std::mt19937& rng) const;
 
+    // Where a child starts a rub: on a shown node, far likelier on one that moves (the hint a
+    // child follows) or on a tool it learnt (kChildMovingWeight, kChildToolWeight); nullopt
+    // when nothing but backgrounds is shown.
+    static constexpr double kChildMovingWeight = 15;
+    static constexpr double kChildToolWeight = 15;
+    [[nodiscard]] std::optional<engine::Vec2> pick_child_start(std::mt19937& rng) const;
+    // The box of the largest shown node that is not a background (the face, the princess), or
+    // nullopt.
+    [[nodiscard]] std::optional<engine::Rect> largest_figure() const;
+
     // A touch-down at `point` played a sound, and `now` is the scene after its frame. When the
     // picture of the top-most collected node there has left the spot, it is a tool, remembered
     // for the rest of the run, across collects.
@@ -80,6 +90,9 @@ class TouchTargets {
     // The index of a target drawn by `weights`, one a target; nullopt when none weighs.
     [[nodiscard]] static std::optional<std::size_t> draw(std::mt19937& rng,
                                                          const std::vector<double>& weights);
+    // Weights for where a drag starts: backgrounds none, every other node 1, times
+    // `moving` when it runs an action and `tool` when it is a tool.
+    [[nodiscard]] std::vector<double> start_weights(double moving, double tool) const;
 
     std::vector<Target> targets_;
     double total_weight_ = 0;

@@ -44,14 +44,16 @@ bool RisingWindows::add(std::size_t value) {
 }
 
 std::optional<std::string> GrowthWatch::visit(std::string_view screen, std::size_t nodes,
-                                              std::size_t memory_bytes) {
+                                              std::optional<std::size_t> memory_bytes,
+                                              std::optional<std::size_t> textures) {
     auto it = screens_.find(screen);
     if (it == screens_.end()) {
         it = screens_.emplace(std::string(screen), PerScreen{}).first;
     }
     PerScreen& per = it->second;
     const bool nodes_grew = per.nodes.add(nodes);
-    const bool memory_grew = per.memory.add(memory_bytes);
+    const bool memory_grew = memory_bytes && per.memory.add(*memory_bytes);
+    const bool textures_grew = textures && per.textures.add(*textures);
     const std::string visits = std::to_string(per.nodes.visits());
     if (nodes_grew) {
         return "unbounded growth: the node count at the start of a visit to " +
@@ -64,6 +66,12 @@ std::optional<std::string> GrowthWatch::visit(std::string_view screen, std::size
         return "unbounded growth: memory at the start of a visit to " + std::string(screen) +
                " keeps rising (bytes, largest per doubling window of visits, up to visit " +
                visits + ": " + joined(per.memory.window_maxima()) + ")";
+    }
+    if (textures_grew) {
+        return "unbounded growth: the textures beyond the art held at the start of a visit to " +
+               std::string(screen) +
+               " keep rising (largest per doubling window of visits, up to visit " + visits + ": " +
+               joined(per.textures.window_maxima()) + ")";
     }
     return std::nullopt;
 }

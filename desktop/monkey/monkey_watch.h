@@ -33,20 +33,25 @@ class RisingWindows {
     std::vector<std::size_t> maxima_;
 };
 
-// Per screen class: the node count and the memory when a visit begins.
+// Per screen class: the node count, the memory and, in a window, the textures beyond the art
+// held when a visit begins.
 class GrowthWatch {
   public:
     static constexpr std::size_t kMinNodeRise = 1;
     static constexpr std::size_t kMinMemoryRise = 256 * 1024;
+    static constexpr std::size_t kMinTextureRise = 1;
 
-    // A finding when either value keeps rising across visits to `screen`.
+    // A finding when any value keeps rising across visits to `screen`.
+    // Memory or textures not given are not watched.
     [[nodiscard]] std::optional<std::string> visit(std::string_view screen, std::size_t nodes,
-                                                   std::size_t memory_bytes);
+                                                   std::optional<std::size_t> memory_bytes,
+                                                   std::optional<std::size_t> textures = {});
 
   private:
     struct PerScreen {
         RisingWindows nodes{kMinNodeRise};
         RisingWindows memory{kMinMemoryRise};
+        RisingWindows textures{kMinTextureRise};
     };
     std::map<std::string, PerScreen, std::less<>> screens_;
 };

@@ -7,8 +7,9 @@
 
 namespace desktop {
 
-// CPU seconds used by the process so far (CLOCK_PROCESS_CPUTIME_ID).
-[[nodiscard]] double process_cpu_seconds();
+// CPU seconds used by the calling thread so far (CLOCK_THREAD_CPUTIME_ID): the game's frames, not
+// the picture workers or the GL driver's threads beside them.
+[[nodiscard]] double thread_cpu_seconds();
 
 // Resident set size from /proc/self/statm; 0 when it cannot be read.
 [[nodiscard]] std::size_t resident_bytes();

@@ -45,6 +45,9 @@ ReplayDriver::Outcome ReplayDriver::run(const ReplayCommand& command, std::strin
         case Kind::drag:
             drag(command);
             break;
+        case Kind::slide:
+            slide(command);
+            break;
         case Kind::tap_image: {
             const engine::Node* node = engine.running_scene()
                                            ? find_shown_image(*engine.running_scene(), command.name)
@@ -107,11 +110,14 @@ void ReplayDriver::deliver() {
 
 void ReplayDriver::drag(const ReplayCommand& command) {
     touch(engine::TouchPhase::began, command.from);
-    for (int i = 1; i <= command.steps; ++i) {
-        const float f = static_cast<float>(i) / static_cast<float>(command.steps);
-        touch(engine::TouchPhase::moved, command.from + (command.to - command.from) * f);
-    }
+    slide(command);
     touch(engine::TouchPhase::ended, command.to);
+}
+
+void ReplayDriver::slide(const ReplayCommand& command) {
+    for (int i = 1; i <= command.steps; ++i) {
+        touch(engine::TouchPhase::moved, path_point(command, i));
+    }
 }
 
 }  // namespace desktop

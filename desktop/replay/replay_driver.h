@@ -33,6 +33,8 @@ class ReplayDriver {
     // Runs the frame that delivers the queued input, unless a together block gathers it.
     void deliver();
     void drag(const ReplayCommand& command);
+    // The moves of a drag, without its down and up.
+    void slide(const ReplayCommand& command);
 
     GameSession& session_;
     TraceWriter& trace_;

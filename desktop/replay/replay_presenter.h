@@ -18,8 +18,8 @@ namespace desktop {
 class ReplayPresenter : public HostPresenter {
   public:
     void toast(std::string text) override;
-    void ask_parental_gate(std::string, std::function<void()>) override {}
-    void ask_exit() override {}
+    void ask_parental_gate(std::string, std::function<void()>, const HostWords&) override {}
+    void ask_exit(const HostWords&) override {}
 
     // The notes showing now, oldest first.
     [[nodiscard]] std::vector<std::string> showing() const;

@@ -41,18 +41,19 @@ class Replay {
           file_store_(data_dir / engine::headless::kStoreFileName),
           store_(file_store_, trace),
           desktop_host_(DesktopHostOptions{HostMode::replay, globals::AppActivityClassName,
-                                           options.banner_scale},
+                                           options.banner_scale, engine::AssetRoots(assets.roots)},
                         presenter_, log_),
           host_(desktop_host_, trace),
           random_(options.seed ? *options.seed : 1),
           device_(resolve_language(options)),
           roots_(assets.roots),
-          fonts_(roots_),
+          fonts_(roots_, assets.fonts),
           text_(fonts_),
           session_(engine::Services{&sound_, &store_, &host_, &log_, &random_, &device_, &text_},
                    assets),
           driver_(session_, trace) {
         desktop_host_.set_clock(replay_clock);
+        desktop_host_.set_language(game_language(store_, device_));
         session_.launch();
     }
 
@@ -98,7 +99,8 @@ class Replay {
         if (banner < 1.0f) {
             draw_banner(*canvas_, output, banner);
         }
-        draw_toasts(*canvas_, output, presenter_.showing(), banner);
+        draw_toasts(*canvas_, target_->renderer(), output, presenter_.showing(),
+                    desktop_host_.words().language());
         SDL_RenderPresent(target_->renderer());
         std::error_code code;
         fs::create_directories(shots_dir_, code);

@@ -104,16 +104,16 @@ class LineParser {
                             : verb == "down" ? Kind::down
                             : verb == "move" ? Kind::move
                                              : Kind::up;
-        } else if (verb == "drag") {
-            if (!arity(5, "drag X1 Y1 X2 Y2 STEPS", error) || !point(1, command_.from, error) ||
+        } else if (verb == "drag" || verb == "slide") {
+            if (!arity(5, verb + " X1 Y1 X2 Y2 STEPS", error) || !point(1, command_.from, error) ||
                 !point(3, command_.to, error) || !count(5, kMaxDragSteps, command_.steps, error)) {
                 return std::nullopt;
             }
             if (command_.steps < 1) {
-                error = "drag wants at least 1 step";
+                error = verb + " wants at least 1 step";
                 return std::nullopt;
             }
-            command_.kind = Kind::drag;
+            command_.kind = verb == "drag" ? Kind::drag : Kind::slide;
         } else if (verb == "tap-image") {
             if (!arity(1, "tap-image NAME", error)) {
                 return std::nullopt;
@@ -287,6 +287,11 @@ ReplayScript parse_replay_script(std::string_view text) {
         return fail(open_block, "the together block is not closed with 'end'");
     }
     return script;
+}
+
+engine::Vec2 path_point(const ReplayCommand& command, int i) {
+    const float f = static_cast<float>(i) / static_cast<float>(command.steps);
+    return command.from + (command.to - command.from) * f;
 }
 
 }  // namespace desktop

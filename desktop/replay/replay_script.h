@@ -39,6 +39,7 @@ struct ReplayCommand {
         move,
         up,
         drag,
+        slide,
         tap_image,
         key_back,
         background,
@@ -51,9 +52,9 @@ struct ReplayCommand {
     Kind kind = Kind::frames;
     int line = 0;
     int frames = 0;     // wait (converted), frames
-    int steps = 0;      // drag
-    engine::Vec2 from;  // tap, down, move, up, drag
-    engine::Vec2 to;    // drag
+    int steps = 0;      // drag, slide
+    engine::Vec2 from;  // tap, down, move, up, drag, slide
+    engine::Vec2 to;    // drag, slide
     std::string name;   // tap-image, shot
     bool operator==(const ReplayCommand&) const = default;
 };
@@ -67,6 +68,10 @@ struct ReplayScript {
     std::vector<ReplayCommand> commands;
     std::optional<ReplayScriptError> error;  // the first bad line; commands are then empty
 };
+
+// The point of move `i` (1..steps) of a drag or a slide: an even step along the line from
+// `from` to `to`, the last one on `to`.
+[[nodiscard]] engine::Vec2 path_point(const ReplayCommand& command, int i);
 
 // Limits that keep a script's cost bounded.
 inline constexpr std::size_t kMaxScriptBytes = 1 << 20;

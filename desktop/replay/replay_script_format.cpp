@@ -47,8 +47,9 @@ std::string format_replay_command(const ReplayCommand& command) {
         case Kind::up:
             return "up " + point(command.from);
         case Kind::drag:
-            return "drag " + point(command.from) + " " + point(command.to) + " " +
-                   std::to_string(command.steps);
+        case Kind::slide:
+            return (command.kind == Kind::drag ? "drag " : "slide ") + point(command.from) + " " +
+                   point(command.to) + " " + std::to_string(command.steps);
         case Kind::tap_image:
             return "tap-image " + name(command.name);
         case Kind::key_back:

@@ -9,6 +9,9 @@
 #ifndef QUILLORA_ASSETS_DIR
 #define QUILLORA_ASSETS_DIR ""
 #endif
+#ifndef QUILLORA_FONTS_DIR
+#define QUILLORA_FONTS_DIR ""
+#endif
 
 namespace desktop {
 namespace fs = std::filesystem;
@@ -30,6 +33,7 @@ std::optional<AssetSetup> resolve_assets(const Options& options, std::string& er
         return std::nullopt;
     }
     setup.roots.push_back(*found);
+    setup.fonts = find_fonts_dir(executable_path(), QUILLORA_FONTS_DIR);
     return setup;
 }
 

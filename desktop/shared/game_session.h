@@ -23,6 +23,7 @@ namespace desktop {
 // The asset roots: the --assets folders, then the repository's assets folder.
 struct AssetSetup {
     std::vector<std::filesystem::path> roots;
+    std::filesystem::path fonts;  // the cut fonts; empty without them
 };
 
 // Fails (error set) when an --assets folder does not exist or no assets folder is found.

@@ -160,6 +160,19 @@ std::optional<fs::path> find_assets_dir(const fs::path& executable, const fs::pa
     return std::nullopt;
 }
 
+fs::path find_fonts_dir(const fs::path& executable, const fs::path& compiled_in) {
+    const auto has_fonts = [](const fs::path& dir) {
+        std::error_code error;
+        return !dir.empty() && fs::is_regular_file(dir / "rounded.ttf", error);
+    };
+    if (const fs::path installed =
+            executable.parent_path().parent_path() / "share" / "quillora" / "fonts";
+        has_fonts(installed)) {
+        return installed;
+    }
+    return has_fonts(compiled_in) ? compiled_in : fs::path();
+}
+
 fs::path executable_path() {
     std::error_code error;
     fs::path path = fs::read_symlink("/proc/self/exe", error);

@@ -34,6 +34,11 @@ using Env = std::function<std::optional<std::string>(std::string_view name)>;
 // ../share/quillora/assets, else `compiled_in` when it exists.
 [[nodiscard]] std::optional<std::filesystem::path> find_assets_dir(
     const std::filesystem::path& executable, const std::filesystem::path& compiled_in);
+// The folder of the cut fonts (one holding rounded.ttf): ../share/quillora/fonts beside the
+// executable, else `compiled_in` (the build's fonts/) when it has them; empty when neither has:
+// the labels are then drawn in DejaVu Sans.
+[[nodiscard]] std::filesystem::path find_fonts_dir(const std::filesystem::path& executable,
+                                                   const std::filesystem::path& compiled_in);
 // This process's executable file.
 [[nodiscard]] std::filesystem::path executable_path();
 

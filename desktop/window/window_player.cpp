@@ -72,16 +72,17 @@ class Player {
           device_(resolve_language(options)),
           prompts_(random_, [this] { return engine_time(); }),
           host_(DesktopHostOptions{HostMode::play, globals::AppActivityClassName,
-                                   options.banner_scale},
+                                   options.banner_scale, engine::AssetRoots(assets.roots)},
                 prompts_, log_),
           store_(data_dir / engine::headless::kStoreFileName),
           roots_(assets.roots),
-          fonts_(roots_),
+          fonts_(roots_, assets.fonts),
           text_(fonts_),
           sound_(roots_, engine::sdl::SoundOptions{options.mute, render_ahead()}),
           session_(engine::Services{&sound_, &store_, &host_, &log_, &random_, &device_, &text_},
                    assets) {
         host_.set_clock([this] { return engine_time(); });
+        host_.set_language(game_language(store_, device_));
     }
 
     bool open_window(std::string& error) {
@@ -155,6 +156,7 @@ class Player {
             const Clock::time_point work_start = Clock::now();
             for (int i = 0; i < frames; ++i) {
                 engine.step();
+                host_.set_answering_tap(false);
             }
             sound_.poll();
             draw();
@@ -208,6 +210,10 @@ class Player {
             }
             if (prompts_.handle(event, window_units, output_size(window_->renderer()))) {
                 continue;
+            }
+            // The game handles a tap in the next frame's step, which then answers it.
+            if (event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP) {
+                host_.set_answering_tap(true);
             }
             if (input_->handle(event, window_->size()) == engine::sdl::EventResult::quit) {
                 quit_ = true;

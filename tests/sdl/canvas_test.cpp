@@ -143,6 +143,38 @@ TEST_F(CanvasTest, HiddenNodesAndInvisibleShapesDrawNothing) {
     EXPECT_TRUE(near_color(at(600, 800), kBlack));
 }
 
+TEST_F(CanvasTest, CountsOneTexturePerPictureAndDropsTextNoLongerShown) {
+    EXPECT_EQ(canvas_->texture_count(), 0u);
+    add_sprite("red.png", {200, 200});
+    add_sprite("red.png", {500, 200});
+    add_sprite("blue.png", {300, 600});
+    render();
+    EXPECT_EQ(canvas_->texture_count(), 2u) << "one for each picture, however often drawn";
+    EXPECT_EQ(canvas_->textures_beyond_art(), 0u);
+    add_sprite("no-such-picture.png", {600, 600});
+    render();
+    EXPECT_EQ(canvas_->texture_count(), 3u);
+    EXPECT_EQ(canvas_->textures_beyond_art(), 1u) << "the default picture of a name without art";
+    auto* label = scene_->add_child(engine::Label::create_with_ttf("0", "", 30));
+    label->set_position(384, 900);
+    // A label that shows a new number every frame: the texts drawn last are kept, the older
+    // ones dropped.
+    for (int i = 1; i <= 1000; ++i) {
+        label->set_string(std::to_string(i));
+        render();
+    }
+    EXPECT_GT(canvas_->textures_beyond_art(), 1u);
+    EXPECT_LE(canvas_->textures_beyond_art(), 1u + 2 * engine::sdl::TextCache::kKeepFrames);
+    label->remove_from_parent();
+    for (std::uint64_t i = 0; i <= 2 * engine::sdl::TextCache::kKeepFrames; ++i) {
+        render();
+    }
+    EXPECT_EQ(canvas_->texture_count(), 3u);
+    EXPECT_EQ(canvas_->textures_beyond_art(), 1u);
+    canvas_->forget_textures();
+    EXPECT_EQ(canvas_->texture_count(), 0u);
+}
+
 TEST_F(CanvasTest, LaterSiblingsCoverEarlierOnes) {
     add_sprite("red.png", {384, 512});
     add_sprite("blue.png", {384, 512});
@@ -273,7 +305,8 @@ TEST_F(CanvasTest, TexturesOfEveryKindAreMadeInThePicturesFormat) {
 TEST_F(CanvasTest, OverlayTextSitsInItsBoxInWindowPixels) {
     render();
     const SDL_Rect box{0, 900, 768, 124};
-    canvas_->draw_overlay_text("Advert banner", box, {{0, 0, 255, 255}, {255, 255, 255, 255}, 40});
+    canvas_->draw_overlay_text("Advert banner", box,
+                               {{0, 0, 255, 255}, {255, 255, 255, 255}, 40, {}});
     EXPECT_TRUE(near_color(target_->pixel(2, 902), kBlue));
     EXPECT_TRUE(near_color(target_->pixel(2, 898), kBlack));
     int white = 0;
@@ -290,7 +323,7 @@ TEST_F(CanvasTest, OverlayTextShrinksToFitANarrowBox) {
     render();
     const SDL_Rect box{100, 100, 120, 40};
     canvas_->draw_overlay_text("A rather long message for a small box", box,
-                               {{0, 0, 0, 0}, {255, 255, 255, 255}, 40});
+                               {{0, 0, 0, 0}, {255, 255, 255, 255}, 40, {}});
     for (int y = 80; y < 160; ++y) {
         for (int x = 0; x < 768; ++x) {
             const bool in_box = x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h;

@@ -28,7 +28,15 @@ void use_dummy_drivers() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
-SdlEngineTest::SdlEngineTest() : font_roots_({assets_.path()}), fonts_(font_roots_), text_(fonts_) {
+#ifdef QUILLORA_FONTS_DIR
+// The game's own faces, as the players draw with them.
+constexpr const char* kFaces = QUILLORA_FONTS_DIR;
+#else
+constexpr const char* kFaces = "";
+#endif
+
+SdlEngineTest::SdlEngineTest()
+    : font_roots_({assets_.path()}), fonts_(font_roots_, kFaces), text_(fonts_) {
     use_dummy_drivers();
     engine::EngineConfig config;
     config.services = services_.all();

@@ -17,16 +17,21 @@ export function chromiumPath() {
   return null;
 }
 
-// Serves the built page; resolves to {url, stop()}.
-export function serve() {
+// Serves `folder` (the built page) on `port` (0: any free one); resolves to {url, port, stop()},
+// stop() resolving once the server has gone.
+export function serve(folder = siteDir, port = 0) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(repoRoot, 'web/serve.py'), siteDir, '0'],
+    const server = spawn('python3', [path.join(repoRoot, 'web/serve.py'), folder, String(port)],
                          { stdio: ['ignore', 'pipe', 'inherit'] });
     let out = '';
+    const stopped = new Promise((done) => server.on('exit', done));
     server.stdout.on('data', (chunk) => {
       out += chunk;
-      const found = out.match(/served at (http:\/\/127\.0\.0\.1:\d+\/)/);
-      if (found) resolve({ url: found[1], stop: () => server.kill() });
+      const found = out.match(/served at (http:\/\/127\.0\.0\.1:(\d+)\/)/);
+      if (found) {
+        resolve({ url: found[1], port: Number(found[2]),
+                  stop: () => { server.kill(); return stopped; } });
+      }
     });
     server.on('exit', (code) => reject(new Error(`the page server stopped (${code})`)));
   });
@@ -62,4 +67,9 @@ export async function openPage(browser, url) {
   await page.waitForFunction(() => window.quillora && window.quillora.ready, { timeout: 60000 });
   page.quilloraErrors = errors;
   return page;
+}
+
+// The player page, waited for until `screen` shows (real time: the loading screen takes 10 s).
+export async function waitForScreen(page, screen, timeout = 30000) {
+  await page.waitForFunction((name) => window.quillora.screen() === name, { timeout }, screen);
 }

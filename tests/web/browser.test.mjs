@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { chromiumPath, launch, openPage, repoRoot, serve } from './browser.mjs';
+import { chromiumPath, launch, openPage, repoRoot, serve, waitForScreen } from './browser.mjs';
 import { compareEvents, gameEvents } from './compare.mjs';
 
 const chromium = chromiumPath();
@@ -168,11 +168,6 @@ for (const name of examples) {
                 `${shot}: ${(result.differingBlocks * 100).toFixed(2)} % of 16-pixel squares differ`);
     }
   });
-}
-
-// The player page, waited for until `screen` shows (real time: the loading screen takes 10 s).
-async function waitForScreen(page, screen, timeout = 30000) {
-  await page.waitForFunction((name) => window.quillora.screen() === name, { timeout }, screen);
 }
 
 async function touchImage(page, image) {
@@ -338,3 +333,59 @@ test('the page renders the sounds and hands them to Web Audio', { skip, timeout:
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+// The host's table for `language` (assets/lang/LANG.txt): key → text.
+function hostWords(language) {
+  const words = {};
+  const text = readFileSync(path.join(repoRoot, 'assets/lang', `${language}.txt`), 'utf8');
+  for (const line of text.split('\n')) {
+    const at = line.indexOf('=');
+    if (line.startsWith('#') || at < 0) continue;
+    words[line.slice(0, at).trim()] = line.slice(at + 1).trim();
+  }
+  return words;
+}
+
+// The grown-ups' question in the chosen language, and a wrong answer keeping the link closed.
+// QUILLORA_SHOTS_DIR keeps a picture of each question.
+for (const [language, choice] of [['ar', 1], ['ja', 8], ['fr', 4]]) {
+  test(`the grown-ups' question asks in ${language} and a wrong answer keeps sharing closed`, { skip, timeout: 90000 }, async () => {
+    const words = hostWords(language);
+    const page = await openPage(chrome.browser, server.url);
+    await page.evaluate((value) => localStorage.setItem('set_language', String(value)), choice);
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.quillora && window.quillora.ready);
+    await waitForScreen(page, 'HelloWorld');
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    await touchImage(page, 'Setting-Button.png');
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    await touchImage(page, 'main_Share-Button.png');
+    await page.waitForSelector('#gate', { visible: true, timeout: 5000 });
+    const shown = await page.evaluate(() => ({
+      lang: document.querySelector('#gate .box').lang,
+      dir: document.querySelector('#gate .box').dir,
+      title: document.getElementById('gate-title').textContent,
+      question: document.getElementById('gate-question').textContent,
+      buttons: [...document.querySelectorAll('#gate button span')].map((b) => b.textContent),
+    }));
+    assert.equal(shown.lang, language);
+    assert.equal(shown.dir, language === 'ar' ? 'rtl' : 'ltr');
+    assert.equal(shown.title, words.gate_title.replace('{action}', words.share));
+    const asks = [words.ask_product, words.ask_difference, words.ask_words].map(
+      (pattern) => pattern.slice(0, pattern.indexOf('{')));
+    assert.ok(asks.some((start) => shown.question.startsWith(start)), shown.question);
+    assert.deepEqual(shown.buttons, [words.ok, words.cancel]);
+    if (process.env.QUILLORA_SHOTS_DIR) {
+      await page.screenshot({ path: path.join(process.env.QUILLORA_SHOTS_DIR,
+                                              `grownups_question_${language}_page.png`) });
+    }
+    await page.type('#gate-answer', '9999');
+    await page.click('#gate-ok');
+    await page.waitForSelector('#gate', { hidden: true, timeout: 5000 });
+    const notes = await page.evaluate(
+      () => [...document.querySelectorAll('#notes .note')].map((n) => n.textContent));
+    assert.deepEqual(notes, [words.wrong_answer.replace('{action}', words.share)]);
+    assert.deepEqual(page.quilloraErrors, []);
+    await page.close();
+  });
+}

@@ -351,6 +351,11 @@ std::optional<ArtPicture> ArtTemplates::picture(const ImageLook& look, int width
     std::string box_error;
     if (read_text_box(picture.svg, text, box_error)) {
         text.text = look.label;
+        for (const auto& [key, value] : look.art->values) {
+            if (key == "lang") {
+                text.language = value;
+            }
+        }
         picture.text = std::move(text);
     } else if (!box_error.empty()) {
         error = "template 'art/" + look.art->file + "': " + box_error;

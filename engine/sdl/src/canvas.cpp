@@ -119,8 +119,8 @@ void SdlCanvas::draw_text(std::string_view text, const TextStyle& style, const T
         return;
     }
     const int pixel_size = text_pixel_size(style.size, impl_->pixels_per_point(world));
-    const RenderedText rendered =
-        impl_->text.get(impl_->fonts.get(style.font_file, pixel_size), text);
+    const auto shaped = impl_->fonts.for_text(style.font_file, pixel_size, text);
+    const RenderedText rendered = impl_->text.get(shaped.font, shaped.text);
     if (!rendered.texture) {
         return;
     }
@@ -174,13 +174,17 @@ void SdlCanvas::draw_overlay_text(std::string_view text, const SDL_Rect& box,
     const int room_w = std::max(1, box.w - 16);
     const int room_h = std::max(1, box.h - 4);
     int size = std::clamp(style.font_size, 1, SdlFonts::kMaxPixelSize);
-    RenderedText rendered = impl_->text.get(impl_->fonts.fallback(size), text);
+    const auto render = [&] {
+        const auto shaped = impl_->fonts.for_text({}, size, text, style.language);
+        return impl_->text.get(shaped.font, shaped.text);
+    };
+    RenderedText rendered = render();
     // Glyph sizes do not scale exactly with the font size: shrink until it fits.
     while (rendered.texture && size > 1 && (rendered.width > room_w || rendered.height > room_h)) {
         const double fit = std::min(static_cast<double>(room_w) / rendered.width,
                                     static_cast<double>(room_h) / rendered.height);
         size = std::max(1, std::min(size - 1, static_cast<int>(size * fit)));
-        rendered = impl_->text.get(impl_->fonts.fallback(size), text);
+        rendered = render();
     }
     if (!rendered.texture) {
         return;
@@ -195,6 +199,15 @@ void SdlCanvas::draw_overlay_text(std::string_view text, const SDL_Rect& box,
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetTextureColorMod(rendered.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(rendered.texture, 255);
+}
+
+std::size_t SdlCanvas::texture_count() const {
+    return impl_->store.size() + impl_->text.size();
+}
+
+std::size_t SdlCanvas::textures_beyond_art() const {
+    return texture_count() - impl_->store.size(TextureSource::file) -
+           impl_->store.size(TextureSource::placeholder);
 }
 
 void SdlCanvas::forget_textures() {

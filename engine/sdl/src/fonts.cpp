@@ -12,6 +12,7 @@ namespace engine::sdl {
 namespace {
 
 constexpr const char* kFallbackFamily = "DejaVu Sans";
+constexpr const char* kFallbackName = "the rounded face";
 
 struct FcDeleter {
     void operator()(FcPattern* p) const { FcPatternDestroy(p); }
@@ -53,7 +54,8 @@ std::optional<std::filesystem::path> SdlFonts::find_system_font(std::string_view
     return path;
 }
 
-SdlFonts::SdlFonts(const AssetRoots& roots) : roots_(roots) {
+SdlFonts::SdlFonts(const AssetRoots& roots, std::filesystem::path faces)
+    : roots_(roots), faces_(std::move(faces)) {
     if (TTF_Init() != 0) {
         error_ = std::string("SDL_ttf could not start: ") + TTF_GetError();
         warn("%s", error_.c_str());
@@ -111,11 +113,59 @@ TTF_Font* SdlFonts::open(const std::filesystem::path& file, int pixel_size) {
 }
 
 TTF_Font* SdlFonts::fallback(int pixel_size) {
+    if (!ttf_ready_) {
+        return nullptr;
+    }
+    if (!faces_.empty()) {
+        if (TTF_Font* rounded = open(faces_ / face_file(Face::rounded), pixel_size)) {
+            return rounded;
+        }
+    }
     settle();
-    if (!ttf_ready_ || fallback_file_.empty()) {
+    if (fallback_file_.empty()) {
         return nullptr;
     }
     return open(fallback_file_, pixel_size);
+}
+
+TTF_Font* SdlFonts::face(Face face, int pixel_size) {
+    if (!ttf_ready_ || faces_.empty() || face == Face::rounded) {
+        return fallback(pixel_size);
+    }
+    const std::filesystem::path file = faces_ / face_file(face);
+    const bool fresh = !fonts_.contains({file, std::clamp(pixel_size, 1, kMaxPixelSize)});
+    TTF_Font* font = open(file, pixel_size);
+    if (!font) {
+        return fallback(pixel_size);
+    }
+    if (fresh && right_to_left(face)) {
+        TTF_SetFontDirection(font, TTF_DIRECTION_RTL);
+        TTF_SetFontScriptName(font, "Arab");
+    }
+    return font;
+}
+
+SdlFonts::Shaped SdlFonts::for_text(std::string_view font_file, int pixel_size,
+                                    std::string_view text, std::string_view language) {
+    const Face chosen = face_for_text(text, language);
+    if (chosen != Face::rounded) {
+        return {face(chosen, pixel_size), in_shaping_order(text, chosen)};
+    }
+    return {font_file.empty() ? fallback(pixel_size) : get(font_file, pixel_size),
+            std::string(text)};
+}
+
+bool SdlFonts::covers(TTF_Font* font, std::string_view text) {
+    if (!font) {
+        return false;
+    }
+    std::size_t at = 0;
+    while (const auto c = next_code_point(text, at)) {
+        if (*c != '\n' && TTF_GlyphIsProvided32(font, *c) == 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 TTF_Font* SdlFonts::get(std::string_view font_file, int pixel_size) {
@@ -128,7 +178,8 @@ TTF_Font* SdlFonts::get(std::string_view font_file, int pixel_size) {
         auto file = roots_.find(font_file);
         if (!file) {
             log_tagged(LogLevel::info, "sdl", "font \"%.*s\" is not among the assets; using %s",
-                       static_cast<int>(font_file.size()), font_file.data(), kFallbackFamily);
+                       static_cast<int>(font_file.size()), font_file.data(),
+                       faces_.empty() ? kFallbackFamily : kFallbackName);
         }
         it = files_.emplace(std::string(font_file), file.value_or(std::filesystem::path())).first;
     }
@@ -140,7 +191,8 @@ TTF_Font* SdlFonts::get(std::string_view font_file, int pixel_size) {
     }
     if (unopenable_.insert(std::string(font_file)).second) {
         warn("font \"%.*s\" could not be opened (%s); using %s instead",
-             static_cast<int>(font_file.size()), font_file.data(), TTF_GetError(), kFallbackFamily);
+             static_cast<int>(font_file.size()), font_file.data(), TTF_GetError(),
+             faces_.empty() ? kFallbackFamily : kFallbackName);
     }
     return fallback(pixel_size);
 }

@@ -189,8 +189,8 @@ struct Pictures::Impl {
             const SDL_Rect box{static_cast<int>(t.x * surface.w), static_cast<int>(t.y * surface.h),
                                static_cast<int>(t.width * surface.w),
                                static_cast<int>(t.height * surface.h)};
-            draw_text_in_box(surface, t.text, box, {t.colour.r, t.colour.g, t.colour.b, 255},
-                             fonts);
+            draw_text_in_box(surface, t.text, box, {t.colour.r, t.colour.g, t.colour.b, 255}, fonts,
+                             t.language);
         } else if (!drawn && p.source == TextureSource::placeholder) {
             draw_placeholder_label(surface, p.look, p.name, fonts);
         }

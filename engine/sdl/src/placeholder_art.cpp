@@ -109,12 +109,12 @@ SurfacePtr render_lines(TTF_Font* font, const std::string& text, SDL_Color color
 
 // Renders `text` as large as fits the box: on one line, or broken at spaces when that lets it
 // be larger. At the smallest size it is rendered anyway (and clipped by the blit).
-SurfacePtr render_label(SdlFonts& fonts, const std::string& text, SDL_Color color, int box_w,
-                        int box_h) {
-    const bool can_wrap = text.find(' ') != std::string::npos;
+SurfacePtr render_label(SdlFonts& fonts, const std::string& words, std::string_view language,
+                        SDL_Color color, int box_w, int box_h) {
+    const bool can_wrap = words.find(' ') != std::string::npos;
     int size = std::clamp(box_h / 3, kMinLabelPixels, kMaxLabelPixels);
     while (true) {
-        TTF_Font* font = fonts.fallback(size);
+        const auto [font, text] = fonts.for_text({}, size, words, language);
         if (!font) {
             return nullptr;
         }
@@ -139,8 +139,9 @@ SurfacePtr render_label(SdlFonts& fonts, const std::string& text, SDL_Color colo
 }  // namespace
 
 void draw_text_in_box(SDL_Surface& surface, const std::string& text, const SDL_Rect& box,
-                      SDL_Color color, SdlFonts& fonts) {
-    SurfacePtr label = render_label(fonts, text, color, std::max(1, box.w), std::max(1, box.h));
+                      SDL_Color color, SdlFonts& fonts, std::string_view language) {
+    SurfacePtr label =
+        render_label(fonts, text, language, color, std::max(1, box.w), std::max(1, box.h));
     if (!label) {
         return;
     }

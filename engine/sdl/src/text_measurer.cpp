@@ -6,8 +6,9 @@
 
 namespace engine::sdl {
 
-Size SdlTextMeasurer::measure(std::string_view font_file, float size, std::string_view text) {
-    TTF_Font* font = fonts_.get(font_file, static_cast<int>(std::lround(size)));
+Size SdlTextMeasurer::measure(std::string_view font_file, float size, std::string_view words) {
+    const auto [font, text] =
+        fonts_.for_text(font_file, static_cast<int>(std::lround(size)), words);
     if (!font) {
         return {};
     }
@@ -16,7 +17,7 @@ Size SdlTextMeasurer::measure(std::string_view font_file, float size, std::strin
     std::size_t start = 0;
     while (true) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string line(text.substr(start, end - start));
+        const std::string line = text.substr(start, end - start);
         int w = 0;
         int h = 0;
         if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) {

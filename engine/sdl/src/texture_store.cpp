@@ -128,6 +128,22 @@ SDL_Texture* TextureStore::dot() {
     return dot_.get();
 }
 
+std::size_t TextureStore::size() const {
+    std::size_t count = dot_ ? 1 : 0;
+    for (const auto& [texture, entry] : entries_) {
+        count += entry.texture ? 1 : 0;
+    }
+    return count;
+}
+
+std::size_t TextureStore::size(TextureSource source) const {
+    std::size_t count = 0;
+    for (const auto& [texture, entry] : entries_) {
+        count += entry.texture && entry.source == source ? 1 : 0;
+    }
+    return count;
+}
+
 void TextureStore::clear() {
     entries_.clear();
     dot_.reset();

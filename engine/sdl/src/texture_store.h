@@ -23,6 +23,9 @@ class TextureStore {
     // A soft round white dot, for particles without an image.
     [[nodiscard]] SDL_Texture* dot();
     void clear();
+    // The SDL textures it holds, and of them those of a source (the dot has none).
+    [[nodiscard]] std::size_t size() const;
+    [[nodiscard]] std::size_t size(TextureSource source) const;
 
   private:
     struct Entry {

@@ -21,8 +21,8 @@ void qw_snapshot(const char* name);
 int qw_image_placeholder(int shape, int r, int g, int b, int a, const char* label, int w, int h);
 int qw_image_checker(int w, int h);
 int qw_image_encoded(const std::uint8_t* bytes, std::size_t length, const char* mime);
-void qw_image_words(int id, const char* text, int x, int y, int w, int h, int r, int g, int b,
-                    int width, int height);
+void qw_image_words(int id, const char* text, const char* language, int x, int y, int w, int h,
+                    int r, int g, int b, int width, int height);
 int qw_image_state(int id);
 int qw_images_pending();
 

@@ -9,7 +9,9 @@
 
 mergeInto(LibraryManager.library, {
   $QW: {
-    fontFamily: '"DejaVu Sans", "Verdana", sans-serif',
+    // The game's faces, which the page loads before the game starts (fonts/*.woff2); DejaVu
+    // Sans where they are missing.
+    fallbackFamily: '"DejaVu Sans", "Verdana", sans-serif',
     ctx: null,
     sx: 1,
     sy: 1,
@@ -35,8 +37,24 @@ mergeInto(LibraryManager.library, {
       return QW.measureCtx;
     },
 
-    font: function (px) {
-      return px + 'px ' + QW.fontFamily;
+    // The face of a text's script, by the rule of engine/sdl/script_faces.h: Arabic, Hangul,
+    // Kana, then Han (in the regional face of `lang`), else the rounded face.
+    family: function (text, lang) {
+      var face = 'Quillora Round';
+      if (/[\u0600-\u06FF\u0750-\u077F\uFB50-\uFDFF\uFE70-\uFEFF]/.test(text)) {
+        face = 'Quillora Arabic';
+      } else if (/[\u1100-\u11FF\u3130-\u318F\uAC00-\uD7AF]/.test(text)) {
+        face = 'Quillora CJK KR';
+      } else if (/[\u3040-\u30FF\u31F0-\u31FF]/.test(text)) {
+        face = 'Quillora CJK JP';
+      } else if (/[\u3000-\u303F\u3400-\u4DBF\u4E00-\u9FFF\uFF00-\uFFEF]/.test(text)) {
+        face = lang === 'ja' ? 'Quillora CJK JP' : lang === 'ko' ? 'Quillora CJK KR' : 'Quillora CJK SC';
+      }
+      return '"' + face + '", ' + QW.fallbackFamily;
+    },
+
+    font: function (px, text, lang) {
+      return px + 'px ' + QW.family(text, lang || '');
     },
 
     // Width and height of one line as the fallback font sets it, in whole pixels.
@@ -52,7 +70,10 @@ mergeInto(LibraryManager.library, {
       var canvas = QW.newCanvas(words.width, words.height);
       var ctx = canvas.getContext('2d');
       ctx.drawImage(img, 0, 0, canvas.width, canvas.height);
-      if (words.text) QW.drawTextInBox(ctx, words.text, words.color, words.x, words.y, words.w, words.h);
+      if (words.text) {
+        QW.drawTextInBox(ctx, words.text, words.lang, words.color, words.x, words.y, words.w,
+                         words.h);
+      }
       return canvas;
     },
 
@@ -94,7 +115,7 @@ mergeInto(LibraryManager.library, {
     // The text as large as fits the box (x, y, w, h in pixels of the picture, from its top
     // left), centred in it: one line, or broken at spaces when that lets it be larger; at the
     // smallest size it is drawn anyway (and clipped by the picture).
-    drawTextInBox: function (ctx, text, color, x, y, w, h) {
+    drawTextInBox: function (ctx, text, lang, color, x, y, w, h) {
       var boxW = Math.max(1, w);
       var boxH = Math.max(1, h);
       var canWrap = text.indexOf(' ') >= 0;
@@ -103,7 +124,7 @@ mergeInto(LibraryManager.library, {
       var lineHeight = 0;
       var ascent = 0;
       while (true) {
-        ctx.font = QW.font(size);
+        ctx.font = QW.font(size, text, lang);
         var one = QW.lineSize(ctx, text);
         lineHeight = one[1];
         ascent = one[2];
@@ -133,7 +154,7 @@ mergeInto(LibraryManager.library, {
     drawLabel: function (ctx, text, color, w, h) {
       var boxW = Math.max(1, Math.floor(w * 85 / 100));
       var boxH = Math.max(1, Math.floor(h * 80 / 100));
-      QW.drawTextInBox(ctx, text, color, Math.floor((w - boxW) / 2), Math.floor((h - boxH) / 2),
+      QW.drawTextInBox(ctx, text, '', color, Math.floor((w - boxW) / 2), Math.floor((h - boxH) / 2),
                        boxW, boxH);
     },
 
@@ -251,7 +272,7 @@ mergeInto(LibraryManager.library, {
     var ctx = QW.ctx;
     QW.setNodeTransform(a, bb, c, d, tx, ty);
     ctx.transform(1, 0, 0, -1, 0, h);
-    ctx.font = QW.font(Math.max(1, Math.round(size)));
+    ctx.font = QW.font(Math.max(1, Math.round(size)), text);
     var lines = text.split('\n');
     var sizes = lines.map(function (line) { return QW.lineSize(ctx, line); });
     var lineHeight = sizes[0][1];
@@ -370,10 +391,10 @@ mergeInto(LibraryManager.library, {
   // Words for a picture still decoding: once decoded it is drawn on a canvas of width × height
   // pixels and the text written into the box (x, y, w, h pixels from the top left).
   qw_image_words__deps: ['$QW'],
-  qw_image_words: function (id, textPtr, x, y, w, h, r, g, b, width, height) {
+  qw_image_words: function (id, textPtr, langPtr, x, y, w, h, r, g, b, width, height) {
     var image = QW.images[id];
     if (!image || image.state !== 0) return;
-    image.words = {text: UTF8ToString(textPtr), x: x, y: y, w: w, h: h,
+    image.words = {text: UTF8ToString(textPtr), lang: UTF8ToString(langPtr), x: x, y: y, w: w, h: h,
                    color: 'rgb(' + r + ',' + g + ',' + b + ')', width: width, height: height};
   },
 
@@ -394,8 +415,9 @@ mergeInto(LibraryManager.library, {
   qw_measure_text__deps: ['$QW'],
   qw_measure_text: function (textPtr, size, outPtr) {
     var ctx = QW.measuring();
-    ctx.font = QW.font(Math.max(1, Math.round(size)));
-    var lines = UTF8ToString(textPtr).split('\n');
+    var text = UTF8ToString(textPtr);
+    ctx.font = QW.font(Math.max(1, Math.round(size)), text);
+    var lines = text.split('\n');
     var widest = 0;
     var height = 0;
     for (var i = 0; i < lines.length; ++i) {

@@ -65,10 +65,10 @@ int ImageStore::pending() {
 }
 
 void ImageStore::add_words(int id, const ArtText& words, int width, int height) {
-    qw_image_words(id, words.text.c_str(), static_cast<int>(words.x * width),
-                   static_cast<int>(words.y * height), static_cast<int>(words.width * width),
-                   static_cast<int>(words.height * height), words.colour.r, words.colour.g,
-                   words.colour.b, width, height);
+    qw_image_words(id, words.text.c_str(), words.language.c_str(),
+                   static_cast<int>(words.x * width), static_cast<int>(words.y * height),
+                   static_cast<int>(words.width * width), static_cast<int>(words.height * height),
+                   words.colour.r, words.colour.g, words.colour.b, width, height);
 }
 
 int ImageStore::get(const Texture& texture) {
@@ -149,7 +149,7 @@ ImageStore::Entry ImageStore::make_drawn(const Texture& texture, bool with_art) 
             // Drawn once on a canvas of the entry's size, as the native backends rasterise it,
             // rather than re-rasterised at every size the page draws it at.
             entry.id = add_encoded(art->svg, "image/svg+xml");
-            add_words(entry.id, art->text.value_or(ArtText{"", 0, 0, 0, 0}), w, h);
+            add_words(entry.id, art->text.value_or(ArtText{"", 0, 0, 0, 0, {}, {}}), w, h);
             return entry;
         }
         warn_once("art:" + texture.name,

@@ -13,22 +13,31 @@ constexpr const char* kClass = "org/quillora/game/AppActivity";
 class FakePresenter : public HostPresenter {
   public:
     void toast(std::string text) override { toasts.push_back(std::move(text)); }
-    void ask_parental_gate(std::string label, std::function<void()> on_pass) override {
+    void ask_parental_gate(std::string label, std::function<void()> on_pass,
+                           const HostWords& words) override {
         gates.push_back(std::move(label));
         pass = std::move(on_pass);
+        gate_language = words.language();
     }
-    void ask_exit() override { ++exits; }
+    void ask_exit(const HostWords& words) override {
+        ++exits;
+        exit_question = words.get("exit_question");
+    }
 
     std::vector<std::string> toasts;
     std::vector<std::string> gates;
     std::function<void()> pass;
+    std::string gate_language;
+    std::string exit_question;
     int exits = 0;
 };
 
 class DesktopHostTest : public testing::Test {
   protected:
     DesktopHost make(HostMode mode, std::optional<float> banner = std::nullopt) {
-        DesktopHost host(DesktopHostOptions{mode, kClass, banner}, presenter, log);
+        DesktopHost host(
+            DesktopHostOptions{mode, kClass, banner, engine::AssetRoots({QUILLORA_ASSETS_DIR})},
+            presenter, log);
         host.set_clock([this] { return now; });
         return host;
     }
@@ -47,52 +56,87 @@ class DesktopHostTest : public testing::Test {
     double now = 0;
 };
 
-struct ToastCase {
+struct MethodCase {
     std::string method;
-    std::string toast;
-    bool gated;
+    std::string what;  // the log line
+    std::string note;  // the note in the window, empty for an advert
+    bool gated;        // in play, by a tap
 };
 
-class HostMethods : public DesktopHostTest, public testing::WithParamInterface<ToastCase> {};
+class HostMethods : public DesktopHostTest, public testing::WithParamInterface<MethodCase> {};
 
-TEST_P(HostMethods, ReplayRecordsTheCallAndToastsWithoutAsking) {
+TEST_P(HostMethods, ReplayRecordsTheCallAndShowsItsNoteWithoutAsking) {
     DesktopHost host = make(HostMode::replay);
+    host.set_answering_tap(true);
     call(host, GetParam().method);
     EXPECT_EQ(host.calls(), std::vector<std::string>{GetParam().method});
-    EXPECT_EQ(presenter.toasts, std::vector<std::string>{GetParam().toast});
+    EXPECT_EQ(presenter.toasts.empty(), GetParam().note.empty());
+    if (!GetParam().note.empty()) {
+        EXPECT_EQ(presenter.toasts, std::vector<std::string>{GetParam().note});
+    }
     EXPECT_TRUE(presenter.gates.empty());
-    EXPECT_EQ(presenter.exits, 0);
-    EXPECT_TRUE(log.contains(GetParam().toast));
+    EXPECT_TRUE(log.contains(GetParam().what));
 }
 
-TEST_P(HostMethods, PlayGatesOnlyWhatLeavesTheGame) {
+TEST_P(HostMethods, PlayGatesWhatLeavesTheGameAndOnlyLogsAdverts) {
     DesktopHost host = make(HostMode::play);
+    host.set_answering_tap(true);
     call(host, GetParam().method);
     if (!GetParam().gated) {
-        EXPECT_EQ(presenter.toasts, std::vector<std::string>{GetParam().toast});
+        EXPECT_TRUE(presenter.toasts.empty()) << "an advert covered the game";
         EXPECT_TRUE(presenter.gates.empty());
+        EXPECT_TRUE(log.contains(GetParam().what));
         return;
     }
     EXPECT_TRUE(presenter.toasts.empty()) << "a gated action showed before the gate was passed";
-    ASSERT_EQ(presenter.gates, std::vector<std::string>{GetParam().toast});
+    ASSERT_EQ(presenter.gates, std::vector<std::string>{GetParam().note});
     presenter.pass();
-    EXPECT_EQ(presenter.toasts, std::vector<std::string>{GetParam().toast});
+    EXPECT_EQ(presenter.toasts, std::vector<std::string>{GetParam().note});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HostMethods,
-    testing::Values(
-        ToastCase{"showFullAd", "Full-screen advert", false},
-        ToastCase{"AppLovin_FullAd", "AppLovin full-screen advert", false},
-        ToastCase{"showChartboost_FULLAD", "Chartboost advert", false},
-        ToastCase{"displayVideoAds", "Video advert", false},
-        ToastCase{"moreGames", "More games", false}, ToastCase{"rateUs", "Rate this game", true},
-        ToastCase{"shareApp", "Share", true}, ToastCase{"game1_link", "Game link 1", true},
-        ToastCase{"game2_link", "Game link 2", true}, ToastCase{"game3_link", "Game link 3", true},
-        ToastCase{"game4_link", "Game link 4", true}),
+    testing::Values(MethodCase{"showFullAd", "Full-screen advert", "", false},
+                    MethodCase{"AppLovin_FullAd", "AppLovin full-screen advert", "", false},
+                    MethodCase{"showChartboost_FULLAD", "Chartboost advert", "", false},
+                    MethodCase{"displayVideoAds", "Video advert", "", false},
+                    MethodCase{"moreGames", "More games", "More games", true},
+                    MethodCase{"rateUs", "Rate this game", "Rate this game", true},
+                    MethodCase{"shareApp", "Share", "Share", true},
+                    MethodCase{"game1_link", "Game link 1", "Game 1", true},
+                    MethodCase{"game2_link", "Game link 2", "Game 2", true},
+                    MethodCase{"game3_link", "Game link 3", "Game 3", true},
+                    MethodCase{"game4_link", "Game link 4", "Game 4", true}),
     [](const auto& info) { return info.param.method; });
 
-TEST_F(DesktopHostTest, ExitDialogAsksInPlayAndOnlyToastsInReplay) {
+// The main menu asks for more games by itself a second after it opens: that is an advert, not
+// a tap on a link out.
+TEST_F(DesktopHostTest, MoreGamesAsksOnlyWhenATapAsksForIt) {
+    DesktopHost host = make(HostMode::play);
+    call(host, "moreGames");
+    EXPECT_TRUE(presenter.gates.empty());
+    EXPECT_TRUE(presenter.toasts.empty());
+    host.set_answering_tap(true);
+    call(host, "moreGames");
+    EXPECT_EQ(presenter.gates, std::vector<std::string>{"More games"});
+}
+
+TEST_F(DesktopHostTest, WritesInTheGamesLanguageAsItChanges) {
+    DesktopHost host = make(HostMode::play);
+    std::string language = "fr";
+    host.set_language([&language] { return language; });
+    call(host, "shareApp");
+    EXPECT_EQ(presenter.gates.back(), "Partager");
+    EXPECT_EQ(presenter.gate_language, "fr");
+    language = "ja";
+    call(host, "extiDialog");
+    EXPECT_EQ(presenter.exit_question, "Quilloraを終了しますか？");
+    language = "ar";
+    call(host, "game2_link");
+    EXPECT_EQ(presenter.gates.back(), "لعبة 2");
+}
+
+TEST_F(DesktopHostTest, ExitDialogAsksInPlayAndOnlyShowsItsNoteInReplay) {
     DesktopHost play = make(HostMode::play);
     call(play, "extiDialog");
     EXPECT_EQ(presenter.exits, 1);
@@ -101,7 +145,7 @@ TEST_F(DesktopHostTest, ExitDialogAsksInPlayAndOnlyToastsInReplay) {
     DesktopHost replay = make(HostMode::replay);
     call(replay, "extiDialog");
     EXPECT_EQ(presenter.exits, 1);
-    EXPECT_EQ(presenter.toasts, std::vector<std::string>{"Exit dialog"});
+    EXPECT_EQ(presenter.toasts, std::vector<std::string>{"Exit Quillora?"});
 }
 
 TEST_F(DesktopHostTest, LacksWhatTheRealHostWouldLack) {

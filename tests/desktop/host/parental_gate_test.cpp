@@ -10,6 +10,24 @@
 namespace desktop {
 namespace {
 
+const engine::AssetRoots kRoots({QUILLORA_ASSETS_DIR});
+
+const HostWords& words_in(std::string_view language) {
+    static std::map<std::string, HostWords, std::less<>> loaded;
+    auto it = loaded.find(language);
+    if (it == loaded.end()) {
+        std::string error;
+        auto words = HostWords::load(kRoots, language, error);
+        EXPECT_TRUE(words) << error;
+        it = loaded.emplace(std::string(language), words ? std::move(*words) : HostWords()).first;
+    }
+    return it->second;
+}
+
+const HostWords& english() {
+    return words_in("en");
+}
+
 void type_number(ParentalGate& gate, int number) {
     for (const char c : std::to_string(number)) {
         gate.type(c);
@@ -20,7 +38,8 @@ TEST(ParentalGate, RightAnswerLetsTheActionThroughOnce) {
     engine::headless::SeededRandom random(3);
     ParentalGate gate(random);
     int runs = 0;
-    gate.ask("Share", [&runs] { ++runs; });
+    gate.ask(
+        "Share", [&runs] { ++runs; }, english());
     ASSERT_TRUE(gate.is_open());
     type_number(gate, gate.question().answer);
     EXPECT_EQ(gate.submit(), ParentalGate::Outcome::passed);
@@ -34,7 +53,8 @@ TEST(ParentalGate, WrongAnswerBlocksTheActionAndCloses) {
     engine::headless::SeededRandom random(3);
     ParentalGate gate(random);
     int runs = 0;
-    gate.ask("Rate this game", [&runs] { ++runs; });
+    gate.ask(
+        "Rate this game", [&runs] { ++runs; }, english());
     type_number(gate, gate.question().answer + 1);
     EXPECT_EQ(gate.submit(), ParentalGate::Outcome::failed);
     EXPECT_EQ(runs, 0);
@@ -45,7 +65,8 @@ TEST(ParentalGate, OnlyDigitsAreTypedAndEnterNeedsOne) {
     engine::headless::SeededRandom random(5);
     ParentalGate gate(random);
     int runs = 0;
-    gate.ask("Game link 1", [&runs] { ++runs; });
+    gate.ask(
+        "Game link 1", [&runs] { ++runs; }, english());
     EXPECT_EQ(gate.submit(), ParentalGate::Outcome::incomplete);
     EXPECT_TRUE(gate.is_open());
     for (const char c : std::string("a -x.")) {
@@ -68,8 +89,10 @@ TEST(ParentalGate, AskingAgainReplacesTheOpenQuestionWithoutRunningIt) {
     ParentalGate gate(random);
     int first = 0;
     int second = 0;
-    gate.ask("Share", [&first] { ++first; });
-    gate.ask("Game link 2", [&second] { ++second; });
+    gate.ask(
+        "Share", [&first] { ++first; }, english());
+    gate.ask(
+        "Game link 2", [&second] { ++second; }, english());
     EXPECT_EQ(gate.action_label(), "Game link 2");
     type_number(gate, gate.question().answer);
     EXPECT_EQ(gate.submit(), ParentalGate::Outcome::passed);
@@ -85,8 +108,8 @@ TEST(ParentalGate, ConsecutiveQuestionsDifferAndTheSeedRepeatsThem) {
         ParentalGate twin(again);
         std::string previous;
         for (int i = 0; i < 200; ++i) {
-            gate.ask("Share", {});
-            twin.ask("Share", {});
+            gate.ask("Share", {}, english());
+            twin.ask("Share", {}, english());
             EXPECT_NE(gate.question().text, previous) << "seed " << seed << ", ask " << i;
             EXPECT_EQ(gate.question(), twin.question());
             previous = gate.question().text;
@@ -113,7 +136,7 @@ TEST(ParentalGate, EveryQuestionMeansItsAnswer) {
     const std::regex words(R"(Type as digits: ([a-z]+-[a-z]+))");
     std::map<char, int> kinds;
     for (int i = 0; i < 500; ++i) {
-        const GateQuestion q = draw_gate_question(random);
+        const GateQuestion q = draw_gate_question(random, english());
         std::smatch m;
         if (std::regex_match(q.text, m, multiply)) {
             EXPECT_EQ(q.answer, std::stoi(m[1]) * std::stoi(m[2])) << q.text;
@@ -131,6 +154,76 @@ TEST(ParentalGate, EveryQuestionMeansItsAnswer) {
         }
     }
     EXPECT_EQ(kinds.size(), 3u);
+}
+
+// In every language a right answer opens and a wrong one keeps the link closed, and each
+// question (sum, difference or number in words) is written in that language's table.
+TEST(ParentalGate, KeepsLinksClosedOnAWrongAnswerInEveryLanguage) {
+    for (const std::string_view language : kLanguages) {
+        const HostWords& words = words_in(language);
+        ASSERT_EQ(words.numbers().size(), 8u) << language;
+        engine::headless::SeededRandom random(7);
+        ParentalGate gate(random);
+        std::map<QuestionKind, int> kinds;
+        for (int i = 0; i < 60; ++i) {
+            int runs = 0;
+            gate.ask(
+                "x", [&runs] { ++runs; }, words);
+            const GateQuestion& q = gate.question();
+            ++kinds[q.kind];
+            EXPECT_EQ(q.text.find('{'), std::string::npos) << language << ": " << q.text;
+            type_number(gate, q.answer + 1 + i % 3);
+            EXPECT_EQ(gate.submit(), ParentalGate::Outcome::failed) << language << ": " << q.text;
+            gate.ask(
+                "x", [&runs] { ++runs; }, words);
+            type_number(gate, gate.question().answer);
+            EXPECT_EQ(gate.submit(), ParentalGate::Outcome::passed) << language;
+            EXPECT_EQ(runs, 1) << language;
+        }
+        EXPECT_EQ(kinds.size(), 3u) << language;
+    }
+}
+
+TEST(HostWordsTables, EveryTableHasEveryKeyAndNoOther) {
+    const auto keys_of = [](std::string_view language) {
+        std::map<std::string, std::string, std::less<>> texts;
+        const auto path = kRoots.find("lang/" + std::string(language) + ".txt");
+        EXPECT_TRUE(path) << language;
+        std::string error;
+        EXPECT_TRUE(path && HostWords::parse(*engine::read_file(*path), texts, error)) << error;
+        std::vector<std::string> keys;
+        for (const auto& [key, text] : texts) {
+            EXPECT_FALSE(text.empty()) << language << ": " << key;
+            keys.push_back(key);
+        }
+        return keys;
+    };
+    const std::vector<std::string> english_keys = keys_of("en");
+    ASSERT_GT(english_keys.size(), 10u);
+    for (const std::string_view language : kLanguages) {
+        EXPECT_EQ(keys_of(language), english_keys) << language;
+    }
+}
+
+TEST(HostWordsTables, FillMarksFallBackToEnglishAndRejectBadLines) {
+    std::map<std::string, std::string, std::less<>> texts;
+    std::string error;
+    EXPECT_FALSE(HostWords::parse("# note\nok = OK\nnot a line\n", texts, error));
+    EXPECT_EQ(error, "line 3: not KEY = TEXT");
+    EXPECT_FALSE(HostWords::parse(" = text", texts, error));
+
+    // A language without a table of its own is written in English.
+    const auto words = HostWords::load(kRoots, "xx", error);
+    ASSERT_TRUE(words) << error;
+    EXPECT_EQ(words->get("gate_title", {{"action", "Share"}}), "For grown-ups: Share");
+    EXPECT_EQ(words->get("game_link", {{"n", "3"}}), "Game 3");
+    EXPECT_EQ(words->get("no such key"), "no such key");
+    EXPECT_FALSE(HostWords::load(engine::AssetRoots(), "en", error));
+
+    EXPECT_EQ(host_language(1, "en"), "ar");
+    EXPECT_EQ(host_language(11, "en"), "es");
+    EXPECT_EQ(host_language(12, "ja"), "ja");
+    EXPECT_EQ(host_language(0, "sv"), "en");
 }
 
 }  // namespace

@@ -246,6 +246,33 @@ TEST_F(DragTargetsTest, MovingNodesAndToolsAreLikelierStartsAndToolsWorkAcross) 
     }
 }
 
+TEST_F(DragTargetsTest, AChildStartsMostlyOnThePulsingSlotAndRubsTheLargestFigure) {
+    TouchTargets targets;
+    targets.collect(scene());
+    std::mt19937 rng(8);
+    EXPECT_EQ(targets.largest_figure(), face_->world_bounding_box())
+        << "the face, not the background";
+    slots_[2]->run_action(engine::repeat_forever(engine::scale_to(0.5, 0.9f)));
+    targets.collect(scene());
+    int on_pulsing = 0;
+    constexpr int kStarts = 2000;
+    for (int i = 0; i < kStarts; ++i) {
+        const auto start = targets.pick_child_start(rng);
+        ASSERT_TRUE(start);
+        on_pulsing += inside(slots_[2], *start) ? 1 : 0;
+    }
+    // The pulsing slot against three still ones and the face.
+    const double moving = TouchTargets::kChildMovingWeight;
+    EXPECT_NEAR(static_cast<double>(on_pulsing) / kStarts, moving / (moving + 4), 0.03);
+
+    TouchTargets only_background;
+    scene().remove_all_children();
+    add("bg.png", {384, 512});
+    only_background.collect(scene());
+    EXPECT_FALSE(only_background.pick_child_start(rng));
+    EXPECT_FALSE(only_background.largest_figure());
+}
+
 TEST_F(DragTargetsTest, TheSameSeedDrawsTheSameDrags) {
     TouchTargets targets;
     targets.collect(scene());

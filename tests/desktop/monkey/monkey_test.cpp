@@ -2,6 +2,7 @@
 // replay to the same scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -39,6 +40,28 @@ TEST(MonkeyOptions, DefaultsAndEveryOptionInBothSpellings) {
     EXPECT_TRUE(o.common.verbose);
 }
 
+TEST(MonkeyOptions, ChildProfileGivesItsSharesAndThePctOptionsChangeThemInAnyOrder) {
+    const ParsedMonkeyOptions child = parse_monkey_options({"--profile", "child"});
+    ASSERT_TRUE(child.ok()) << child.error;
+    const MonkeyOptions& c = child.options;
+    EXPECT_EQ(c.profile, MonkeyProfile::child);
+    EXPECT_EQ(std::vector<int>(
+                  {c.pct_tap, c.pct_drag, c.pct_back, c.pct_lifecycle, c.pct_burst, c.pct_rub}),
+              std::vector<int>({20, 5, 0, 1, 0, 64}));
+    for (const auto& args : {std::vector<std::string_view>{"--pct-back=3", "--profile=child"},
+                             std::vector<std::string_view>{"--profile=child", "--pct-back=3"}}) {
+        const ParsedMonkeyOptions parsed = parse_monkey_options(args);
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        EXPECT_EQ(parsed.options.pct_back, 3);
+        EXPECT_EQ(parsed.options.pct_rub, 64);
+    }
+    const ParsedMonkeyOptions random = parse_monkey_options({"--profile=random", "--pct-rub=10"});
+    ASSERT_TRUE(random.ok()) << random.error;
+    EXPECT_EQ(random.options.profile, MonkeyProfile::random);
+    EXPECT_EQ(random.options.pct_tap, 55);
+    EXPECT_EQ(random.options.pct_rub, 10);
+}
+
 struct BadCase {
     std::vector<std::string_view> args;
     std::string message;
@@ -67,9 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--pct-tap=60", "--pct-drag=20", "--pct-burst=19"},
                             "add up to more than 100"},
                     BadCase{{"--pct-burst=101"}, "--pct-burst wants a whole percentage"},
+                    BadCase{{"--profile", "toddler"}, "--profile wants random or child"},
+                    BadCase{{"--profile"}, "--profile needs a value"},
+                    BadCase{{"--profile=child", "--pct-tap=40"}, "add up to more than 100"},
                     BadCase{{"--script-out="}, "--script-out wants a path"},
                     BadCase{{"--seed", "x"}, "--seed wants a whole number"},
-                    BadCase{{"--window", "400x500"}, "--window does not go with monkey"},
                     BadCase{{"--shots", "d"}, "--shots only goes with replay"},
                     BadCase{{"replay", "a.replay"}, "monkey takes no replay script"},
                     BadCase{{"again"}, "unexpected argument 'again'"},
@@ -161,7 +186,11 @@ TEST_P(MonkeyReplay, ScriptReplaysToTheSameScenesAtTheSameTimes) {
     const std::string summary = out_.str();
     EXPECT_NE(read(path("run.replay")).find("\ntogether\n"), std::string::npos)
         << "the run holds no burst";
-    ASSERT_EQ(replay("run", "5", GetParam()), 0) << err_.str();
+    // The replay takes the banner, not the monkey's own options.
+    std::vector<std::string> shared;
+    std::copy_if(GetParam().begin(), GetParam().end(), std::back_inserter(shared),
+                 [](const std::string& arg) { return arg.starts_with("--banner"); });
+    ASSERT_EQ(replay("run", "5", shared), 0) << err_.str();
 
     const std::vector<std::string> scenes = scene_lines(path("run.monkey.jsonl"));
     ASSERT_GE(scenes.size(), 4u) << "too short a run to tell";
@@ -171,9 +200,10 @@ TEST_P(MonkeyReplay, ScriptReplaysToTheSameScenesAtTheSameTimes) {
         << summary;
 }
 
-INSTANTIATE_TEST_SUITE_P(Banner, MonkeyReplay,
-                         testing::Values(std::vector<std::string>{},
-                                         std::vector<std::string>{"--banner-scale=0.85"}));
+INSTANTIATE_TEST_SUITE_P(
+    Banner, MonkeyReplay,
+    testing::Values(std::vector<std::string>{}, std::vector<std::string>{"--banner-scale=0.85"},
+                    std::vector<std::string>{"--profile=child", "--pct-burst=5", "--pct-rub=59"}));
 
 TEST_F(MonkeyRun, SameSeedSameEventsAndAnotherSeedOthers) {
     ASSERT_EQ(monkey("a", "12", 300), 0) << err_.str();
@@ -198,6 +228,19 @@ TEST_F(MonkeyRun, SummaryCountsEveryEventAndNamesTheScreens) {
     }
 }
 
+TEST_F(MonkeyRun, ChildRubsThroughTheFirstSpaStepsAndCountsWhatItCompleted) {
+    ASSERT_EQ(monkey("child", "3", 2500, {"--profile=child"}), 0) << err_.str();
+    const std::string summary = out_.str();
+    EXPECT_NE(read(path("child.replay")).find("\nslide "), std::string::npos);
+    // Seed 3 reaches the spa in its first hundred events and finishes the cream there.
+    const auto completed = summary.find("  spa steps completed: 1x");
+    ASSERT_NE(completed, std::string::npos) << summary;
+    EXPECT_NE(summary[completed + 25], '0') << summary;
+    EXPECT_NE(summary.find(" 17x"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("  makeup distinct items: "), std::string::npos) << summary;
+    EXPECT_NE(summary.find("  dress-up distinct items: "), std::string::npos) << summary;
+}
+
 struct ActivityCase {
     int spa_step;
     long makeup_items;
@@ -210,14 +253,30 @@ class MonkeyActivities : public testing::TestWithParam<ActivityCase> {};
 TEST_P(MonkeyActivities, SummaryTellsHowFarEachActivityGot) {
     MonkeyStats stats;
     stats.spa_furthest_step = GetParam().spa_step;
-    stats.peaks["HelloWorld"] = {76, 3 * 1024 * 1024, 0};
+    stats.peaks["HelloWorld"] = {76, 3 * 1024 * 1024, 0, {}};
     if (GetParam().makeup_items > 0) {
-        stats.peaks["Makeup_screen_playarea"] = {90, 1024 * 1024, GetParam().makeup_items};
+        stats.peaks["Makeup_screen_playarea"] = {90, 1024 * 1024, GetParam().makeup_items, {}};
     }
-    stats.peaks["Dressup_playarea"] = {158, 1024 * 1024, GetParam().dressup_items};
+    stats.peaks["Dressup_playarea"] = {158, 1024 * 1024, GetParam().dressup_items, 212};
+    stats.spa_completed[1] = 3;
+    stats.spa_completed[17] = 1;
+    stats.items["Dressup_playarea"] = {"Dress 2_Use.png", "Hair 1_Use.png"};
     std::ostringstream out;
     print_summary(stats, out);
     EXPECT_NE(out.str().find("  activities: " + GetParam().line + "\n"), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("  spa steps completed: 1x3 2x0 3x0 4x0 5x0 6x0 7x0 8x0 9x0 10x0 "
+                             "11x0 12x0 13x0 14x0 15x0 16x0 17x1\n"),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(
+        out.str().find("  makeup distinct items: 0 of 80:\n"
+                       "  dress-up distinct items: 2 of 90: Dress 2_Use.png|Hair 1_Use.png\n"),
+        std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("  screen Dressup_playarea: peak 158 nodes, 1.0 MiB in use, 212 "
+                             "textures"),
+              std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("  screen HelloWorld: peak 76 nodes, 3.0 MiB in use\n"),
               std::string::npos)

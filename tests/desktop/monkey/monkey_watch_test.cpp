@@ -76,6 +76,19 @@ TEST(GrowthWatch, MemoryMustRiseByAQuarterMebibyteAWindow) {
     EXPECT_NE(finding->find("memory"), std::string::npos) << *finding;
 }
 
+TEST(GrowthWatch, TexturesAreWatchedWhenGivenAndMemoryOnlyWhenGiven) {
+    GrowthWatch watch;
+    std::optional<std::string> finding;
+    // A window run: memory not given, however it rises; one texture more a visit.
+    for (std::size_t visit = 1; visit <= 16 && !finding; ++visit) {
+        EXPECT_FALSE(watch.visit("spa_screen_playarea", 120, std::nullopt, 3));
+        finding = watch.visit("HelloWorld", 30, std::nullopt, 3 + visit);
+    }
+    ASSERT_TRUE(finding);
+    EXPECT_NE(finding->find("textures beyond the art"), std::string::npos) << *finding;
+    EXPECT_NE(finding->find("HelloWorld"), std::string::npos) << *finding;
+}
+
 TEST(FreezeWatch, DispatcherOffForMoreThanFiveSecondsOfGameTime) {
     FreezeWatch watch;
     // Locks of a second come and go.

@@ -39,8 +39,8 @@ ReplayCommand named(Kind kind, std::string name) {
     return c;
 }
 
-ReplayCommand drag(engine::Vec2 from, engine::Vec2 to, int steps) {
-    ReplayCommand c = at(Kind::drag, from);
+ReplayCommand drag(engine::Vec2 from, engine::Vec2 to, int steps, Kind kind = Kind::drag) {
+    ReplayCommand c = at(kind, from);
     c.to = to;
     c.steps = steps;
     return c;
@@ -54,9 +54,9 @@ ReplayCommand parse_one(const std::string& line) {
 }
 
 // The script word of each kind, in the order of ReplayCommand::Kind.
-constexpr std::array<std::string_view, 15> kWords{
-    "wait",     "frames",     "tap",        "down", "move",  "up",       "drag", "tap-image",
-    "key back", "background", "foreground", "shot", "nodes", "together", "end"};
+constexpr std::array<std::string_view, 16> kWords{
+    "wait",      "frames",   "tap",        "down",       "move", "up",    "drag",     "slide",
+    "tap-image", "key back", "background", "foreground", "shot", "nodes", "together", "end"};
 
 class FormattedCommand : public testing::TestWithParam<ReplayCommand> {};
 
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                     at(Kind::down, {0.1f, -3.75f}), at(Kind::move, {767, 1023}),
                     at(Kind::up, {-kMaxCoordinate, kMaxCoordinate}),
                     drag({10, 20}, {700.5f, 1e-3f}, kMaxDragSteps),
-                    named(Kind::tap_image, "Level-1.png"),
+                    drag({-1.5f, 0}, {3, 4}, 1, Kind::slide), named(Kind::tap_image, "Level-1.png"),
                     named(Kind::tap_image, "Lence 3_Penal.png"), named(Kind::shot, "menu"),
                     named(Kind::shot, "after #2"), named(Kind::tap_image, "carriage\rreturn"),
                     make(Kind::key_back), make(Kind::background), make(Kind::foreground),

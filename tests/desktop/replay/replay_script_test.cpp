@@ -41,8 +41,8 @@ ReplayCommand named(Kind kind, std::string name) {
     return c;
 }
 
-ReplayCommand drag(float x1, float y1, float x2, float y2, int steps) {
-    ReplayCommand c = at(Kind::drag, x1, y1);
+ReplayCommand drag(float x1, float y1, float x2, float y2, int steps, Kind kind = Kind::drag) {
+    ReplayCommand c = at(kind, x1, y1);
     c.to = {x2, y2};
     c.steps = steps;
     return c;
@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"move 1e2 2", at(Kind::move, 100, 2)},
         GoodCase{"up 0 0 # lift the finger", at(Kind::up, 0, 0)},
         GoodCase{"drag 100 200 300 400 10", drag(100, 200, 300, 400, 10)},
+        GoodCase{"slide 1 2 3 4 5", drag(1, 2, 3, 4, 5, Kind::slide)},
         GoodCase{"tap-image Play-Button.png", named(Kind::tap_image, "Play-Button.png")},
         GoodCase{"tap-image \"Lence 1_Penal.png\"", named(Kind::tap_image, "Lence 1_Penal.png")},
         GoodCase{"tap-image \"#1.png\"", named(Kind::tap_image, "#1.png")},
@@ -140,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"tap 1e30 0", 1, "point out of range"},
         BadCase{"drag 0 0 1 1", 1, "expected 'drag X1 Y1 X2 Y2 STEPS'"},
         BadCase{"drag 0 0 1 1 0", 1, "at least 1 step"},
+        BadCase{"slide 0 0 1 1 0", 1, "slide wants at least 1 step"},
+        BadCase{"slide 0 0 1", 1, "expected 'slide X1 Y1 X2 Y2 STEPS'"},
         BadCase{"drag 0 0 1 1 100000", 1, "whole number"},
         BadCase{"tap-image", 1, "expected 'tap-image NAME'"},
         BadCase{"tap-image \"\"", 1, "wants an image name"},

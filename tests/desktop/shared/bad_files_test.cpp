@@ -145,7 +145,7 @@ class BadFilesJourney : public testing::Test {
         text_.emplace(*fonts_);
         session_.emplace(
             engine::Services{&*sound_, &*store_, &host_, &log_, &random_, &device_, &*text_},
-            AssetSetup{{root(), QUILLORA_ASSETS_DIR}});
+            AssetSetup{{root(), QUILLORA_ASSETS_DIR}, {}});
         target_ = engine::sdl::SoftwareTarget::create(error);
         ASSERT_TRUE(target_) << error;
         canvas_.emplace(target_->renderer(), *fonts_, session_->engine().textures());

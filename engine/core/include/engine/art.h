@@ -24,8 +24,9 @@
 //     data-text-box="X Y W H"   fractions of the image, from the top-left corner
 //     data-text-colour="#rrggbb"
 //
-// and the backend writes the label there in the game's fallback font (SVG rasterisers commonly
-// leave <text> out). The result is plain SVG text, the same for every backend.
+// and the backend writes the label there in the face of its script (SVG rasterisers commonly
+// leave <text> out); an art value lang=CODE gives the label's language, which picks the regional
+// face of Han characters. The result is plain SVG text, the same for every backend.
 #pragma once
 
 #include <functional>
@@ -53,6 +54,7 @@ struct ArtText {
     std::string text;
     float x = 0, y = 0, width = 1, height = 1;  // fractions of the image, top-left origin
     Color4B colour{40, 40, 40, 255};
+    std::string language;  // two-letter code, or empty
 };
 
 struct ArtPicture {

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/canvas.h"
@@ -35,7 +36,8 @@ namespace engine::sdl {
 struct OverlayStyle {
     Color4B background{0, 0, 0, 180};
     Color4B text{255, 255, 255, 255};
-    int font_size = 24;  // pixels; shrunk so that the text fits the box
+    int font_size = 24;    // pixels; shrunk so that the text fits the box
+    std::string language;  // the text's two-letter code (picks the face of Han text), or empty
 };
 
 class SdlCanvas : public Canvas {
@@ -64,6 +66,12 @@ class SdlCanvas : public Canvas {
 
     // Drops every SDL texture made so far (after the renderer lost them, or to free memory).
     void forget_textures();
+    // The SDL textures it holds now: pictures, rendered text and the particle dot.
+    [[nodiscard]] std::size_t texture_count() const;
+    // Of those, the ones that are not the assets' art: rendered text, the dot and the default
+    // picture of each name that has no file or catalogue entry. The art is bounded by the
+    // assets; these only by what the game names and writes.
+    [[nodiscard]] std::size_t textures_beyond_art() const;
 
     static constexpr int kMaxImageSide = 8192;
 

@@ -1,10 +1,13 @@
 // TrueType fonts for labels and placeholder pictures.
 //
-// A font file name is looked up under the asset roots, once per SdlFonts; when it is not there
-// (or cannot be opened) the fallback font is used instead, with one note per name. The fallback
-// is DejaVu Sans, found through fontconfig on a thread of its own (reading fontconfig's setup
-// takes several milliseconds), so that a start goes on meanwhile; the first use of the fallback
-// waits for it. Fonts are opened once per (file, pixel size) and kept open.
+// Each text is drawn in the face of its script (script_faces.h), from the folder of faces the
+// build cuts (rounded.ttf, arabic.otf, ...). A Latin or Cyrillic text is drawn in the font file
+// it names when that is under the asset roots, else in the rounded face; a name that is not
+// there (or cannot be opened) is noted once. The Arabic face shapes right to left with joined
+// letters (SDL_ttf's HarfBuzz). Without the faces folder everything is drawn in DejaVu Sans,
+// found through fontconfig on a thread of its own (reading fontconfig's setup takes several
+// milliseconds), so that a start goes on meanwhile; its first use waits for it. Fonts are opened
+// once per (file, pixel size) and kept open.
 //
 // SdlFonts initialises SDL_ttf for its lifetime (TTF_Init is counted, so several may exist).
 #pragma once
@@ -20,13 +23,15 @@
 
 #include "engine/assets.h"
 #include "engine/sdl/handles.h"
+#include "engine/sdl/script_faces.h"
 
 namespace engine::sdl {
 
 class SdlFonts {
   public:
-    // `roots` must outlive the fonts.
-    explicit SdlFonts(const AssetRoots& roots);
+    // `roots` must outlive the fonts. `faces` is the folder of the cut faces; empty or missing
+    // faces are drawn in DejaVu Sans.
+    explicit SdlFonts(const AssetRoots& roots, std::filesystem::path faces = {});
     ~SdlFonts();
     SdlFonts(const SdlFonts&) = delete;
     SdlFonts& operator=(const SdlFonts&) = delete;
@@ -35,7 +40,22 @@ class SdlFonts {
     // when the file is not under the roots. Null only when no font can be opened at all (then
     // error() says why). The pointer stays valid as long as this object.
     [[nodiscard]] TTF_Font* get(std::string_view font_file, int pixel_size);
+    // The rounded face, else DejaVu Sans.
     [[nodiscard]] TTF_Font* fallback(int pixel_size);
+    // The face `face` (set up for its direction and script), else the fallback.
+    [[nodiscard]] TTF_Font* face(Face face, int pixel_size);
+
+    // The font that draws `text` and the text as it is to be handed to SDL_ttf with it.
+    // `font_file` is the Latin font asked for (empty: the rounded face); `language` the text's
+    // two-letter code, when known.
+    struct Shaped {
+        TTF_Font* font = nullptr;
+        std::string text;
+    };
+    [[nodiscard]] Shaped for_text(std::string_view font_file, int pixel_size, std::string_view text,
+                                  std::string_view language = {});
+    // True when the font has a glyph for every character of `text` (line breaks aside).
+    [[nodiscard]] static bool covers(TTF_Font* font, std::string_view text);
 
     // Empty when no fallback font was found.
     [[nodiscard]] const std::filesystem::path& fallback_file();
@@ -54,6 +74,7 @@ class SdlFonts {
     void settle();
 
     const AssetRoots& roots_;
+    std::filesystem::path faces_;
     bool ttf_ready_ = false;
     std::future<std::pair<std::optional<std::filesystem::path>, std::string>> lookup_;
     std::filesystem::path fallback_file_;

@@ -24,8 +24,8 @@ namespace engine::sdl {
 void draw_placeholder_label(SDL_Surface& surface, const ImageLook& look, std::string_view name,
                             SdlFonts& fonts);
 // `text` as large as fits `box` (pixels of the surface), centred in it, broken at spaces when
-// that lets it be larger.
+// that lets it be larger, in the face of its script (`language`: its two-letter code or empty).
 void draw_text_in_box(SDL_Surface& surface, const std::string& text, const SDL_Rect& box,
-                      SDL_Color color, SdlFonts& fonts);
+                      SDL_Color color, SdlFonts& fonts, std::string_view language = {});
 
 }  // namespace engine::sdl

@@ -1,0 +1,122 @@
+#include "desktop/host/host_words.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "game/app/globals.h"
+
+namespace desktop {
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+// Entries "N WORDS" separated by '|'; false on an entry without a number.
+bool parse_numbers(std::string_view text, std::vector<std::pair<int, std::string>>& out) {
+    while (!text.empty()) {
+        const std::size_t bar = std::min(text.find('|'), text.size());
+        const std::string_view entry = trimmed(text.substr(0, bar));
+        int value = 0;
+        const auto [end, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), value);
+        const std::string_view words = trimmed(entry.substr(end - entry.data()));
+        if (ec != std::errc{} || words.empty()) {
+            return false;
+        }
+        out.emplace_back(value, std::string(words));
+        text = bar < text.size() ? text.substr(bar + 1) : std::string_view{};
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string host_language(int stored_choice, std::string_view device_language) {
+    if (stored_choice >= 1 && stored_choice <= static_cast<int>(std::size(kLanguages))) {
+        return std::string(kLanguages[stored_choice - 1]);
+    }
+    const auto known = std::find(std::begin(kLanguages), std::end(kLanguages), device_language);
+    return known != std::end(kLanguages) ? std::string(device_language) : "en";
+}
+
+std::function<std::string()> game_language(const engine::Store& store,
+                                           const engine::Device& device) {
+    return [&store, &device] {
+        return host_language(store.get_int(keys::set_language), device.language_code());
+    };
+}
+
+bool HostWords::parse(std::string_view text, std::map<std::string, std::string, std::less<>>& out,
+                      std::string& error) {
+    int number = 0;
+    while (!text.empty()) {
+        ++number;
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line = trimmed(text.substr(0, end));
+        text = end < text.size() ? text.substr(end + 1) : std::string_view{};
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        const std::string_view key =
+            equals == std::string_view::npos ? std::string_view{} : trimmed(line.substr(0, equals));
+        if (key.empty()) {
+            error = "line " + std::to_string(number) + ": not KEY = TEXT";
+            return false;
+        }
+        out.insert_or_assign(std::string(key), std::string(trimmed(line.substr(equals + 1))));
+    }
+    return true;
+}
+
+std::optional<HostWords> HostWords::load(const engine::AssetRoots& roots, std::string_view language,
+                                         std::string& error) {
+    HostWords words;
+    words.language_ = std::string(language);
+    bool found = false;
+    for (const std::string_view table : {std::string_view("en"), language}) {
+        const std::string name = "lang/" + std::string(table) + ".txt";
+        const auto path = roots.find(name);
+        const auto text = path ? engine::read_file(*path, 64 * 1024) : std::nullopt;
+        if (!text) {
+            continue;
+        }
+        std::string why;
+        if (!parse(*text, words.texts_, why)) {
+            error = name + ": " + why;
+            return std::nullopt;
+        }
+        found = true;
+    }
+    if (!found) {
+        error = "no table lang/" + std::string(language) + ".txt nor lang/en.txt";
+        return std::nullopt;
+    }
+    if (const auto it = words.texts_.find("numbers");
+        it != words.texts_.end() && !parse_numbers(it->second, words.numbers_)) {
+        error = "lang/" + std::string(language) + ".txt: numbers needs NUMBER WORDS|...";
+        return std::nullopt;
+    }
+    return words;
+}
+
+std::string HostWords::get(
+    std::string_view key,
+    const std::vector<std::pair<std::string_view, std::string>>& fills) const {
+    const auto it = texts_.find(key);
+    std::string text = it == texts_.end() ? std::string(key) : it->second;
+    for (const auto& [name, value] : fills) {
+        const std::string mark = "{" + std::string(name) + "}";
+        for (std::size_t at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + value.size())) {
+            text.replace(at, mark.size(), value);
+        }
+    }
+    return text;
+}
+
+}  // namespace desktop

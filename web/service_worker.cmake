@@ -1,0 +1,26 @@
+# Writes SITE_DIR/sw.js, the service worker that keeps every file of the built page for
+# playing offline, with a version made of the files' contents: a changed file gives a new
+# version, an unchanged build the same sw.js (so browsers keep their copy).
+#
+#   cmake -DSITE_DIR=build/web -P web/service_worker.cmake
+cmake_minimum_required(VERSION 3.22)
+get_filename_component(SITE_DIR "${SITE_DIR}" ABSOLUTE)
+file(GLOB_RECURSE _files RELATIVE "${SITE_DIR}" "${SITE_DIR}/*")
+list(REMOVE_ITEM _files sw.js)
+if(NOT "index.html" IN_LIST _files)
+    message(FATAL_ERROR "service_worker.cmake: SITE_DIR (${SITE_DIR}) holds no built page")
+endif()
+list(SORT _files)
+set(_listing "")
+set(QUILLORA_CACHE_FILES "'./'")
+foreach(_file ${_files})
+    if(_file MATCHES "(^|/)\\.")
+        continue()
+    endif()
+    file(SHA256 "${SITE_DIR}/${_file}" _hash)
+    string(APPEND _listing "${_file} ${_hash}\n")
+    string(APPEND QUILLORA_CACHE_FILES ", '${_file}'")
+endforeach()
+string(SHA256 _version "${_listing}")
+string(SUBSTRING "${_version}" 0 16 QUILLORA_CACHE_VERSION)
+configure_file("${CMAKE_CURRENT_LIST_DIR}/service_worker.js.in" "${SITE_DIR}/sw.js" @ONLY)
