@@ -205,6 +205,11 @@ void spa_screen_playarea::build_tools() {
                                  kSparkleWaits * win_size.height / engine::kDesignSize.width},
                                 0);
     lotion_applier = add_sprite("Applier.png", at(kParkRight), 1, kToolZ);
+    // The tools' effects wait, parked, until their tool is moved in hand.
+    for (engine::ParticleEffect* effect :
+         {spray_1, spray_2, spray_3, steam_effect, lotion_sparkle}) {
+        effect->stop();
+    }
 }
 
 void spa_screen_playarea::build_video_button() {
