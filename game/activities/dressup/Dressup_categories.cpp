@@ -93,7 +93,7 @@ const std::array<const DressupCategory*, kDressupCategoryCount> kDressupColumn{
 };
 // clang-format on
 
-const DressupCategory* Dressup_playarea::open_category() const {
+const DressupCategory* Dressup_playarea::opened_category() const {
     for (const DressupCategory& category : kDressupCategories) {
         if (this->*category.flag == 1) {
             return &category;
@@ -102,7 +102,7 @@ const DressupCategory* Dressup_playarea::open_category() const {
     return nullptr;
 }
 
-void Dressup_playarea::open(const DressupCategory& category) {
+void Dressup_playarea::open_category(const DressupCategory& category) {
     if (category.opened_line != nullptr) {
         engine::log("%s", category.opened_line);
     }
@@ -130,7 +130,7 @@ void Dressup_playarea::open(const DressupCategory& category) {
     }
 }
 
-void Dressup_playarea::choose(const DressupCategory& category, int k) {
+void Dressup_playarea::choose_item(const DressupCategory& category, int k) {
     if (category.chosen_line != nullptr) {
         engine::log("%s", category.chosen_line);
     }

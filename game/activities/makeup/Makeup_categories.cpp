@@ -66,7 +66,7 @@ const std::array<MakeupCategory, kMakeupCategoryCount> kMakeupCategories{{
 }};
 // clang-format on
 
-const MakeupCategory* Makeup_screen_playarea::open_category_row() const {
+const MakeupCategory* Makeup_screen_playarea::opened_category() const {
     for (const MakeupCategory& category : kMakeupCategories) {
         if (this->*category.flag == 1) {
             return &category;

@@ -97,7 +97,7 @@ class Makeup_screen_playarea : public framework::Screen {
     void open_category(const MakeupCategory& category);
     void choose_item(const MakeupCategory& category, int k);
     // The category whose flag is 1, or null before the first opening.
-    [[nodiscard]] const MakeupCategory* open_category_row() const;
+    [[nodiscard]] const MakeupCategory* opened_category() const;
 
     void page_tool_bar(framework::PageArrow arrow);
     void page_items(framework::PageArrow arrow);
