@@ -29,6 +29,10 @@ namespace framework {
 
 struct CheerVariant;
 
+// Where a screen puts a node it hides without removing it, in window points: far beyond the
+// top-right corner of any window.
+inline constexpr engine::Vec2 kOutOfSight{2000, 2000};
+
 // The activities' video-advert button: its image button and the menu holding it.
 struct VideoButton {
     engine::ImageButton* item = nullptr;

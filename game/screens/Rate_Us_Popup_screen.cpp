@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr engine::Vec2 kParked{2000, 2000};
 constexpr const char* kFont = "fonts/Marker Felt.ttf";
 constexpr float kFontSize = 40;
 
@@ -97,6 +96,6 @@ void Rate_Us_Popup_screen::park() {
     const std::array<engine::Node*, 7> shown{backdrop_menu, popup_art,   popup_title, unlock_label,
                                              rate_label,    rate_button, close_button};
     for (engine::Node* node : shown) {
-        node->set_position(kParked);
+        node->set_position(framework::kOutOfSight);
     }
 }

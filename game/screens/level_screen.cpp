@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr engine::Vec2 kParked{2000, 2000};
 constexpr int kHitLayerZ = 50;
 constexpr int kBurstZ = 5000;
 constexpr int kHomeMenuZ = 100;
@@ -117,7 +116,7 @@ bool level_screen::init() {
 
 void level_screen::show_dress_unlocked() {
     dress_tile->set_opacity(255);
-    dress_lock->set_position(kParked);
+    dress_lock->set_position(framework::kOutOfSight);
     dress_lock->set_visible(false);
 }
 

@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr engine::Vec2 kOutOfSight{2000, 2000};
-constexpr float kPage = 768;
+constexpr float kPage = engine::kDesignSize.width;
 constexpr double kSlideDelay = 0.5;
 constexpr double kSlideTime = 1.0;
 constexpr float kShortLock = 0.8f;
@@ -45,7 +44,7 @@ void spa_screen_playarea::slide_strip() {
 
 void spa_screen_playarea::cucumber_method(float) {
     tool_needto_use = 8;
-    left_cucumber_slot->set_position(kOutOfSight);
+    left_cucumber_slot->set_position(framework::kOutOfSight);
     pulse(right_cucumber_slot);
 }
 
@@ -56,7 +55,7 @@ void spa_screen_playarea::cucumber_method2(float) {
     placed_right_cucumber->set_visible(false);
     left_cucumber->set_visible(false);
     placed_left_cucumber->set_visible(false);
-    right_cucumber_slot->set_position(kOutOfSight);
+    right_cucumber_slot->set_position(framework::kOutOfSight);
     complition_particle();
     lock_for(kShortLock);
 }

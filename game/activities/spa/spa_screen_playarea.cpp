@@ -163,7 +163,7 @@ void spa_screen_playarea::build_tools() {
     cream_applier = add_sprite("Cream Applier.png", at(kParkLeft), 1, kToolZ);
     // Dry at start: every drop waits on its point at scale 0.
     for (std::size_t k = 0; k < kDropPoints.size(); ++k) {
-        water_drops[k] = add_sprite("Water_Drop.png", {2000, 2000});
+        water_drops[k] = add_sprite("Water_Drop.png", framework::kOutOfSight);
         water_drops[k]->set_position(at(kDropPoints[k]));
         water_drops[k]->set_scale(0);
     }

@@ -17,7 +17,6 @@ namespace {
 
 using spa::Rule;
 
-constexpr engine::Vec2 kOutOfSight{2000, 2000};
 constexpr std::uint8_t kOpaque = 255;
 constexpr int kOpacityStep = 2;
 constexpr int kCreamSnap = 239;  // above this the mask snaps to full
@@ -233,7 +232,7 @@ void spa_screen_playarea::move_cucumber(const spa::ToolStep& step) {
     if (!overlaps(slice, placed)) {
         return;
     }
-    slice->set_position(kOutOfSight);
+    slice->set_position(framework::kOutOfSight);
     placed->set_visible(true);
     tool_using = kNoTool;
     lock();
@@ -428,7 +427,7 @@ void spa_screen_playarea::on_exit() {
 void spa_screen_playarea::end_step(const spa::ToolStep& step) {
     // The slices and the lotion stay in hand: the next move brings them back under the finger.
     if (step.rule == Rule::cucumber) {
-        (this->*step.held)->set_position(kOutOfSight);
+        (this->*step.held)->set_position(framework::kOutOfSight);
         put_slot_back(step);
         return;
     }

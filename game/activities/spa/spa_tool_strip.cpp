@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr engine::Vec2 kOutOfSight{2000, 2000};
-constexpr float kPage = 768;
+constexpr float kPage = engine::kDesignSize.width;
 constexpr int kLastPage = 5;
 constexpr double kSlideTime = 1.0;
 constexpr float kNextArrowLock = 0.8f;
@@ -81,7 +80,7 @@ void spa_screen_playarea::pick_up(const spa::ToolStep& step) {
     // The slot's strip position taken as a screen position: off-screen for pages 1 to 5 until
     // the first move brings the tool under the finger.
     held->set_position(slot->position());
-    slot->set_position(kOutOfSight);
+    slot->set_position(framework::kOutOfSight);
     const engine::Vec2 at_held = held->position();
     if (step.step == 1) {
         cream_point->set_position(at_held);
