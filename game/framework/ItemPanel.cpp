@@ -65,7 +65,7 @@ void show_page(const Screen& screen, Slides& slides, const Thumbnails& items, in
 }
 
 void bounce(const Screen& screen, engine::Node& thumbnail, float down, float back) {
-    const float m = (screen.factor_x + screen.factor_y) / 2;
+    const float m = screen.mean_factor();
     thumbnail.run_action(engine::sequence(engine::scale_to(kBounceStep, down * m),
                                           engine::scale_to(kBounceStep, back * m)));
 }

@@ -112,7 +112,7 @@ void for_each_thumbnail_at(const Thumbnails& items, engine::Vec2 point, int& loo
 }
 
 // The bounce of a chosen thumbnail: scale-to down·m, then to back·m, 0.2 s each, with
-// m = (factor_x + factor_y) / 2.
+// m = screen.mean_factor().
 void bounce(const Screen& screen, engine::Node& thumbnail, float down, float back);
 
 // Puts item k on the layer: its image becomes the pattern with k, through the texture cache;

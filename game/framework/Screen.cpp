@@ -62,7 +62,7 @@ VideoButton Screen::add_video_advert(engine::Vec2 design, int z) {
                                             [this](engine::Node*) { VideoADS_clicked(); });
     VideoButton button;
     button.item = item.get();
-    button.item->set_scale((factor_x + factor_y) / 2);
+    button.item->set_scale(mean_factor());
     button.item->set_tag(1);
     button.item->run_action(pulse(0.9f, 1.0f, 0.8));
     button.menu = add_child(engine::Menu::create(std::move(item)), z);

@@ -59,6 +59,8 @@ class Screen : public engine::Layer {
     [[nodiscard]] engine::Vec2 at(engine::Vec2 design) const {
         return {design.x * factor_x, design.y * factor_y};
     }
+    // The scale of a button or thumbnail that keeps its shape: the mean of the two factors.
+    [[nodiscard]] float mean_factor() const { return (factor_x + factor_y) / 2; }
 
     engine::Size win_size;
     float factor_x = 0;

@@ -59,7 +59,7 @@ bool Description_screen::init() {
     auto home = engine::ImageButton::create("Description.png", "Description.png",
                                             [this](engine::Node* sender) { Home_clicked(sender); });
     home_button = home.get();
-    home_button->set_scale((win_size.width / 768 + win_size.height / 1024) / 2);
+    home_button->set_scale(mean_factor());
     home_button->set_tag(1);
     home_button->run_action(framework::pulse(1.0f, 1.1f, 0.7));
     auto menu = engine::Menu::create(std::move(home));

@@ -67,7 +67,7 @@ std::unique_ptr<engine::Scene> HelloWorld::createScene() {
 bool HelloWorld::init() {
     begin_build();
     schedule_once(&HelloWorld::moreapp, 1.0f);
-    const float button_scale = (factor_x + factor_y) / 2;
+    const float button_scale = mean_factor();
 
     background = add_child(engine::Sprite::create("main_bg.png"));
     background->set_position(at({384, 512}));

@@ -38,7 +38,7 @@ std::unique_ptr<LanguageSelection> LanguageSelection::create() {
 
 bool LanguageSelection::init() {
     begin_build();
-    const float button_scale = (factor_x + factor_y) / 2;
+    const float button_scale = mean_factor();
     const auto handler = [this](engine::Node* button) { Button_TouchMethod(button); };
 
     // Covers the whole screen and takes every tap the other buttons leave, so nothing reaches

@@ -192,7 +192,7 @@ void spa_screen_playarea::move_shower(const spa::ToolStep& step) {
         start_loop(step.loop_sound, true);
     }
     const engine::Sprite* area = this->*step.area;
-    const float target = (factor_x + factor_y) / 2;
+    const float target = mean_factor();
     for (engine::Sprite* drop : water_drops) {
         if (overlaps(area, drop) && idle(drop) && !has_scale(drop, target)) {
             drop->run_action(engine::scale_to(kShowerWetting, target));
@@ -292,7 +292,7 @@ void spa_screen_playarea::move_steamer(const spa::ToolStep& step) {
         start_loop(step.loop_sound, false);
         // Once per pick-up, and not again on a drop already on its way: restarted on every
         // move, a drop's scale-to would never end while the steamer keeps moving.
-        const float target = (factor_x + factor_y) / 2;
+        const float target = mean_factor();
         for (std::size_t k = 0; k < water_drops.size(); ++k) {
             engine::Sprite* drop = water_drops[k];
             if (idle(drop) && !has_scale(drop, target)) {
