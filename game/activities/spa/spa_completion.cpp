@@ -14,13 +14,17 @@ constexpr double kSlideDelay = 0.5;
 constexpr double kSlideTime = 1.0;
 constexpr float kShortLock = 0.8f;
 constexpr float kLotionLock = 1.0f;
+// The completion stars' height: 450 points scaled by the window's height over the design width
+// (768), not over its height, so 600 design points up.
+constexpr float kStarsHeight = 450;
 
 }  // namespace
 
 void spa_screen_playarea::complition_particle() {
     engine::Engine::get().sound().play_effect("Particle_sound.mp3");
     auto effect = engine::ParticleEffect::create("attrection_star.plist");
-    effect->set_position(win_size.width / 2, win_size.height / 768 * 450);
+    effect->set_position(win_size.width / 2,
+                         win_size.height / engine::kDesignSize.width * kStarsHeight);
     effect->set_scale(factor_x, factor_y);
     // Each cheer stays; earlier ones are not removed.
     completion_effect = add_child(std::move(effect), 0);
