@@ -35,7 +35,7 @@ namespace {
 using Kind = ReplayCommand::Kind;
 using Finding = std::optional<std::string>;
 
-constexpr engine::Rect kDesign{0, 0, 768, 1024};
+constexpr engine::Rect kDesign{{0, 0}, engine::kDesignSize};
 constexpr long kScriptMarkEvery = 100;
 // The makeup table and the dress-up room play it for every item chosen, and only then.
 constexpr std::string_view kItemChosenSound = "texture_change.mp3";

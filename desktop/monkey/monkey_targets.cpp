@@ -5,11 +5,12 @@
 #include <limits>
 
 #include "desktop/shared/node_dump.h"
+#include "engine/engine.h"
 
 namespace desktop {
 namespace {
 
-constexpr engine::Rect kDesign{0, 0, 768, 1024};
+constexpr engine::Rect kDesign{{0, 0}, engine::kDesignSize};
 // Buttons are not favoured: most of the game's controls are pictures that its screens
 // hit-test themselves, and a favoured button (Home) would keep taking the monkey back out.
 constexpr double kNodeWeight = 1;

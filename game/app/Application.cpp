@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr engine::Size kDesignSize{768, 1024};
 constexpr double kFrameInterval = 1.0 / 60.0;
 constexpr const char* kBackgroundMusic = "celebrity_mainsound.mp3";
 constexpr float kMusicVolume = 0.5f;
@@ -38,7 +37,7 @@ bool Application::applicationDidFinishLaunching() {
     }
     engine.set_show_stats(false);
     engine.set_frame_interval(kFrameInterval);
-    engine.set_design_resolution(kDesignSize, engine::FitPolicy::exact_fit);
+    engine.set_design_resolution(engine::kDesignSize, engine::FitPolicy::exact_fit);
 
     engine.sound().play_background_music(kBackgroundMusic, true);
     engine.sound().set_background_music_volume(kMusicVolume);

@@ -11,7 +11,7 @@ constexpr const char* kHostActivity = "org/quillora/game/AppActivity";
 }  // namespace
 
 float scale_view = 1.0f;
-int get_rateus_item = 1;
+int get_rateus_item = kNotRated;
 bool is_music_on = true;
 int FullScreen_ad = 0;
 int setting_panel_open_mode = 0;
@@ -37,7 +37,7 @@ void FullScreen_ad_rule() {
 
 void reset_process_state() {
     scale_view = 1.0f;
-    get_rateus_item = 1;
+    get_rateus_item = kNotRated;
     is_music_on = true;
     FullScreen_ad = 0;
     setting_panel_open_mode = 0;

@@ -15,13 +15,16 @@ namespace globals {
 // Vertical scale the host asks every screen to take so that a banner fits below it; 1.0 means
 // the host has not answered yet or wants no scaling. Written only by AdmobHelper::getScale_View.
 extern float scale_view;
-// Rate-us gate: 1 = not rated in this process, 2 = rated (the dress-up tile is unlocked).
+// Rate-us gate: kNotRated in this process, or kRated (the dress-up tile is unlocked).
 extern int get_rateus_item;
+inline constexpr int kNotRated = 1;
+inline constexpr int kRated = 2;
 // Sound switch of both settings panels: on = effects 1.0 and music 0.5, off = both 0.
 extern bool is_music_on;
 // Item choices in makeup and dress-up; drives their full-screen adverts (see FullScreen_ad_rule).
 extern int FullScreen_ad;
-// Which activity hosts the in-play settings panel: 3 = spa and makeup (fold right), 4 = dress-up.
+// Which way the in-play settings panel folds out: SettingPanelBase::kFoldRight in the spa and
+// makeup, kFoldLeft in the dress-up.
 extern int setting_panel_open_mode;
 // Index (0 to 10) of the language last chosen in the language popup in this process.
 extern int LanguageID;
@@ -51,4 +54,6 @@ inline constexpr const char* temp2 = "temp2";
 inline constexpr const char* temp = "temp";
 inline constexpr const char* set_language = "set_language";
 inline constexpr const char* chack_lock_level = "chack_lock_level";
+// chack_lock_level's value once the game is rated: the dress-up tile stays unlocked.
+inline constexpr int kLevelUnlocked = 2;
 }  // namespace keys

@@ -34,7 +34,7 @@ engine::ParticleEffect* finel_particle(Screen& screen, const CheerVariant& varia
     engine.sound().play_effect(cheer.sound);
     auto effect = engine::ParticleEffect::create(cheer.particles);
     if (variant.design_position) {
-        position = {position.x * screen.factor_x, position.y * screen.factor_y};
+        position = screen.at(position);
     }
     effect->set_position(position);
     effect->set_scale(screen.factor_x, screen.factor_y);

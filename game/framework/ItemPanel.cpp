@@ -10,10 +10,6 @@ namespace {
 
 constexpr double kBounceStep = 0.2;
 
-engine::Vec2 at(const Screen& screen, float x, float y) {
-    return {x * screen.factor_x, y * screen.factor_y};
-}
-
 }  // namespace
 
 std::string item_image(std::string_view pattern, int k) {
@@ -44,14 +40,14 @@ void slide_into_slots(const Screen& screen, Slides& slides, const Thumbnails& it
     const int first = first_item_of_page(page);
     for (int j = 0; j < kPageSize; ++j) {
         slides.slide(*items[first + j], duration,
-                     at(screen, x, slots.at(static_cast<std::size_t>(j))));
+                     screen.at({x, slots.at(static_cast<std::size_t>(j))}));
     }
 }
 
 void send_off(const Screen& screen, Slides& slides, const Thumbnails& items, int first, int last,
               ParkingRows rows, Departure how, float x) {
     for (int k = first; k <= last; ++k) {
-        const engine::Vec2 parking = at(screen, x, rows.y(k));
+        const engine::Vec2 parking = screen.at({x, rows.y(k)});
         if (how == Departure::at_once) {
             slides.place(*items[k], parking);
         } else {
@@ -69,7 +65,7 @@ void show_page(const Screen& screen, Slides& slides, const Thumbnails& items, in
 }
 
 void bounce(const Screen& screen, engine::Node& thumbnail, float down, float back) {
-    const float m = (screen.factor_x + screen.factor_y) / 2;
+    const float m = screen.mean_factor();
     thumbnail.run_action(engine::sequence(engine::scale_to(kBounceStep, down * m),
                                           engine::scale_to(kBounceStep, back * m)));
 }
@@ -80,8 +76,8 @@ void wear(engine::Sprite& layer, std::string_view pattern, int k) {
 
 bool turn_item_page(const Screen& screen, Slides& slides, PageArrow arrow, engine::Node& touched,
                     engine::Node& other, const ArrowTrip& trip, int& item_page) {
-    slides.slide(touched, kArrowSlide, at(screen, trip.touched_to.x, trip.touched_to.y));
-    slides.slide(other, kArrowSlide, at(screen, trip.other_to.x, trip.other_to.y));
+    slides.slide(touched, kArrowSlide, screen.at(trip.touched_to));
+    slides.slide(other, kArrowSlide, screen.at(trip.other_to));
     item_page += arrow == PageArrow::next ? 1 : -1;
     engine::Engine::get().sound().play_effect(trip.sound);
     return item_page == (arrow == PageArrow::next ? 1 : 0);

@@ -112,7 +112,7 @@ void for_each_thumbnail_at(const Thumbnails& items, engine::Vec2 point, int& loo
 }
 
 // The bounce of a chosen thumbnail: scale-to down·m, then to back·m, 0.2 s each, with
-// m = (factor_x + factor_y) / 2.
+// m = screen.mean_factor().
 void bounce(const Screen& screen, engine::Node& thumbnail, float down, float back);
 
 // Puts item k on the layer: its image becomes the pattern with k, through the texture cache;
@@ -134,5 +134,35 @@ struct ArrowTrip {
 // item_page is now exactly 1 after next or exactly 0 after back.
 bool turn_item_page(const Screen& screen, Slides& slides, PageArrow arrow, engine::Node& touched,
                     engine::Node& other, const ArrowTrip& trip, int& item_page);
+
+// An item panel's two page arrows and where a tap on each sends them.
+struct PageArrows {
+    engine::Node& next;
+    engine::Node& back;
+    const ArrowTrip& next_trip;
+    const ArrowTrip& back_trip;
+};
+
+// An arrow's tap on the item panel: turn_item_page with the tapped arrow and the other one. When
+// the thumbnails change and a category is open (`open` not null), its items 6-10 slide into its
+// next_rows after next, and items 1-5 into its back_rows after back, the other five leaving to
+// their parking rows at `leaving_x`.
+template <class S, class Category>
+void page_item_panel(S& screen, Slides& slides, PageArrow arrow, const PageArrows& arrows,
+                     int& item_page, const Category* open, ParkingRows rows,
+                     float leaving_x = kParkingX) {
+    const bool next = arrow == PageArrow::next;
+    if (!turn_item_page(screen, slides, arrow, next ? arrows.next : arrows.back,
+                        next ? arrows.back : arrows.next,
+                        next ? arrows.next_trip : arrows.back_trip, item_page) ||
+        open == nullptr) {
+        return;
+    }
+    if (next) {
+        show_page(screen, slides, screen.*open->items, 1, open->next_rows, rows);
+    } else {
+        show_page(screen, slides, screen.*open->items, 0, open->back_rows, rows, leaving_x);
+    }
+}
 
 }  // namespace framework

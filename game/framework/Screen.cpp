@@ -3,17 +3,15 @@
 #include "engine/action.h"
 #include "engine/events.h"
 #include "engine/log.h"
+#include "engine/menu.h"
 #include "game/app/globals.h"
 #include "game/bridge/AdmobHelper.h"
-#include "game/screens/HelloWorld.h"
-#include "game/screens/level_screen.h"
+#include "game/framework/Motion.h"
 
 namespace framework {
 
 namespace {
 
-constexpr float kDesignWidth = 768.0f;
-constexpr float kDesignHeight = 1024.0f;
 constexpr float kVideoAdvertLock = 0.8f;
 
 void set_dispatcher_enabled(bool enabled) {
@@ -26,8 +24,8 @@ void Screen::begin_build() {
     // A lock whose timer died with the previous scene would otherwise keep input off for good.
     set_dispatcher_enabled(true);
     win_size = engine::Engine::get().win_size();
-    factor_x = win_size.width / kDesignWidth;
-    factor_y = win_size.height / kDesignHeight;
+    factor_x = win_size.width / engine::kDesignSize.width;
+    factor_y = win_size.height / engine::kDesignSize.height;
     if (variant_.top_centre_anchor) {
         set_anchor_point({0.5f, 1.0f});
     }
@@ -59,6 +57,19 @@ void Screen::enable_key_events() {
     add_key_listener({[this](int key_code) { onKeyReleased(key_code); }});
 }
 
+VideoButton Screen::add_video_advert(engine::Vec2 design, int z) {
+    auto item = engine::ImageButton::create("video_ads_button.png", "video_ads_button.png",
+                                            [this](engine::Node*) { VideoADS_clicked(); });
+    VideoButton button;
+    button.item = item.get();
+    button.item->set_scale(mean_factor());
+    button.item->set_tag(1);
+    button.item->run_action(pulse(0.9f, 1.0f, 0.8));
+    button.menu = add_child(engine::Menu::create(std::move(item)), z);
+    button.menu->set_position(at(design));
+    return button;
+}
+
 void Screen::lock_touch(float seconds) {
     set_dispatcher_enabled(false);
     schedule_once(&Screen::set_touch_enable, seconds);
@@ -88,23 +99,11 @@ void Screen::onTouchEnded(const engine::Touch& touch) {
 }
 
 void Screen::onKeyReleased(int key_code) {
-    if (key_code != engine::kKeyBack || variant_.back_key == BackKey::none) {
+    if (key_code != engine::kKeyBack || variant_.back_key == nullptr) {
         return;
     }
     engine::log("You pressed back button");
-    switch (variant_.back_key) {
-        case BackKey::none:
-            break;
-        case BackKey::exit_dialog:
-            AdmobHelper::exitDialog();
-            break;
-        case BackKey::main_menu:
-            go_to<HelloWorld>();
-            break;
-        case BackKey::activity_selection:
-            go_to<level_screen>();
-            break;
-    }
+    variant_.back_key();
 }
 
 void Screen::delay_5_second(float) {

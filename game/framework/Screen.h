@@ -20,9 +20,24 @@
 #include "engine/layer.h"
 #include "game/framework/ScreenVariant.h"
 
+namespace engine {
+class ImageButton;
+class Menu;
+}  // namespace engine
+
 namespace framework {
 
 struct CheerVariant;
+
+// Where a screen puts a node it hides without removing it, in window points: far beyond the
+// top-right corner of any window.
+inline constexpr engine::Vec2 kOutOfSight{2000, 2000};
+
+// The activities' video-advert button: its image button and the menu holding it.
+struct VideoButton {
+    engine::ImageButton* item = nullptr;
+    engine::Menu* menu = nullptr;
+};
 
 class Screen : public engine::Layer {
   public:
@@ -40,6 +55,13 @@ class Screen : public engine::Layer {
     // The video-advert button of the activities and the hub: sound, advert, 0.8 s lock.
     void VideoADS_clicked();
 
+    // A point of the 768 × 1024 design space in this screen's window points.
+    [[nodiscard]] engine::Vec2 at(engine::Vec2 design) const {
+        return {design.x * factor_x, design.y * factor_y};
+    }
+    // The scale of a button or thumbnail that keeps its shape: the mean of the two factors.
+    [[nodiscard]] float mean_factor() const { return (factor_x + factor_y) / 2; }
+
     engine::Size win_size;
     float factor_x = 0;
     float factor_y = 0;
@@ -54,6 +76,10 @@ class Screen : public engine::Layer {
     void register_touch_listener();
     // Registers the key listener calling onKeyReleased (once; later calls do nothing).
     void enable_key_events();
+
+    // Adds the video-advert button at the design point, at z-order `z`: the image button (tag 1,
+    // scaled by the mean factor, pulsing) calls VideoADS_clicked.
+    VideoButton add_video_advert(engine::Vec2 design, int z);
 
     // Disables the dispatcher and schedules set_touch_enable after `seconds`.
     void lock_touch(float seconds);

@@ -45,26 +45,25 @@ bool Description_screen::init() {
     AdmobHelper::AppLovin_FullAd();
 
     background = add_child(engine::Sprite::create("main_bg.png"));
-    background->set_position(384 * factor_x, 512 * factor_y);
+    background->set_position(at({384, 512}));
     background->set_scale(factor_x, factor_y);
 
     for (std::size_t i = 0; i < kLines.size(); ++i) {
         auto label = engine::Label::create_with_ttf(kLines[i].text, kFont, kLines[i].size, {},
                                                     engine::HAlign::left, engine::VAlign::top);
         label->set_color({255, 255, 255});
-        label->set_position(kLineX * factor_x,
-                            (kFirstLineY - kLineStep * static_cast<float>(i)) * factor_y);
+        label->set_position(at({kLineX, kFirstLineY - kLineStep * static_cast<float>(i)}));
         text_lines[i] = add_child(std::move(label));
     }
 
     auto home = engine::ImageButton::create("Description.png", "Description.png",
                                             [this](engine::Node* sender) { Home_clicked(sender); });
     home_button = home.get();
-    home_button->set_scale((win_size.width / 768 + win_size.height / 1024) / 2);
+    home_button->set_scale(mean_factor());
     home_button->set_tag(1);
     home_button->run_action(framework::pulse(1.0f, 1.1f, 0.7));
     auto menu = engine::Menu::create(std::move(home));
-    menu->set_position(75.506287f * factor_x, 940.273621f * factor_y);
+    menu->set_position(at({75.506287f, 940.273621f}));
     home_menu = add_child(std::move(menu), 100);
 
     register_touch_listener();

@@ -10,12 +10,13 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "game/framework/Screen.h"
+#include "game/screens/ScreenVariants.h"
 
 class Description_screen : public framework::Screen {
   public:
     static constexpr int kLineCount = 9;
 
-    Description_screen() : framework::Screen(framework::variants::Description_screen) {}
+    Description_screen() : framework::Screen(variants::Description_screen) {}
 
     [[nodiscard]] static std::unique_ptr<Description_screen> create();
     [[nodiscard]] static std::unique_ptr<engine::Scene> createScene();

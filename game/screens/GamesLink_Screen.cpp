@@ -43,9 +43,6 @@ std::unique_ptr<engine::Scene> GamesLink_Screen::createScene() {
 
 bool GamesLink_Screen::init() {
     begin_build();
-    const auto at = [this](engine::Vec2 design) {
-        return engine::Vec2{design.x * factor_x, design.y * factor_y};
-    };
 
     engine::log("1_level");
     background = add_child(engine::Sprite::create("level_Background.png"));
@@ -79,7 +76,7 @@ bool GamesLink_Screen::init() {
     auto home = engine::ImageButton::create("Home-Button.png", "Home-Button.png",
                                             [this](engine::Node* sender) { Home_clicked(sender); });
     home_button = home.get();
-    home_button->set_scale((win_size.width / 768 + win_size.height / 1024) / 2);
+    home_button->set_scale(mean_factor());
     home_button->set_tag(1);
     home_button->run_action(framework::pulse(0.9f, 1.0f, 0.8));
     auto menu = engine::Menu::create(std::move(home));

@@ -9,12 +9,13 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "game/framework/Screen.h"
+#include "game/screens/ScreenVariants.h"
 
 class GamesLink_Screen : public framework::Screen {
   public:
     static constexpr int kTileCount = 4;
 
-    GamesLink_Screen() : framework::Screen(framework::variants::GamesLink_Screen) {}
+    GamesLink_Screen() : framework::Screen(variants::GamesLink_Screen) {}
 
     [[nodiscard]] static std::unique_ptr<GamesLink_Screen> create();
     [[nodiscard]] static std::unique_ptr<engine::Scene> createScene();

@@ -67,15 +67,14 @@ std::unique_ptr<engine::Scene> HelloWorld::createScene() {
 bool HelloWorld::init() {
     begin_build();
     schedule_once(&HelloWorld::moreapp, 1.0f);
-    const auto at = [this](float x, float y) { return engine::Vec2{x * factor_x, y * factor_y}; };
-    const float button_scale = (factor_x + factor_y) / 2;
+    const float button_scale = mean_factor();
 
     background = add_child(engine::Sprite::create("main_bg.png"));
-    background->set_position(at(384, 512));
+    background->set_position(at({384, 512}));
     background->set_scale(factor_x, factor_y);
 
     character = add_child(engine::Sprite::create("Character-1.png"));
-    character->set_position(at(439.908f, 394.194f));
+    character->set_position(at({439.908f, 394.194f}));
     character->set_scale(factor_x, factor_y);
 
     if (is_stored_language(stored_language())) {
@@ -83,12 +82,12 @@ bool HelloWorld::init() {
     } else {
         load_title(device_title(engine::Engine::get().device().language_code()));
     }
-    language_title->set_position(at(382.811f, 900.319f));
+    language_title->set_position(at({382.811f, 900.319f}));
     language_title->set_scale(factor_x, factor_y);
     language_title->run_action(framework::rock(-3, 3, 0.5));
 
     play_button = add_child(engine::Sprite::create("Play-Button.png"));
-    play_button->set_position(at(680, 380));
+    play_button->set_position(at({680, 380}));
     play_button->set_scale(factor_x, factor_y);
     play_button->run_action(framework::pulse(0.9f, 1.0f, 0.7));
 
@@ -101,11 +100,11 @@ bool HelloWorld::init() {
     description_button->set_tag(1);
     description_button->run_action(framework::pulse(1.0f, 1.1f, 0.7));
     auto description_menu = engine::Menu::create(std::move(description));
-    description_menu->set_position(at(75000.506f, 940.274f));
+    description_menu->set_position(at({75000.506f, 940.274f}));
     add_child(std::move(description_menu), 100);
 
     language_button = add_child(engine::Sprite::create("Multi_Button_moonpetal.png"));
-    language_button->set_position(at(680, 560));
+    language_button->set_position(at({680, 560}));
     language_button->set_scale(factor_x, factor_y);
     language_button->run_action(framework::pulse(button_scale, 1.1f * button_scale, 0.7));
 

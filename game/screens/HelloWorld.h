@@ -10,10 +10,11 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "game/framework/Screen.h"
+#include "game/screens/ScreenVariants.h"
 
 class HelloWorld : public framework::Screen {
   public:
-    HelloWorld() : framework::Screen(framework::variants::HelloWorld) {}
+    HelloWorld() : framework::Screen(variants::HelloWorld) {}
 
     [[nodiscard]] static std::unique_ptr<HelloWorld> create();
     [[nodiscard]] static std::unique_ptr<engine::Scene> createScene();

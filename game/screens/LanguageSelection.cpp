@@ -38,10 +38,7 @@ std::unique_ptr<LanguageSelection> LanguageSelection::create() {
 
 bool LanguageSelection::init() {
     begin_build();
-    const auto at = [this](engine::Vec2 design) {
-        return engine::Vec2{design.x * factor_x, design.y * factor_y};
-    };
-    const float button_scale = (factor_x + factor_y) / 2;
+    const float button_scale = mean_factor();
     const auto handler = [this](engine::Node* button) { Button_TouchMethod(button); };
 
     // Covers the whole screen and takes every tap the other buttons leave, so nothing reaches

@@ -10,6 +10,7 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "game/framework/Screen.h"
+#include "game/screens/ScreenVariants.h"
 
 class LanguageSelection : public framework::Screen {
   public:
@@ -17,7 +18,7 @@ class LanguageSelection : public framework::Screen {
     static constexpr int kCloseTag = 420;
     static constexpr int kBackdropTag = 1000;
 
-    LanguageSelection() : framework::Screen(framework::variants::LanguageSelection) {}
+    LanguageSelection() : framework::Screen(variants::LanguageSelection) {}
 
     [[nodiscard]] static std::unique_ptr<LanguageSelection> create();
 

@@ -73,9 +73,6 @@ std::unique_ptr<engine::Scene> Loading_Screen::createScene() {
 
 bool Loading_Screen::init() {
     begin_build();
-    const auto at = [this](engine::Vec2 design) {
-        return engine::Vec2{design.x * factor_x, design.y * factor_y};
-    };
 
     background = add_child(engine::Sprite::create("Loading_Background.png"));
     background->set_position(at({384, 512}));

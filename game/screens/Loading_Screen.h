@@ -9,10 +9,11 @@
 #include "engine/layer.h"
 #include "engine/sprite.h"
 #include "game/framework/Screen.h"
+#include "game/screens/ScreenVariants.h"
 
 class Loading_Screen : public framework::Screen {
   public:
-    Loading_Screen() : framework::Screen(framework::variants::Loading_Screen) {}
+    Loading_Screen() : framework::Screen(variants::Loading_Screen) {}
 
     [[nodiscard]] static std::unique_ptr<Loading_Screen> create();
     [[nodiscard]] static std::unique_ptr<engine::Scene> createScene();

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr engine::Vec2 kParked{2000, 2000};
 constexpr const char* kFont = "fonts/Marker Felt.ttf";
 constexpr float kFontSize = 40;
 
@@ -22,7 +21,6 @@ std::unique_ptr<Rate_Us_Popup_screen> Rate_Us_Popup_screen::create() {
 
 bool Rate_Us_Popup_screen::init() {
     begin_build();
-    const auto at = [this](float x, float y) { return engine::Vec2{x * factor_x, y * factor_y}; };
 
     // Covers the whole screen and swallows every tap on it, so the tiles below stay untouched.
     auto backdrop =
@@ -32,25 +30,25 @@ bool Rate_Us_Popup_screen::init() {
     backdrop_button->set_tag(kBackdropTag);
     backdrop_button->set_scale(factor_x, factor_y);
     backdrop_menu = add_child(engine::Menu::create(std::move(backdrop)));
-    backdrop_menu->set_position(at(384, 512));
+    backdrop_menu->set_position(at({384, 512}));
 
     popup_art = add_child(engine::Sprite::create("rate_popup.png"));
-    popup_art->set_position(at(384, 512));
+    popup_art->set_position(at({384, 512}));
     popup_art->set_scale(factor_x, factor_y);
 
     // Far above the screen: never seen.
     popup_title = add_child(engine::Sprite::create("rate_title.png"));
-    popup_title->set_position(at(384.998f, 59800.857f));
+    popup_title->set_position(at({384.998f, 59800.857f}));
     popup_title->set_scale(factor_x, factor_y);
 
     unlock_label =
         add_child(engine::Label::create_with_ttf("To Unlock This View", kFont, kFontSize));
     unlock_label->set_color({255, 255, 255});
-    unlock_label->set_position(at(384.998f, 605.857f));
+    unlock_label->set_position(at({384.998f, 605.857f}));
 
     rate_label = add_child(engine::Label::create_with_ttf("Rate This Game", kFont, kFontSize));
     rate_label->set_color({255, 255, 255});
-    rate_label->set_position(at(384.998f, 550));
+    rate_label->set_position(at({384.998f, 550}));
 
     auto rate =
         engine::ImageButton::create("rateus_button.png", "rateus_button.png",
@@ -60,7 +58,7 @@ bool Rate_Us_Popup_screen::init() {
     rate_button->set_scale(0.9f * factor_x, 0.9f * factor_y);
     rate_button->run_action(framework::pulse(0.85f, 0.9f, 0.8));
     rate_menu = add_child(engine::Menu::create(std::move(rate)));
-    rate_menu->set_position(at(293.144f, 391.198f));
+    rate_menu->set_position(at({293.144f, 391.198f}));
 
     auto close =
         engine::ImageButton::create("Setting_close.png", "Setting_close.png",
@@ -69,7 +67,7 @@ bool Rate_Us_Popup_screen::init() {
     close_button->set_tag(kCloseTag);
     close_button->set_scale(0.9f * factor_x, 0.9f * factor_y);
     close_menu = add_child(engine::Menu::create(std::move(close)));
-    close_menu->set_position(at(481.836f, 391.198f));
+    close_menu->set_position(at({481.836f, 391.198f}));
     close_menu->set_scale(factor_x, factor_y);
 
     start_view_scale_chain();
@@ -81,9 +79,9 @@ void Rate_Us_Popup_screen::rate_TouchMethod(engine::Node*) {
     engine::Engine::get().sound().play_effect("click.mp3");
     AdmobHelper::rateUs();
     globals::chack_lock = globals::store_handle();
-    globals::chack_lock->set_int(keys::chack_lock_level, 2);
+    globals::chack_lock->set_int(keys::chack_lock_level, keys::kLevelUnlocked);
     globals::chack_lock->flush();
-    globals::get_rateus_item = 2;
+    globals::get_rateus_item = globals::kRated;
     park();
 }
 
@@ -98,6 +96,6 @@ void Rate_Us_Popup_screen::park() {
     const std::array<engine::Node*, 7> shown{backdrop_menu, popup_art,   popup_title, unlock_label,
                                              rate_label,    rate_button, close_button};
     for (engine::Node* node : shown) {
-        node->set_position(kParked);
+        node->set_position(framework::kOutOfSight);
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "game/framework/Screen.h"
+#include "game/screens/ScreenVariants.h"
 
 class Rate_Us_Popup_screen : public framework::Screen {
   public:
@@ -18,7 +19,7 @@ class Rate_Us_Popup_screen : public framework::Screen {
     static constexpr int kRateTag = 2000;
     static constexpr int kCloseTag = 3000;
 
-    Rate_Us_Popup_screen() : framework::Screen(framework::variants::Rate_Us_Popup_screen) {}
+    Rate_Us_Popup_screen() : framework::Screen(variants::Rate_Us_Popup_screen) {}
 
     [[nodiscard]] static std::unique_ptr<Rate_Us_Popup_screen> create();
 

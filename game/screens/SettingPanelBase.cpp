@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr float kDesignWidth = 768.0f;
-constexpr float kDesignHeight = 1024.0f;
 constexpr float kStep = 120.0f;
 constexpr double kFirstDuration = 0.5;
 constexpr double kDurationStep = 0.2;
@@ -57,14 +55,14 @@ void apply_sound_state() {
 
 float SettingPanelBase::button_scale() {
     const engine::Size size = window();
-    return (size.width / kDesignWidth + size.height / kDesignHeight) / 2;
+    return (size.width / engine::kDesignSize.width + size.height / engine::kDesignSize.height) / 2;
 }
 
 void SettingPanelBase::build_panel() {
     button_count = kButtonCount;
     const engine::Size size = window();
-    const engine::Vec2 at{style_.design_position.x * size.width / kDesignWidth,
-                          style_.design_position.y * size.height / kDesignHeight};
+    const engine::Vec2 at{style_.design_position.x * size.width / engine::kDesignSize.width,
+                          style_.design_position.y * size.height / engine::kDesignSize.height};
     const float m = button_scale();
     const std::array<std::string, kButtonCount> images{
         "Setting-Button.png", std::string(style_.tag2_image), sound_image(),
@@ -156,7 +154,7 @@ void SettingPanelBase::fold() {
     } else if (fold_direction() == kFoldLeft) {
         direction = -1;
     }
-    const float factor_x = window().width / kDesignWidth;
+    const float factor_x = window().width / engine::kDesignSize.width;
     for (int k = 0; k < kButtonCount; ++k) {
         const float opening_x = direction * kStep * static_cast<float>(k) * factor_x;
         const double duration = kFirstDuration + kDurationStep * k;

@@ -1,7 +1,7 @@
 // The in-play settings panel of the spa, makeup and dress-up screens, at the top left of the
 // panel layer: the settings button turns and folds out a row of level, sound, share and
-// more-games buttons, to the right in the spa and makeup (mode 3) and to the left in the
-// dress-up (mode 4), as globals::setting_panel_open_mode says at the tap.
+// more-games buttons, to the right in the spa and makeup (kFoldRight) and to the left in the
+// dress-up (kFoldLeft), as globals::setting_panel_open_mode says at the tap.
 #pragma once
 
 #include <memory>

@@ -16,8 +16,11 @@
 
 namespace {
 
-constexpr engine::Vec2 kParked{2000, 2000};
-constexpr int kUnlocked = 2;
+constexpr int kHitLayerZ = 50;
+constexpr int kBurstZ = 5000;
+constexpr int kHomeMenuZ = 100;
+constexpr int kLockZ = 200;
+constexpr int kRateUsPopupZ = 100;
 constexpr float kBurstDelay = 0.1f;
 
 // Waits the tile's own delay, then three small hops in place; the delay never changes.
@@ -44,16 +47,15 @@ std::unique_ptr<engine::Scene> level_screen::createScene() {
 bool level_screen::init() {
     begin_build();
     engine::log("1_level");
-    const auto at = [this](float x, float y) { return engine::Vec2{x * factor_x, y * factor_y}; };
 
     AdmobHelper::showAdFullScreen();
 
     background = add_child(engine::Sprite::create("level_Background.png"));
-    background->set_position(at(384, 512));
+    background->set_position(at({384, 512}));
     background->set_scale(factor_x, factor_y);
     engine::log("2_level");
 
-    hit_layer = add_child(engine::ColorLayer::create({0, 0, 0, 0}, {3072, 1024}), 50);
+    hit_layer = add_child(engine::ColorLayer::create({0, 0, 0, 0}, {3072, 1024}), kHitLayerZ);
     hit_layer->set_position(0, 0);
     engine::log("3_level");
 
@@ -77,7 +79,7 @@ bool level_screen::init() {
     engine::log("5_level");
 
     video_button = add_child(engine::Sprite::create("video_ads_button.png"));
-    video_button->set_position(at(700.431f, 958.251f));
+    video_button->set_position(at({700.431f, 958.251f}));
     video_button->set_scale(factor_x, factor_y);
     engine::log("6_level");
 
@@ -86,24 +88,24 @@ bool level_screen::init() {
     home_button = home.get();
     home_button->set_tag(1);
     home_button->run_action(framework::pulse(0.9f, 1.0f, 0.8));
-    home_menu = add_child(engine::Menu::create(std::move(home)), 100);
-    home_menu->set_position(at(60, 940));
+    home_menu = add_child(engine::Menu::create(std::move(home)), kHomeMenuZ);
+    home_menu->set_position(at({60, 940}));
 
     // In the tile's own space: the lock sits on the tile and moves with its hops.
-    dress_lock = dress_tile->add_child(engine::Sprite::create("Level_lock.png"), 200);
+    dress_lock = dress_tile->add_child(engine::Sprite::create("Level_lock.png"), kLockZ);
     dress_lock->set_position(212.282f, 200.512f * factor_y);
     dress_lock->set_scale(2 * factor_x, 2 * factor_y);
     engine::log("8_level");
 
     schedule(&level_screen::lockopen);
 
-    if (globals::get_rateus_item == kUnlocked) {
+    if (globals::get_rateus_item == globals::kRated) {
         engine::log("if(get_rateus_item==2)");
         show_dress_unlocked();
     }
 
     next_button = add_child(engine::Sprite::create("Next.png"));
-    next_button->set_position(at(700, 100));
+    next_button->set_position(at({700, 100}));
     next_button->set_scale(factor_x, factor_y);
     next_button->run_action(framework::pulse(0.9f, 1.0f, 0.5));
 
@@ -114,7 +116,7 @@ bool level_screen::init() {
 
 void level_screen::show_dress_unlocked() {
     dress_tile->set_opacity(255);
-    dress_lock->set_position(kParked);
+    dress_lock->set_position(framework::kOutOfSight);
     dress_lock->set_visible(false);
 }
 
@@ -126,24 +128,24 @@ void level_screen::Home_clicked(engine::Node*) {
 void level_screen::lockopen(float) {
     engine::log("4.1");
     globals::chack_lock = globals::store_handle();
-    if (globals::chack_lock->get_int(keys::chack_lock_level) == kUnlocked) {
+    if (globals::chack_lock->get_int(keys::chack_lock_level) == keys::kLevelUnlocked) {
         engine::log("5");
-        globals::get_rateus_item = kUnlocked;
+        globals::get_rateus_item = globals::kRated;
         show_dress_unlocked();
     }
 }
 
 void level_screen::particle(float) {
     const char* file = "ExplodingRing.plist";
-    if (chosen_tile == 2) {
+    if (chosen_tile == kMakeupTile) {
         file = "dress.plist";
-    } else if (chosen_tile == 3) {
+    } else if (chosen_tile == kDressTile) {
         file = "Complete_Star_Blue_Particle.plist";
     }
     auto effect = engine::ParticleEffect::create(file);
-    effect->set_position(touch_point.x * factor_x, touch_point.y * factor_y);
+    effect->set_position(at(touch_point));
     effect->set_scale(factor_x, factor_y);
-    burst = add_child(std::move(effect), 5000);
+    burst = add_child(std::move(effect), kBurstZ);
 }
 
 void level_screen::spa_replace(float) {
@@ -169,25 +171,25 @@ bool level_screen::onTouchBegan(const engine::Touch& touch) {
     }
     touch_point = hit_layer->convert_to_node_space(world_point(touch));
     if (spa_tile->bounding_box().contains_point(touch_point)) {
-        chosen_tile = 1;
+        chosen_tile = kSpaTile;
         play("level_viewtap.mp3");
         schedule_once(&level_screen::particle, kBurstDelay);
         schedule_once(&level_screen::spa_replace, 1.0f);
     }
     if (makeup_tile->bounding_box().contains_point(touch_point)) {
-        chosen_tile = 2;
+        chosen_tile = kMakeupTile;
         play("level_viewtap.mp3");
         schedule_once(&level_screen::particle, kBurstDelay);
         schedule_once(&level_screen::makeup_replace, 1.0f);
     }
     if (dress_tile->bounding_box().contains_point(touch_point)) {
         play("level_viewtap.mp3");
-        chosen_tile = 3;
-        if (globals::get_rateus_item == 1) {
-            add_child(Rate_Us_Popup_screen::create(), 100);
+        chosen_tile = kDressTile;
+        if (globals::get_rateus_item == globals::kNotRated) {
+            add_child(Rate_Us_Popup_screen::create(), kRateUsPopupZ);
             return true;
         }
-        if (globals::get_rateus_item == kUnlocked) {
+        if (globals::get_rateus_item == globals::kRated) {
             show_dress_unlocked();
             dress_lock->stop_all_actions();
             schedule_once(&level_screen::particle, kBurstDelay);

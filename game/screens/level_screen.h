@@ -12,10 +12,11 @@
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "game/framework/Screen.h"
+#include "game/screens/ScreenVariants.h"
 
 class level_screen : public framework::Screen {
   public:
-    level_screen() : framework::Screen(framework::variants::level_screen) {}
+    level_screen() : framework::Screen(variants::level_screen) {}
 
     [[nodiscard]] static std::unique_ptr<level_screen> create();
     [[nodiscard]] static std::unique_ptr<engine::Scene> createScene();
@@ -44,8 +45,12 @@ class level_screen : public framework::Screen {
     engine::ImageButton* home_button = nullptr;
     engine::Menu* home_menu = nullptr;
     engine::ParticleEffect* burst = nullptr;
-    // 1 = spa, 2 = makeup, 3 = dress-up: selects the burst.
-    int chosen_tile = 0;
+    // The tile the last touch chose, which selects the burst.
+    static constexpr int kNoTile = 0;
+    static constexpr int kSpaTile = 1;
+    static constexpr int kMakeupTile = 2;
+    static constexpr int kDressTile = 3;
+    int chosen_tile = kNoTile;
 
   protected:
     bool onTouchBegan(const engine::Touch& touch) override;

@@ -7,6 +7,7 @@
 #include "game/app/globals.h"
 #include "game/framework/Cheer.h"
 #include "game/framework/Screen.h"
+#include "game/screens/ScreenVariants.h"
 #include "probe_screen.h"
 #include "shell_engine.h"
 
@@ -244,8 +245,7 @@ TEST_F(ViewScaleTest, ScreenNotAtRestWaitsUntilItsScaleIsOne) {
 
 TEST_F(ViewScaleTest, LoadingScreenVariantFirstPollsAfterFiveSeconds) {
     ProbeScreen* screen = nullptr;
-    shell_.engine->run_with_scene(
-        ProbeScreen::createScene(&screen, framework::variants::Loading_Screen));
+    shell_.engine->run_with_scene(ProbeScreen::createScene(&screen, variants::Loading_Screen));
     shell_.step(5 * 60 - 1);
     EXPECT_EQ(shell_.host.count("getScaleLevel"), 0);
     shell_.step(3);

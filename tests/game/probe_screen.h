@@ -6,13 +6,14 @@
 
 #include "engine/layer.h"
 #include "game/framework/Screen.h"
+#include "game/screens/ScreenVariants.h"
 
 namespace probe {
 
 // clang-format off
-//                                                name     anchor touch  back key                       keys@build chain  poll  scale-to
-inline constexpr framework::ScreenVariant kShrinking{"Probe",  true,  true,  framework::BackKey::exit_dialog, true,  true,  0.0f, 0.5f};
-inline constexpr framework::ScreenVariant kPlain     {"Plain",  false, true,  framework::BackKey::exit_dialog, true,  false, 0.0f, 0.0f};
+//                                                name     anchor touch  back key               keys@build chain  poll  scale-to
+inline constexpr framework::ScreenVariant kShrinking{"Probe",  true,  true,  back_key::exit_dialog, true,  true,  0.0f, 0.5f};
+inline constexpr framework::ScreenVariant kPlain     {"Plain",  false, true,  back_key::exit_dialog, true,  false, 0.0f, 0.0f};
 // clang-format on
 
 }  // namespace probe

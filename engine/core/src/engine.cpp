@@ -13,8 +13,6 @@ namespace engine {
 
 namespace {
 
-constexpr Size kDesignSize{768, 1024};
-
 Engine* g_current = nullptr;
 
 [[noreturn]] void stop(const char* message) {

@@ -7,8 +7,6 @@ namespace engine {
 
 namespace {
 
-constexpr Size kDesignSize{768, 1024};
-
 // Layers and scenes cover the window: their corner sits at the position, their middle is the
 // pivot of scale and rotation.
 void make_full_window(Node& node) {

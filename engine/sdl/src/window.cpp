@@ -25,7 +25,7 @@ Size initial_size(const WindowOptions& options) {
     if (options.size) {
         return *options.size;
     }
-    const Size design{768, 1024};
+    const Size design = kDesignSize;
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
         return design;

@@ -36,54 +36,79 @@ constexpr framework::ParkingRows kLeavingRows{810};
 
 // clang-format off
 const std::array<DressupCategory, kDressupCategoryCount> kDressupCategories{{
-    {"hair", &D::hair_button, "Hair Button.png", 470, {70, 738.63f}, kHairPulse,
-     &D::hair_items, "Hair %d_Penal.png", kThumbnail, 0.5f, 0.6f,
-     "Hair-%d_Use.png", &D::hair_layer, false, &D::hair_choice, &D::hair_selected,
-     "Main hair_btn", "Main sidepanel_hair", kNextArrowY,
-     {755, 650, 530, 400, 280}, {740, 630, 540, 400, 280}, {750, 650, 530, 400, 280}},
-    {"dress", &D::dress_button, "Dress button.png", 750, {70, 960.26f}, kPulse,
-     &D::dress_items, "Dress-Up %d_Penel.png", kThumbnail, 0.5f, 0.6f,
-     "Dress-up %d_Use.png", &D::dress_layer, false, &D::dress_choice, &D::dress_selected,
-     "Main dress_btn", nullptr, kDressNextArrowY,
-     kDressRows, kDressRows, kDressRows},
-    {"dress_down", &D::dress_down_button, "D-down_btn.png", 750, {70, 850.44f}, kPulse,
-     &D::dress_down_items, "Dress-Down %d_Penel.png", kThumbnail, 0.5f, 0.6f,
-     "Dress-Down %d_Use.png", &D::dress_down_layer, false, &D::dress_down_choice,
-     &D::dress_down_selected,
-     "Main dress_btn", nullptr, kDressNextArrowY,
-     kDressRows, kDressRows, kDressRows},
-    {"earring", &D::earring_button, "Earing Button.png", 600, {70, 625.81f}, kPulse,
-     &D::earring_items, "Earing %d_Penal.png", kThumbnail, 0.5f, 0.6f,
-     "Earing-%d_Use.png", &D::earring_layer, true, &D::earring_choice, &D::earring_selected,
-     "Main earing_btn", nullptr, kNextArrowY,
-     kEarringRows, kEarringRows, kEarringRows},
-    {"necklace", &D::necklace_button, "Neckless button.png", 340, {70, 512}, kPulse,
-     &D::necklace_items, "neckless_panel_%d.png", kNecklaceThumbnail, 0.4f, 0.3f,
-     "Neckless-%d_Use.png", &D::necklace_layer, true, &D::necklace_choice,
-     &D::necklace_selected,
-     "Main neckless_btn", nullptr, kNextArrowY,
-     kNecklaceRows, kNecklaceRows, kNecklaceRows},
-    {"gloves", &D::gloves_button, "Gloves_btn.png", 340, {70, 400.18f}, kPulse,
-     &D::gloves_items, "Gloves %d_Penel.png", kThumbnail, 0.5f, 0.6f,
-     "Gloves %d_use.png", &D::gloves_layer, true, &D::gloves_choice, &D::gloves_selected,
-     nullptr, nullptr, kNextArrowY,
-     kTallOpenedRows, kNecklaceRows, kNecklaceRows},
-    {"purse", &D::purse_button, "Purse_btn.png", 340, {70, 289.37f}, kPulse,
-     &D::purse_items, "Purse-%d_Penel.png", kThumbnail, 0.5f, 0.6f,
-     "Purse-%d_Use.png", &D::purse_layer, true, &D::purse_choice, &D::purse_selected,
-     nullptr, nullptr, kNextArrowY,
-     kTallOpenedRows, kNecklaceRows, kNecklaceRows},
-    {"bracelet", &D::bracelet_button, "Braclate Button.png", 210, {70, 180}, kPulse,
-     &D::bracelet_items, "Braclate %d_Penal.png", kThumbnail, 0.5f, 0.6f,
-     "Braclate %d_Use.png", &D::bracelet_layer, true, &D::bracelet_choice,
-     &D::bracelet_selected,
-     "Main Braclate_btn", nullptr, kNextArrowY,
-     kBraceletRows, kBraceletRows, kBraceletRows},
-    {"shoes", &D::shoes_button, "Shoe_Buttoon.png", 80, {70, 70}, kPulse,
-     &D::shoes_items, "Shoe_panel_%d.png", kThumbnail, 0.5f, 0.6f,
-     "Shoe %d_use.png", &D::shoes_layer, true, &D::shoes_choice, &D::shoes_selected,
-     "Main shoes_btn", nullptr, kNextArrowY,
-     kTallOpenedRows, {725, 610, 485, 365, 260}, {740, 610, 485, 365, 250}},
+    {.name = "hair", .button = &D::hair_button, .button_image = "Hair Button.png",
+     .button_start_y = 470, .button_final = {70, 738.63f}, .button_pulse = kHairPulse,
+     .items = &D::hair_items, .thumbnail_pattern = "Hair %d_Penal.png",
+     .thumbnail_factor = kThumbnail, .bounce_down = 0.5f, .bounce_back = 0.6f,
+     .worn_pattern = "Hair-%d_Use.png", .worn_layer = &D::hair_layer, .shows_worn_layer = false,
+     .choice = &D::hair_choice, .flag = &D::hair_selected, .opened_line = "Main hair_btn",
+     .chosen_line = "Main sidepanel_hair", .next_arrow_y = kNextArrowY,
+     .opened_rows = {755, 650, 530, 400, 280}, .next_rows = {740, 630, 540, 400, 280},
+     .back_rows = {750, 650, 530, 400, 280}},
+    {.name = "dress", .button = &D::dress_button, .button_image = "Dress button.png",
+     .button_start_y = 750, .button_final = {70, 960.26f}, .button_pulse = kPulse,
+     .items = &D::dress_items, .thumbnail_pattern = "Dress-Up %d_Penel.png",
+     .thumbnail_factor = kThumbnail, .bounce_down = 0.5f, .bounce_back = 0.6f,
+     .worn_pattern = "Dress-up %d_Use.png", .worn_layer = &D::dress_layer,
+     .shows_worn_layer = false, .choice = &D::dress_choice, .flag = &D::dress_selected,
+     .opened_line = "Main dress_btn", .chosen_line = nullptr, .next_arrow_y = kDressNextArrowY,
+     .opened_rows = kDressRows, .next_rows = kDressRows, .back_rows = kDressRows},
+    {.name = "dress_down", .button = &D::dress_down_button, .button_image = "D-down_btn.png",
+     .button_start_y = 750, .button_final = {70, 850.44f}, .button_pulse = kPulse,
+     .items = &D::dress_down_items, .thumbnail_pattern = "Dress-Down %d_Penel.png",
+     .thumbnail_factor = kThumbnail, .bounce_down = 0.5f, .bounce_back = 0.6f,
+     .worn_pattern = "Dress-Down %d_Use.png", .worn_layer = &D::dress_down_layer,
+     .shows_worn_layer = false, .choice = &D::dress_down_choice, .flag = &D::dress_down_selected,
+     .opened_line = "Main dress_btn", .chosen_line = nullptr, .next_arrow_y = kDressNextArrowY,
+     .opened_rows = kDressRows, .next_rows = kDressRows, .back_rows = kDressRows},
+    {.name = "earring", .button = &D::earring_button, .button_image = "Earing Button.png",
+     .button_start_y = 600, .button_final = {70, 625.81f}, .button_pulse = kPulse,
+     .items = &D::earring_items, .thumbnail_pattern = "Earing %d_Penal.png",
+     .thumbnail_factor = kThumbnail, .bounce_down = 0.5f, .bounce_back = 0.6f,
+     .worn_pattern = "Earing-%d_Use.png", .worn_layer = &D::earring_layer, .shows_worn_layer = true,
+     .choice = &D::earring_choice, .flag = &D::earring_selected, .opened_line = "Main earing_btn",
+     .chosen_line = nullptr, .next_arrow_y = kNextArrowY, .opened_rows = kEarringRows,
+     .next_rows = kEarringRows, .back_rows = kEarringRows},
+    {.name = "necklace", .button = &D::necklace_button, .button_image = "Neckless button.png",
+     .button_start_y = 340, .button_final = {70, 512}, .button_pulse = kPulse,
+     .items = &D::necklace_items, .thumbnail_pattern = "neckless_panel_%d.png",
+     .thumbnail_factor = kNecklaceThumbnail, .bounce_down = 0.4f, .bounce_back = 0.3f,
+     .worn_pattern = "Neckless-%d_Use.png", .worn_layer = &D::necklace_layer,
+     .shows_worn_layer = true, .choice = &D::necklace_choice, .flag = &D::necklace_selected,
+     .opened_line = "Main neckless_btn", .chosen_line = nullptr, .next_arrow_y = kNextArrowY,
+     .opened_rows = kNecklaceRows, .next_rows = kNecklaceRows, .back_rows = kNecklaceRows},
+    {.name = "gloves", .button = &D::gloves_button, .button_image = "Gloves_btn.png",
+     .button_start_y = 340, .button_final = {70, 400.18f}, .button_pulse = kPulse,
+     .items = &D::gloves_items, .thumbnail_pattern = "Gloves %d_Penel.png",
+     .thumbnail_factor = kThumbnail, .bounce_down = 0.5f, .bounce_back = 0.6f,
+     .worn_pattern = "Gloves %d_use.png", .worn_layer = &D::gloves_layer, .shows_worn_layer = true,
+     .choice = &D::gloves_choice, .flag = &D::gloves_selected, .opened_line = nullptr,
+     .chosen_line = nullptr, .next_arrow_y = kNextArrowY, .opened_rows = kTallOpenedRows,
+     .next_rows = kNecklaceRows, .back_rows = kNecklaceRows},
+    {.name = "purse", .button = &D::purse_button, .button_image = "Purse_btn.png",
+     .button_start_y = 340, .button_final = {70, 289.37f}, .button_pulse = kPulse,
+     .items = &D::purse_items, .thumbnail_pattern = "Purse-%d_Penel.png",
+     .thumbnail_factor = kThumbnail, .bounce_down = 0.5f, .bounce_back = 0.6f,
+     .worn_pattern = "Purse-%d_Use.png", .worn_layer = &D::purse_layer, .shows_worn_layer = true,
+     .choice = &D::purse_choice, .flag = &D::purse_selected, .opened_line = nullptr,
+     .chosen_line = nullptr, .next_arrow_y = kNextArrowY, .opened_rows = kTallOpenedRows,
+     .next_rows = kNecklaceRows, .back_rows = kNecklaceRows},
+    {.name = "bracelet", .button = &D::bracelet_button, .button_image = "Braclate Button.png",
+     .button_start_y = 210, .button_final = {70, 180}, .button_pulse = kPulse,
+     .items = &D::bracelet_items, .thumbnail_pattern = "Braclate %d_Penal.png",
+     .thumbnail_factor = kThumbnail, .bounce_down = 0.5f, .bounce_back = 0.6f,
+     .worn_pattern = "Braclate %d_Use.png", .worn_layer = &D::bracelet_layer,
+     .shows_worn_layer = true, .choice = &D::bracelet_choice, .flag = &D::bracelet_selected,
+     .opened_line = "Main Braclate_btn", .chosen_line = nullptr, .next_arrow_y = kNextArrowY,
+     .opened_rows = kBraceletRows, .next_rows = kBraceletRows, .back_rows = kBraceletRows},
+    {.name = "shoes", .button = &D::shoes_button, .button_image = "Shoe_Buttoon.png",
+     .button_start_y = 80, .button_final = {70, 70}, .button_pulse = kPulse,
+     .items = &D::shoes_items, .thumbnail_pattern = "Shoe_panel_%d.png",
+     .thumbnail_factor = kThumbnail, .bounce_down = 0.5f, .bounce_back = 0.6f,
+     .worn_pattern = "Shoe %d_use.png", .worn_layer = &D::shoes_layer, .shows_worn_layer = true,
+     .choice = &D::shoes_choice, .flag = &D::shoes_selected, .opened_line = "Main shoes_btn",
+     .chosen_line = nullptr, .next_arrow_y = kNextArrowY, .opened_rows = kTallOpenedRows,
+     .next_rows = {725, 610, 485, 365, 260}, .back_rows = {740, 610, 485, 365, 250}},
 }};
 
 const std::array<const DressupCategory*, kDressupCategoryCount> kDressupColumn{
@@ -93,7 +118,7 @@ const std::array<const DressupCategory*, kDressupCategoryCount> kDressupColumn{
 };
 // clang-format on
 
-const DressupCategory* Dressup_playarea::open_category() const {
+const DressupCategory* Dressup_playarea::opened_category() const {
     for (const DressupCategory& category : kDressupCategories) {
         if (this->*category.flag == 1) {
             return &category;
@@ -102,7 +127,7 @@ const DressupCategory* Dressup_playarea::open_category() const {
     return nullptr;
 }
 
-void Dressup_playarea::open(const DressupCategory& category) {
+void Dressup_playarea::open_category(const DressupCategory& category) {
     if (category.opened_line != nullptr) {
         engine::log("%s", category.opened_line);
     }
@@ -116,10 +141,9 @@ void Dressup_playarea::open(const DressupCategory& category) {
                                       engine::scale_to(category.button_pulse, 1.0f)));
     item_page = 0;
 
-    const auto at = [this](float x, float y) { return engine::Vec2{x * factor_x, y * factor_y}; };
-    slides.slide(*side_panel, kPanelSlide, at(kSidePanelOpen.x, kSidePanelOpen.y));
-    slides.slide(*item_next_button, kPanelSlide, at(kArrowX, category.next_arrow_y));
-    slides.slide(*item_back_button, kPanelSlide, at(kBackArrowParked.x, kBackArrowParked.y));
+    slides.slide(*side_panel, kPanelSlide, at(kSidePanelOpen));
+    slides.slide(*item_next_button, kPanelSlide, at({kArrowX, category.next_arrow_y}));
+    slides.slide(*item_back_button, kPanelSlide, at(kBackArrowParked));
 
     framework::slide_into_slots(*this, slides, this->*category.items, 0, category.opened_rows);
     // Items 6-10 of the category opened are parked already and stay there.
@@ -131,7 +155,7 @@ void Dressup_playarea::open(const DressupCategory& category) {
     }
 }
 
-void Dressup_playarea::choose(const DressupCategory& category, int k) {
+void Dressup_playarea::choose_item(const DressupCategory& category, int k) {
     if (category.chosen_line != nullptr) {
         engine::log("%s", category.chosen_line);
     }

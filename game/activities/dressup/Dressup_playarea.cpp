@@ -10,7 +10,6 @@
 #include "game/activities/dressup/DressupCategory.h"
 #include "game/app/globals.h"
 #include "game/framework/Cheer.h"
-#include "game/framework/Motion.h"
 #include "game/screens/Setting_Playarea.h"
 
 namespace {
@@ -64,13 +63,12 @@ constexpr engine::Vec2 kBackArrowParked{1500, 905};
 constexpr engine::Vec2 kVideoButton{200, 820};
 constexpr int kVideoButtonZ = 100;
 
-constexpr int kSettingsOpenLeft = 4;
 constexpr engine::Vec2 kSettingsPanel{650, 0};
 constexpr int kSettingsPanelZ = 550;
 
 void add_layer(Dressup_playarea& screen, const LayerRow& row) {
     engine::Sprite* sprite = screen.add_child(engine::Sprite::create(row.image), row.z_order);
-    sprite->set_position(row.position.x * screen.factor_x, row.position.y * screen.factor_y);
+    sprite->set_position(screen.at(row.position));
     sprite->set_scale(screen.factor_x, screen.factor_y);
     screen.*row.field = sprite;
 }
@@ -120,18 +118,17 @@ void Dressup_playarea::add_category_column() {
     for (const DressupCategory* category : kDressupColumn) {
         engine::Sprite* button =
             add_child(engine::Sprite::create(category->button_image), kColumnZ);
-        button->set_position(kColumnStartX * factor_x, category->button_start_y * factor_y);
+        button->set_position(at({kColumnStartX, category->button_start_y}));
         button->set_scale(factor_x, factor_y);
-        button->run_action(engine::move_to(kColumnSlide, {category->button_final.x * factor_x,
-                                                          category->button_final.y * factor_y}));
+        button->run_action(engine::move_to(kColumnSlide, at(category->button_final)));
         this->*category->button = button;
     }
 }
 
 void Dressup_playarea::add_item_panel() {
-    const auto parked = [this](std::string_view image, engine::Vec2 at) {
+    const auto parked = [this](std::string_view image, engine::Vec2 design) {
         engine::Sprite* sprite = add_child(engine::Sprite::create(image));
-        sprite->set_position(at.x * factor_x, at.y * factor_y);
+        sprite->set_position(at(design));
         sprite->set_scale(factor_x, factor_y);
         return sprite;
     };
@@ -149,21 +146,16 @@ void Dressup_playarea::add_item_panel() {
 }
 
 void Dressup_playarea::add_video_button() {
-    auto item = engine::ImageButton::create("video_ads_button.png", "video_ads_button.png",
-                                            [this](engine::Node*) { VideoADS_clicked(); });
-    video_ad_item = item.get();
-    video_ad_item->set_scale((factor_x + factor_y) / 2);
-    video_ad_item->set_tag(1);
-    video_ad_item->run_action(framework::pulse(0.9f, 1.0f, 0.8));
-    video_ad_menu = add_child(engine::Menu::create(std::move(item)), kVideoButtonZ);
-    video_ad_menu->set_position(kVideoButton.x * factor_x, kVideoButton.y * factor_y);
+    const framework::VideoButton video = add_video_advert(kVideoButton, kVideoButtonZ);
+    video_ad_item = video.item;
+    video_ad_menu = video.menu;
 }
 
 void Dressup_playarea::add_settings_panel() {
     engine::log("Main Setting_Playarea");
-    globals::setting_panel_open_mode = kSettingsOpenLeft;
+    globals::setting_panel_open_mode = Setting_Playarea::kFoldLeft;
     auto panel = Setting_Playarea::create();
-    panel->set_position(kSettingsPanel.x * factor_x, kSettingsPanel.y * factor_y);
+    panel->set_position(at(kSettingsPanel));
     add_child(std::move(panel), kSettingsPanelZ);
 }
 

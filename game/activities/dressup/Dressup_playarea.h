@@ -16,12 +16,13 @@
 #include "engine/sprite.h"
 #include "game/framework/ItemPanel.h"
 #include "game/framework/Screen.h"
+#include "game/screens/ScreenVariants.h"
 
 struct DressupCategory;
 
 class Dressup_playarea : public framework::Screen {
   public:
-    Dressup_playarea() : framework::Screen(framework::variants::Dressup_playarea) {}
+    Dressup_playarea() : framework::Screen(variants::Dressup_playarea) {}
 
     [[nodiscard]] static std::unique_ptr<Dressup_playarea> create();
     [[nodiscard]] static std::unique_ptr<engine::Scene> createScene();
@@ -125,10 +126,10 @@ class Dressup_playarea : public framework::Screen {
     void add_video_button();
     void add_settings_panel();
 
-    void next_arrow_touched();
-    void back_arrow_touched();
-    // The open category, or null before the first category tap.
-    [[nodiscard]] const DressupCategory* open_category() const;
-    void open(const DressupCategory& category);
-    void choose(const DressupCategory& category, int k);
+    void open_category(const DressupCategory& category);
+    void choose_item(const DressupCategory& category, int k);
+    // The category whose flag is 1, or null before the first opening.
+    [[nodiscard]] const DressupCategory* opened_category() const;
+
+    void page_items(framework::PageArrow arrow);
 };

@@ -75,22 +75,9 @@ void Makeup_screen_playarea::page_tool_bar(PageArrow arrow) {
 }
 
 void Makeup_screen_playarea::page_items(PageArrow arrow) {
-    const bool next = arrow == PageArrow::next;
-    engine::Sprite& touched = next ? *item_next_button : *item_back_button;
-    engine::Sprite& other = next ? *item_back_button : *item_next_button;
-    if (!framework::turn_item_page(*this, slides, arrow, touched, other,
-                                   next ? kNextTrip : kBackTrip, item_page)) {
-        return;
-    }
-    const MakeupCategory* open = open_category_row();
-    if (open == nullptr) {
-        return;
-    }
-    if (next) {
-        framework::show_page(*this, slides, this->*open->items, 1, open->next_rows,
-                             kMakeupParkingRows);
-    } else {
-        framework::show_page(*this, slides, this->*open->items, 0, open->back_rows,
-                             kMakeupParkingRows, open->back_leaving_x);
-    }
+    const MakeupCategory* open = opened_category();
+    framework::page_item_panel(*this, slides, arrow,
+                               {*item_next_button, *item_back_button, kNextTrip, kBackTrip},
+                               item_page, open, kMakeupParkingRows,
+                               open != nullptr ? open->back_leaving_x : framework::kParkingX);
 }

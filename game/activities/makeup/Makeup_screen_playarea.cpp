@@ -2,7 +2,6 @@
 
 #include "game/activities/makeup/MakeupCategory.h"
 #include "game/app/globals.h"
-#include "game/framework/Motion.h"
 #include "game/screens/Setting_Playarea.h"
 
 namespace {
@@ -18,6 +17,7 @@ const MakeupCategory& necklace = kMakeupCategories[7];
 
 constexpr int kEarringZ = 10;
 constexpr int kSettingsPanelZ = 5;
+constexpr engine::Vec2 kVideoButton{60.430603f, 850.25061f};
 constexpr int kVideoButtonZ = 100;
 constexpr float kSidePanelHeight = 0.8f;
 
@@ -86,19 +86,14 @@ bool Makeup_screen_playarea::init() {
                                         category.thumbnail_factor, kMakeupParkingRows, loop_index);
     }
 
-    globals::setting_panel_open_mode = 3;
+    globals::setting_panel_open_mode = Setting_Playarea::kFoldRight;
     add_child(Setting_Playarea::create(), kSettingsPanelZ);
 
     start_view_scale_chain();
     register_touch_listener();
 
-    auto video = engine::ImageButton::create("video_ads_button.png", "video_ads_button.png",
-                                             [this](engine::Node*) { VideoADS_clicked(); });
-    video_ad_item = video.get();
-    video_ad_item->set_scale((factor_x + factor_y) / 2);
-    video_ad_item->set_tag(1);
-    video_ad_item->run_action(framework::pulse(0.9f, 1.0f, 0.8));
-    video_ad_menu = add_child(engine::Menu::create(std::move(video)), kVideoButtonZ);
-    video_ad_menu->set_position(at({60.430603f, 850.25061f}));
+    const framework::VideoButton video = add_video_advert(kVideoButton, kVideoButtonZ);
+    video_ad_item = video.item;
+    video_ad_menu = video.menu;
     return true;
 }

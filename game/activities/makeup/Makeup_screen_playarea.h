@@ -17,12 +17,13 @@
 #include "engine/sprite.h"
 #include "game/framework/ItemPanel.h"
 #include "game/framework/Screen.h"
+#include "game/screens/ScreenVariants.h"
 
 struct MakeupCategory;
 
 class Makeup_screen_playarea : public framework::Screen {
   public:
-    Makeup_screen_playarea() : framework::Screen(framework::variants::Makeup_screen_playarea) {}
+    Makeup_screen_playarea() : framework::Screen(variants::Makeup_screen_playarea) {}
 
     [[nodiscard]] static std::unique_ptr<Makeup_screen_playarea> create();
     [[nodiscard]] static std::unique_ptr<engine::Scene> createScene();
@@ -96,12 +97,8 @@ class Makeup_screen_playarea : public framework::Screen {
     void open_category(const MakeupCategory& category);
     void choose_item(const MakeupCategory& category, int k);
     // The category whose flag is 1, or null before the first opening.
-    [[nodiscard]] const MakeupCategory* open_category_row() const;
+    [[nodiscard]] const MakeupCategory* opened_category() const;
 
     void page_tool_bar(framework::PageArrow arrow);
     void page_items(framework::PageArrow arrow);
-
-    [[nodiscard]] engine::Vec2 at(engine::Vec2 design) const {
-        return {design.x * factor_x, design.y * factor_y};
-    }
 };

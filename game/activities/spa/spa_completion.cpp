@@ -9,19 +9,22 @@
 
 namespace {
 
-constexpr engine::Vec2 kOutOfSight{2000, 2000};
-constexpr float kPage = 768;
+constexpr float kPage = engine::kDesignSize.width;
 constexpr double kSlideDelay = 0.5;
 constexpr double kSlideTime = 1.0;
 constexpr float kShortLock = 0.8f;
 constexpr float kLotionLock = 1.0f;
+// The completion stars' height: 450 points scaled by the window's height over the design width
+// (768), not over its height, so 600 design points up.
+constexpr float kStarsHeight = 450;
 
 }  // namespace
 
 void spa_screen_playarea::complition_particle() {
     engine::Engine::get().sound().play_effect("Particle_sound.mp3");
     auto effect = engine::ParticleEffect::create("attrection_star.plist");
-    effect->set_position(win_size.width / 2, win_size.height / 768 * 450);
+    effect->set_position(win_size.width / 2,
+                         win_size.height / engine::kDesignSize.width * kStarsHeight);
     effect->set_scale(factor_x, factor_y);
     // Each cheer stays; earlier ones are not removed.
     completion_effect = add_child(std::move(effect), 0);
@@ -45,7 +48,7 @@ void spa_screen_playarea::slide_strip() {
 
 void spa_screen_playarea::cucumber_method(float) {
     tool_needto_use = 8;
-    left_cucumber_slot->set_position(kOutOfSight);
+    left_cucumber_slot->set_position(framework::kOutOfSight);
     pulse(right_cucumber_slot);
 }
 
@@ -56,7 +59,7 @@ void spa_screen_playarea::cucumber_method2(float) {
     placed_right_cucumber->set_visible(false);
     left_cucumber->set_visible(false);
     placed_left_cucumber->set_visible(false);
-    right_cucumber_slot->set_position(kOutOfSight);
+    right_cucumber_slot->set_position(framework::kOutOfSight);
     complition_particle();
     lock_for(kShortLock);
 }

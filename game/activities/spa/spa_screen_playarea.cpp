@@ -3,8 +3,8 @@
 #include <array>
 
 #include "engine/engine.h"
+#include "game/activities/spa/spa_tool_steps.h"
 #include "game/app/globals.h"
-#include "game/framework/Motion.h"
 #include "game/screens/Setting_Playarea.h"
 
 namespace {
@@ -12,6 +12,25 @@ namespace {
 constexpr const char* kMarker = "1471709227_Star Red.png";
 constexpr const char* kShowerParticles = "shower_particle.plist";
 constexpr int kToolZ = 500;
+constexpr int kCucumberInHandZ = 101;
+constexpr int kSettingsPanelZ = 5;
+
+// The build's waiting places besides the steps' parking places (design points). The showers and
+// the first towel wait deeper, the steam 200 points below the steamer; the second spray's point
+// and the second towel wait far to the right.
+constexpr float kDeepY = -5000;
+constexpr engine::Vec2 kFirstShowerWaits{514.95f, kDeepY};
+constexpr engine::Vec2 kShowerWaits{spa::kParkMiddle.x, kDeepY};
+constexpr engine::Vec2 kFirstTowelWaits{spa::kParkRight.x, kDeepY};
+constexpr engine::Vec2 kSteamWaits{spa::kParkRight.x, -2200};
+constexpr engine::Vec2 kCream2Waits{364.03f, -2000};
+constexpr engine::Vec2 kSecondSprayPointWaits{4140.95f, -2000};
+constexpr engine::Vec2 kSecondTowelWaits{6650.54f, -2000};
+// The lotion's sparkle waits 2000 window-scaled points up and to the right: its x is scaled by
+// the window over 1024 and its y over 768, the design size's sides the other way round.
+constexpr float kSparkleWaits = 2000;
+constexpr engine::Vec2 kVideoButton{700.43f, 948.25f};
+constexpr int kVideoButtonZ = 100;
 
 // Each dot and pimple sits on one of these points, the pimple over its dot.
 constexpr std::array<engine::Vec2, spa_screen_playarea::kPimples> kPimplePoints{{
@@ -71,8 +90,8 @@ bool spa_screen_playarea::init() {
     build_tools();
     TOOL_PANEL(1.0f);
 
-    globals::setting_panel_open_mode = 3;
-    globals::Setting_Playarea = add_child(Setting_Playarea::create(), 5);
+    globals::setting_panel_open_mode = Setting_Playarea::kFoldRight;
+    globals::Setting_Playarea = add_child(Setting_Playarea::create(), kSettingsPanelZ);
 
     start_view_scale_chain();
     register_touch_listener();
@@ -104,83 +123,88 @@ engine::ParticleEffect* spa_screen_playarea::add_effect(const char* file, engine
 }
 
 void spa_screen_playarea::build_face() {
-    background = add_sprite("spa_I Pad Size.png", at(384, 512));
-    eye_white_layer = add_sprite("Eye White part.png", at(368.03f, 708.68f));
-    left_eyeball = add_sprite("Left Eye Balla.png", at(274.18f, 704.68f));
-    right_eyeball = add_sprite("Right Eye Ball.png", at(466.86f, 705.68f));
-    character_body = add_sprite("spa_character.png", at(373.02f, 552.93f));
-    head_towel = add_sprite("Towel.png", at(365.03f, 845.46f));
-    lips_layer = add_sprite("Lips.png", at(374.02f, 553.93f));
-    bottom_panel_low = add_sprite("Penal.png", at(384, 65));
-    bottom_panel_high = add_sprite("Penal.png", at(385.00f, 200.48f));
-    dirt_layer = add_sprite("Face-Dirty-Mask.png", at(372.02f, 675.74f));
+    background = add_sprite("spa_I Pad Size.png", at({384, 512}));
+    eye_white_layer = add_sprite("Eye White part.png", at({368.03f, 708.68f}));
+    left_eyeball = add_sprite("Left Eye Balla.png", at({274.18f, 704.68f}));
+    right_eyeball = add_sprite("Right Eye Ball.png", at({466.86f, 705.68f}));
+    character_body = add_sprite("spa_character.png", at({373.02f, 552.93f}));
+    head_towel = add_sprite("Towel.png", at({365.03f, 845.46f}));
+    lips_layer = add_sprite("Lips.png", at({374.02f, 553.93f}));
+    bottom_panel_low = add_sprite("Penal.png", at({384, 65}));
+    bottom_panel_high = add_sprite("Penal.png", at({385.00f, 200.48f}));
+    dirt_layer = add_sprite("Face-Dirty-Mask.png", at({372.02f, 675.74f}));
     for (std::size_t k = 0; k < kHairLayout.size(); ++k) {
         const Hair& hair = kHairLayout[k];
-        brow_hairs[k] = add_sprite(hair.image, at(hair.position.x, hair.position.y));
+        brow_hairs[k] = add_sprite(hair.image, at(hair.position));
         brow_hairs[k]->set_rotation(hair.rotation);
     }
     // Made far off-screen first, then moved onto their points.
     for (std::size_t k = 0; k < kPimplePoints.size(); ++k) {
         pimple_dots[k] = add_sprite("Pimple-Dots'.png", {200000, 20000});
-        pimple_dots[k]->set_position(at(kPimplePoints[k].x, kPimplePoints[k].y));
+        pimple_dots[k]->set_position(at({kPimplePoints[k].x, kPimplePoints[k].y}));
     }
     for (std::size_t k = 0; k < kPimplePoints.size(); ++k) {
         pimples[k] = add_sprite("Pimple.png", {200000, 20000});
-        pimples[k]->set_position(at(kPimplePoints[k].x, kPimplePoints[k].y));
+        pimples[k]->set_position(at({kPimplePoints[k].x, kPimplePoints[k].y}));
     }
-    left_eye_dark = add_sprite("Left Eye Dark part.png", at(270.19f, 690.72f));
-    right_eye_dark = add_sprite("Right Eye Dark Part.png", at(472.85f, 690.72f));
-    tool_next_button = add_sprite("down_panal_next_button.png", at(735000.42f, 380.33f));
-    tool_back_button = add_sprite("down_panal_back_button.png", at(-50, 360.33f));
-    face_mask = add_sprite("Face Mask.png", at(381, 670));
+    left_eye_dark = add_sprite("Left Eye Dark part.png", at({270.19f, 690.72f}));
+    right_eye_dark = add_sprite("Right Eye Dark Part.png", at({472.85f, 690.72f}));
+    tool_next_button = add_sprite("down_panal_next_button.png", at({735000.42f, 380.33f}));
+    tool_back_button = add_sprite("down_panal_back_button.png", at({-50, 360.33f}));
+    face_mask = add_sprite("Face Mask.png", at({381, 670}));
     face_mask->set_opacity(0);
 }
 
 void spa_screen_playarea::build_tools() {
-    cream_point = add_marker(at(154.38f, -2000), 0.7f, kToolZ);
-    cream_applier = add_sprite("Cream Applier.png", at(154.38f, -2000), 1, kToolZ);
+    using spa::kParkLeft;
+    using spa::kParkMiddle;
+    using spa::kParkRight;
+    cream_point = add_marker(at(kParkLeft), 0.7f, kToolZ);
+    cream_applier = add_sprite("Cream Applier.png", at(kParkLeft), 1, kToolZ);
     // Dry at start: every drop waits on its point at scale 0.
     for (std::size_t k = 0; k < kDropPoints.size(); ++k) {
-        water_drops[k] = add_sprite("Water_Drop.png", {2000, 2000});
-        water_drops[k]->set_position(at(kDropPoints[k].x, kDropPoints[k].y));
+        water_drops[k] = add_sprite("Water_Drop.png", framework::kOutOfSight);
+        water_drops[k]->set_position(at(kDropPoints[k]));
         water_drops[k]->set_scale(0);
     }
-    spray_point_1 = add_marker(at(414.95f, -2000), 0.6f, 0);
-    spray_1 = add_effect(kShowerParticles, at(414.95f, -2000), kToolZ);
-    shower_1 = add_sprite("Shower.png", at(514.95f, -5000), 1, kToolZ);
-    towel_1 = add_sprite("Towel Use.png", at(665.54f, -5000), 1, kToolZ);
-    dark_point = add_marker(at(665.54f, -2000), 0.8f, 0);
-    dark_remover = add_sprite("Eye Dark Part Remover.png", at(665.54f, -2000), 1, kToolZ);
-    dot_point = add_marker(at(665.54f, -2000), 0.9f, 0);
-    dot_remover = add_sprite("Pimple Dot remover.png", at(665.54f, -2000), 1, kToolZ);
-    pimple_point = add_marker(at(665.54f, -2000), 0.8f, 0);
-    pimple_remover = add_sprite("Pimple Remover_Use.png", at(665.54f, -2000), 1, kToolZ);
-    tweezers_point = add_marker(at(665.54f, -2000), 0.8f, 0);
-    tweezers = add_sprite("Twizzer_use.png", at(665.54f, -2000), 1, kToolZ);
-    steamer = add_sprite("Stemer.png", at(665.54f, -2000), 1, kToolZ);
-    steam_effect = add_effect("steam.plist", at(665.54f, -2200), kToolZ + 1);
-    towel_4 = add_sprite("Towel Use.png", at(665.54f, -2000), 1, kToolZ);
-    placed_left_cucumber = add_sprite("LEft Cuce Use.png", at(276.18f, 705.68f));
+    spray_point_1 = add_marker(at(kParkMiddle), 0.6f, 0);
+    spray_1 = add_effect(kShowerParticles, at(kParkMiddle), kToolZ);
+    shower_1 = add_sprite("Shower.png", at(kFirstShowerWaits), 1, kToolZ);
+    towel_1 = add_sprite("Towel Use.png", at(kFirstTowelWaits), 1, kToolZ);
+    dark_point = add_marker(at(kParkRight), 0.8f, 0);
+    dark_remover = add_sprite("Eye Dark Part Remover.png", at(kParkRight), 1, kToolZ);
+    dot_point = add_marker(at(kParkRight), 0.9f, 0);
+    dot_remover = add_sprite("Pimple Dot remover.png", at(kParkRight), 1, kToolZ);
+    pimple_point = add_marker(at(kParkRight), 0.8f, 0);
+    pimple_remover = add_sprite("Pimple Remover_Use.png", at(kParkRight), 1, kToolZ);
+    tweezers_point = add_marker(at(kParkRight), 0.8f, 0);
+    tweezers = add_sprite("Twizzer_use.png", at(kParkRight), 1, kToolZ);
+    steamer = add_sprite("Stemer.png", at(kParkRight), 1, kToolZ);
+    steam_effect = add_effect("steam.plist", at(kSteamWaits), kToolZ + 1);
+    towel_4 = add_sprite("Towel Use.png", at(kParkRight), 1, kToolZ);
+    placed_left_cucumber = add_sprite("LEft Cuce Use.png", at({276.18f, 705.68f}));
     placed_left_cucumber->set_visible(false);
-    placed_right_cucumber = add_sprite("Right Cuce Use.png", at(471.86f, 697.70f));
+    placed_right_cucumber = add_sprite("Right Cuce Use.png", at({471.86f, 697.70f}));
     placed_right_cucumber->set_visible(false);
-    left_cucumber = add_sprite("LEft Cuce Use.png", at(665.54f, -2000), 1, 101);
-    right_cucumber = add_sprite("Right Cuce Use.png", at(665.54f, -2000), 1, 101);
-    spray_point_3 = add_marker(at(414.95f, -2000), 0.6f, 0);
-    spray_3 = add_effect(kShowerParticles, at(414.95f, -2000), kToolZ);
-    shower_3 = add_sprite("Shower.png", at(414.95f, -5000), 1, kToolZ);
-    towel_3 = add_sprite("Towel Use.png", at(665.54f, -2000), 1, kToolZ);
-    cream2_mask = add_sprite("Cream 2 Face mask.png", at(379, 667));
+    left_cucumber = add_sprite("LEft Cuce Use.png", at(kParkRight), 1, kCucumberInHandZ);
+    right_cucumber = add_sprite("Right Cuce Use.png", at(kParkRight), 1, kCucumberInHandZ);
+    spray_point_3 = add_marker(at(kParkMiddle), 0.6f, 0);
+    spray_3 = add_effect(kShowerParticles, at(kParkMiddle), kToolZ);
+    shower_3 = add_sprite("Shower.png", at(kShowerWaits), 1, kToolZ);
+    towel_3 = add_sprite("Towel Use.png", at(kParkRight), 1, kToolZ);
+    cream2_mask = add_sprite("Cream 2 Face mask.png", at({379, 667}));
     cream2_mask->set_opacity(0);
-    cream2_point = add_marker(at(364.03f, -2000), 0.8f, 0);
-    cream2_applier = add_sprite("Cream 2 Applier.png", at(364.03f, -2000), 1, kToolZ);
-    spray_point_2 = add_marker(at(4140.95f, -2000), 0.6f, 0);
-    spray_2 = add_effect(kShowerParticles, at(414.95f, -2000), kToolZ);
-    shower_2 = add_sprite("Shower.png", at(414.95f, -5000), 1, kToolZ);
-    towel_2 = add_sprite("Towel Use.png", at(6650.54f, -2000), 1, kToolZ);
+    cream2_point = add_marker(at(kCream2Waits), 0.8f, 0);
+    cream2_applier = add_sprite("Cream 2 Applier.png", at(kCream2Waits), 1, kToolZ);
+    spray_point_2 = add_marker(at(kSecondSprayPointWaits), 0.6f, 0);
+    spray_2 = add_effect(kShowerParticles, at(kParkMiddle), kToolZ);
+    shower_2 = add_sprite("Shower.png", at(kShowerWaits), 1, kToolZ);
+    towel_2 = add_sprite("Towel Use.png", at(kSecondTowelWaits), 1, kToolZ);
     lotion_sparkle = add_effect("multicolor_shine_star copy.plist",
-                                {2000 * win_size.width / 1024, 2000 * win_size.height / 768}, 0);
-    lotion_applier = add_sprite("Applier.png", at(665.54f, -2000), 1, kToolZ);
+                                {kSparkleWaits * win_size.width / engine::kDesignSize.height,
+                                 kSparkleWaits * win_size.height / engine::kDesignSize.width},
+                                0);
+    lotion_applier = add_sprite("Applier.png", at(kParkRight), 1, kToolZ);
     // The tools' effects wait, parked, until their tool is moved in hand.
     for (engine::ParticleEffect* effect :
          {spray_1, spray_2, spray_3, steam_effect, lotion_sparkle}) {
@@ -189,14 +213,9 @@ void spa_screen_playarea::build_tools() {
 }
 
 void spa_screen_playarea::build_video_button() {
-    auto item = engine::ImageButton::create("video_ads_button.png", "video_ads_button.png",
-                                            [this](engine::Node*) { VideoADS_clicked(); });
-    video_ad_item = item.get();
-    video_ad_item->set_tag(1);
-    video_ad_item->set_scale((win_size.width / 768 + win_size.height / 1024) / 2);
-    video_ad_item->run_action(framework::pulse(0.9f, 1.0f, 0.8));
-    video_ad_menu = add_child(engine::Menu::create(std::move(item)), 100);
-    video_ad_menu->set_position(at(700.43f, 948.25f));
+    const framework::VideoButton video = add_video_advert(kVideoButton, kVideoButtonZ);
+    video_ad_item = video.item;
+    video_ad_menu = video.menu;
 }
 
 void spa_screen_playarea::settouchenable_true(float) {

@@ -16,6 +16,7 @@
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "game/framework/Screen.h"
+#include "game/screens/ScreenVariants.h"
 
 namespace spa {
 struct ToolStep;
@@ -31,7 +32,7 @@ class spa_screen_playarea : public framework::Screen {
     static constexpr int kPimples = 6;
     static constexpr int kHairs = 6;
 
-    spa_screen_playarea() : framework::Screen(framework::variants::spa_screen_playarea) {}
+    spa_screen_playarea() : framework::Screen(variants::spa_screen_playarea) {}
 
     [[nodiscard]] static std::unique_ptr<spa_screen_playarea> create();
     [[nodiscard]] static std::unique_ptr<engine::Scene> createScene();
@@ -155,7 +156,6 @@ class spa_screen_playarea : public framework::Screen {
 
   private:
     // ---- build (spa_screen_playarea.cpp) ----
-    [[nodiscard]] engine::Vec2 at(float x, float y) const { return {x * factor_x, y * factor_y}; }
     engine::Sprite* add_sprite(const char* image, engine::Vec2 position, float scale = 1,
                                int z = 0);
     engine::Sprite* add_marker(engine::Vec2 position, float scale, int z);

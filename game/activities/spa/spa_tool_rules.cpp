@@ -17,7 +17,6 @@ namespace {
 
 using spa::Rule;
 
-constexpr engine::Vec2 kOutOfSight{2000, 2000};
 constexpr std::uint8_t kOpaque = 255;
 constexpr int kOpacityStep = 2;
 constexpr int kCreamSnap = 239;  // above this the mask snaps to full
@@ -155,7 +154,7 @@ bool spa_screen_playarea::all_drops(float scale) const {
 }
 
 void spa_screen_playarea::park(const spa::ToolStep& step) {
-    const engine::Vec2 place = at(step.park.x, step.park.y);
+    const engine::Vec2 place = at(step.park);
     (this->*step.held)->set_position(place);
     if (step.marker) {
         (this->*step.marker)->set_position(place);
@@ -164,7 +163,7 @@ void spa_screen_playarea::park(const spa::ToolStep& step) {
         // The steam waits 20 points left of the steamer.
         const float x = step.rule == Rule::steamer ? 170.95f : step.park.x;
         engine::ParticleEffect* effect = this->*step.effect;
-        effect->set_position(at(x, step.park.y));
+        effect->set_position(at({x, step.park.y}));
         effect->stop();
     }
 }
@@ -193,7 +192,7 @@ void spa_screen_playarea::move_shower(const spa::ToolStep& step) {
         start_loop(step.loop_sound, true);
     }
     const engine::Sprite* area = this->*step.area;
-    const float target = (factor_x + factor_y) / 2;
+    const float target = mean_factor();
     for (engine::Sprite* drop : water_drops) {
         if (overlaps(area, drop) && idle(drop) && !has_scale(drop, target)) {
             drop->run_action(engine::scale_to(kShowerWetting, target));
@@ -233,7 +232,7 @@ void spa_screen_playarea::move_cucumber(const spa::ToolStep& step) {
     if (!overlaps(slice, placed)) {
         return;
     }
-    slice->set_position(kOutOfSight);
+    slice->set_position(framework::kOutOfSight);
     placed->set_visible(true);
     tool_using = kNoTool;
     lock();
@@ -293,7 +292,7 @@ void spa_screen_playarea::move_steamer(const spa::ToolStep& step) {
         start_loop(step.loop_sound, false);
         // Once per pick-up, and not again on a drop already on its way: restarted on every
         // move, a drop's scale-to would never end while the steamer keeps moving.
-        const float target = (factor_x + factor_y) / 2;
+        const float target = mean_factor();
         for (std::size_t k = 0; k < water_drops.size(); ++k) {
             engine::Sprite* drop = water_drops[k];
             if (idle(drop) && !has_scale(drop, target)) {
@@ -331,7 +330,7 @@ void spa_screen_playarea::complete(const spa::ToolStep& step) {
     }
     if (step.rule == Rule::dark_remover) {
         // The marker stays where it is until the touch end parks it.
-        (this->*step.held)->set_position(at(step.park.x, step.park.y));
+        (this->*step.held)->set_position(at(step.park));
     } else {
         park(step);
     }
@@ -428,7 +427,7 @@ void spa_screen_playarea::on_exit() {
 void spa_screen_playarea::end_step(const spa::ToolStep& step) {
     // The slices and the lotion stay in hand: the next move brings them back under the finger.
     if (step.rule == Rule::cucumber) {
-        (this->*step.held)->set_position(kOutOfSight);
+        (this->*step.held)->set_position(framework::kOutOfSight);
         put_slot_back(step);
         return;
     }
@@ -446,7 +445,7 @@ void spa_screen_playarea::end_step(const spa::ToolStep& step) {
     }
     park(step);
     if (step.step == 4) {
-        cream2_point->set_position(at(step.park.x, step.park.y - 200));
+        cream2_point->set_position(at({step.park.x, step.park.y - 200}));
     }
     put_slot_back(step);
     stop_effects();

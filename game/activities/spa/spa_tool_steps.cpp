@@ -15,10 +15,6 @@ constexpr const char* kNice = "nice1.mp3";
 
 constexpr engine::Vec2 kSprayOffset{-10, 50};
 constexpr engine::Vec2 kSprayPointOffset{-65, 15};
-constexpr engine::Vec2 kParkLeft{154.38f, -2000};
-constexpr engine::Vec2 kParkMiddle{414.95f, -2000};
-constexpr engine::Vec2 kParkRight{665.54f, -2000};
-constexpr engine::Vec2 kParkLotion{190.95f, -2000};
 
 // Page p of the strip starts at 768·p; the slots of page 1 are written 768·factor_x + x.
 // clang-format off

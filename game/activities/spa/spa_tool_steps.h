@@ -28,6 +28,13 @@ using SpriteField = engine::Sprite* spa_screen_playarea::*;
 using EffectField = engine::ParticleEffect* spa_screen_playarea::*;
 using SixField = std::array<engine::Sprite*, spa_screen_playarea::kPimples> spa_screen_playarea::*;
 
+// Where the tools wait, below the screen, when they are not in hand (design points): the build
+// puts them there and a touch end takes the held tool back to its step's `park`.
+inline constexpr engine::Vec2 kParkLeft{154.38f, -2000};
+inline constexpr engine::Vec2 kParkMiddle{414.95f, -2000};
+inline constexpr engine::Vec2 kParkRight{665.54f, -2000};
+inline constexpr engine::Vec2 kParkLotion{190.95f, -2000};
+
 // A slot's place on the strip: x = scaled_x · factor_x + fixed_x, y = y · factor_y.
 struct SlotPlace {
     float scaled_x;

@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr engine::Vec2 kOutOfSight{2000, 2000};
-constexpr float kPage = 768;
+constexpr float kPage = engine::kDesignSize.width;
 constexpr int kLastPage = 5;
 constexpr double kSlideTime = 1.0;
 constexpr float kNextArrowLock = 0.8f;
@@ -30,7 +29,7 @@ void spa_screen_playarea::TOOL_PANEL(float) {
         if (step.step == 7) {
             // The cucumber slots lie on the plate.
             cucumber_plate = tool_strip->add_child(engine::Sprite::create("Plate.png"));
-            cucumber_plate->set_position(at(1686, 200.42f));
+            cucumber_plate->set_position(at({1686, 200.42f}));
             cucumber_plate->set_scale(factor_x, factor_y);
         }
         engine::Sprite* slot = tool_strip->add_child(engine::Sprite::create(step.slot_image));
@@ -81,7 +80,7 @@ void spa_screen_playarea::pick_up(const spa::ToolStep& step) {
     // The slot's strip position taken as a screen position: off-screen for pages 1 to 5 until
     // the first move brings the tool under the finger.
     held->set_position(slot->position());
-    slot->set_position(kOutOfSight);
+    slot->set_position(framework::kOutOfSight);
     const engine::Vec2 at_held = held->position();
     if (step.step == 1) {
         cream_point->set_position(at_held);
@@ -99,12 +98,12 @@ void spa_screen_playarea::pick_up(const spa::ToolStep& step) {
 void spa_screen_playarea::next_arrow_pressed() {
     play("click.mp3");
     panel_page += 1;
-    tool_back_button->set_position(at(30, 380.33f));
+    tool_back_button->set_position(at({30, 380.33f}));
     slide_strip();
     lock_for(kNextArrowLock);
     if (panel_page == kLastPage) {
-        tool_next_button->set_position(at(1500, 360.33f));
-        tool_back_button->set_position(at(30, 380.33f));
+        tool_next_button->set_position(at({1500, 360.33f}));
+        tool_back_button->set_position(at({30, 380.33f}));
     }
     if (panel_page == 1 && tool_needto_use == 3) {
         pulse(cream2_slot);
@@ -126,11 +125,11 @@ void spa_screen_playarea::next_arrow_pressed() {
 void spa_screen_playarea::back_arrow_pressed() {
     play("click.mp3");
     panel_page -= 1;
-    tool_next_button->set_position(at(735.42f, 380.33f));
+    tool_next_button->set_position(at({735.42f, 380.33f}));
     tool_strip->run_action(engine::ease_back_in_out(engine::move_by(kSlideTime, {kPage, 0})));
     lock_for(kBackArrowLock);
     if (panel_page == 0) {
-        tool_back_button->set_position(at(-30, 360.33f));
-        tool_next_button->set_position(at(735.42f, 380.33f));
+        tool_back_button->set_position(at({-30, 360.33f}));
+        tool_next_button->set_position(at({735.42f, 380.33f}));
     }
 }

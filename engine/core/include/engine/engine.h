@@ -50,11 +50,15 @@ struct GlContextAttributes {
     bool operator==(const GlContextAttributes&) const = default;
 };
 
+// The space every screen is laid out in, in design points: 768 wide, 1024 high, origin at the
+// bottom left. The view scales it to the window.
+inline constexpr Size kDesignSize{768, 1024};
+
 // The window the game draws into, as the core sees it.
 struct View {
     std::string name;
-    Size frame_size{768, 1024};  // window pixels
-    Size design_size{768, 1024};
+    Size frame_size = kDesignSize;  // window pixels
+    Size design_size = kDesignSize;
     FitPolicy policy = FitPolicy::exact_fit;
 };
 
@@ -63,7 +67,7 @@ struct EngineConfig {
     AssetRoots asset_roots;
     AssetCatalogue catalogue;
     // Frame size a view created by create_view() gets (the backend's window size).
-    Size default_frame_size{768, 1024};
+    Size default_frame_size = kDesignSize;
 };
 
 class Engine {

@@ -21,7 +21,7 @@ struct HarnessOptions {
     std::filesystem::path catalogue_dir;  // empty: no catalogue (see load_catalogue_dir)
     std::uint32_t seed = 1;
     std::string language = "en";
-    Size frame_size{768, 1024};  // window pixels of the simulated view
+    Size frame_size = kDesignSize;  // window pixels of the simulated view
 };
 
 inline constexpr const char* kStoreFileName = "quillora-store.txt";
