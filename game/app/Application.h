@@ -2,7 +2,7 @@
 #pragma once
 
 class Application {
-public:
+  public:
     // Asks for 8-bit red, green, blue and alpha, 24-bit depth and 8-bit stencil buffers;
     // called before the view exists so that the backend can honour it.
     void initGLContextAttrs();

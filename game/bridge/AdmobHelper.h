@@ -5,7 +5,7 @@
 #pragma once
 
 class AdmobHelper {
-public:
+  public:
     AdmobHelper() = delete;
 
     static void getScale_View();
