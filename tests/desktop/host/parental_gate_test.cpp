@@ -190,7 +190,7 @@ TEST(HostWordsTables, EveryTableHasEveryKeyAndNoOther) {
         const auto path = kRoots.find("lang/" + std::string(language) + ".txt");
         EXPECT_TRUE(path) << language;
         std::string error;
-        EXPECT_TRUE(path && HostWords::parse(*engine::read_file(*path), texts, error)) << error;
+        EXPECT_TRUE(path && engine::parse_words(*engine::read_file(*path), texts, error)) << error;
         std::vector<std::string> keys;
         for (const auto& [key, text] : texts) {
             EXPECT_FALSE(text.empty()) << language << ": " << key;
@@ -208,9 +208,9 @@ TEST(HostWordsTables, EveryTableHasEveryKeyAndNoOther) {
 TEST(HostWordsTables, FillMarksFallBackToEnglishAndRejectBadLines) {
     std::map<std::string, std::string, std::less<>> texts;
     std::string error;
-    EXPECT_FALSE(HostWords::parse("# note\nok = OK\nnot a line\n", texts, error));
+    EXPECT_FALSE(engine::parse_words("# note\nok = OK\nnot a line\n", texts, error));
     EXPECT_EQ(error, "line 3: not KEY = TEXT");
-    EXPECT_FALSE(HostWords::parse(" = text", texts, error));
+    EXPECT_FALSE(engine::parse_words(" = text", texts, error));
 
     // A language without a table of its own is written in English.
     const auto words = HostWords::load(kRoots, "xx", error);
