@@ -5,6 +5,7 @@
 #include <map>
 #include <regex>
 
+#include "engine/catalogue.h"
 #include "engine/headless/headless.h"
 
 namespace desktop {
@@ -203,6 +204,25 @@ TEST(HostWordsTables, EveryTableHasEveryKeyAndNoOther) {
     for (const std::string_view language : kLanguages) {
         EXPECT_EQ(keys_of(language), english_keys) << language;
     }
+}
+
+// A catalogue label @KEY names a key of the tables (and so, by the test above, of every table).
+TEST(HostWordsTables, HoldEveryKeyTheCatalogueNames) {
+    std::string error;
+    const auto english = HostWords::load(kRoots, "en", error);
+    ASSERT_TRUE(english) << error;
+    engine::AssetCatalogue catalogue;
+    std::vector<std::string> errors;
+    engine::load_catalogue_dir(QUILLORA_ASSETS_DIR "/catalogue", catalogue, errors);
+    EXPECT_TRUE(errors.empty());
+    int named = 0;
+    for (const auto& [name, entry] : catalogue.entries()) {
+        if (!entry.look.words_key.empty()) {
+            ++named;
+            EXPECT_NE(english->get(entry.look.words_key), entry.look.words_key) << name;
+        }
+    }
+    EXPECT_GT(named, 0);
 }
 
 TEST(HostWordsTables, FillMarksFallBackToEnglishAndRejectBadLines) {
