@@ -29,7 +29,7 @@ const Expected kCases[] = {
     {"ar", "قيّمنا", "لفتح هذا المشهد", "قيّم هذه اللعبة", "قيّم", "إغلاق", "اختر لغة"},
     {"ja", "評価してね", "この場面を開くには", "このゲームを評価してね", "評価する", "閉じる",
      "言語を選んでね"},
-    {"fr", "Notez-nous", "Pour débloquer cette scène", "Notez ce jeu", "Noter", "Fermer",
+    {"fr", "Notez-nous", "Pour ouvrir la scène", "Notez ce jeu", "Noter", "Fermer",
      "Choisissez une langue"},
     {"en", "Rate us", "To Unlock This View", "Rate This Game", "Rate", "Close",
      "Choose a language"},
