@@ -1,6 +1,7 @@
 #include "desktop/shared/node_dump.h"
 
 #include "desktop/shared/json_line.h"
+#include "engine/particles.h"
 #include "engine/texture.h"
 
 namespace desktop {
@@ -42,6 +43,11 @@ std::string describe(const engine::Node& node, int depth) {
         .field("shown", node.shown())
         .field("z", node.z_order())
         .field("tag", node.tag());
+    // An effect's definition and its live particles show it doing its work in a trace.
+    if (const auto* effect = dynamic_cast<const engine::ParticleEffect*>(&node)) {
+        line.field("file", effect->file())
+            .field("live", static_cast<std::int64_t>(effect->particle_count()));
+    }
     return line.str();
 }
 

@@ -216,7 +216,8 @@ Options:
                       LANG, else en)
   --data-dir DIR      where the saved game lives (default: $XDG_DATA_HOME/quillora or
                       ~/.local/share/quillora; a replay without it uses a fresh temporary folder)
-  --assets DIR        look for images, sounds and fonts here first; may be repeated
+  --assets DIR        look for images, sounds, effects and fonts here first; may be
+                      repeated
   --banner-scale F    simulate a banner advert: the host answers 1.0 for the first second,
                       then F (0 < F <= 1), and shows a banner strip below the shrunk screen
   --mute              no sound

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "engine/texture.h"
 #include "engine_fixture.h"
 #include "support/param_name.h"
+#include "support/particle_canvas.h"
 #include "support/temp_dir.h"
 
 namespace engine {
@@ -179,6 +181,13 @@ TEST(ParticleDefinition, ReadsDesignerKeys) {
         {"textureFileName", std::string("spark.png")},
         {"blendFuncSource", 770.0},
         {"blendFuncDestination", 771.0},
+        {"emissionRate", 500.0},
+        {"positionType", 1.0},
+        {"rotationIsDir", true},
+        {"emitterType", 1.0},
+        {"maxRadius", 120.0},
+        {"minRadius", 10.0},
+        {"rotatePerSecond", -45.0},
         {"somethingElse", true},
     };
     ParticleDefinition def;
@@ -201,6 +210,30 @@ TEST(ParticleDefinition, ReadsDesignerKeys) {
     EXPECT_EQ(def.tangential_accel_variance, 12.0f);
     EXPECT_EQ(def.texture_file, "spark.png");
     EXPECT_FALSE(def.additive);
+    EXPECT_EQ(def.emission_rate, 500.0f);
+    EXPECT_EQ(def.positions, ParticlePositions::relative);
+    EXPECT_TRUE(def.spin_along_path);
+    EXPECT_TRUE(def.radius_mode);
+    EXPECT_EQ(def.start_radius, 120.0f);
+    EXPECT_EQ(def.end_radius, 10.0f);
+    EXPECT_EQ(def.turn_speed, -45.0f);
+}
+
+TEST(ParticleDefinition, PositionTypesAndFlagsInEitherSpelling) {
+    struct Case {
+        double type;
+        ParticlePositions positions;
+    };
+    for (const Case c : {Case{0, ParticlePositions::free}, Case{1, ParticlePositions::relative},
+                         Case{2, ParticlePositions::grouped}}) {
+        ParticleDefinition def;
+        std::string error;
+        ASSERT_TRUE(read_particle_definition({{"positionType", c.type}, {"rotationIsDir", c.type}},
+                                             def, error))
+            << error;
+        EXPECT_EQ(def.positions, c.positions);
+        EXPECT_EQ(def.spin_along_path, c.type != 0);
+    }
 }
 
 TEST(ParticleDefinition, DestinationOneIsAdditive) {
@@ -240,7 +273,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "key 'angle' is not a finite number"},
         BadField{"gravityy", 1e300, "key 'gravityy' is 1e+300, outside -1e+06..1e+06"},
         BadField{"startColorGreen", true, "key 'startColorGreen' should be a number"},
-        BadField{"textureFileName", 3.0, "key 'textureFileName' should be a string"}),
+        BadField{"textureFileName", 3.0, "key 'textureFileName' should be a string"},
+        BadField{"emissionRate", -5.0, "key 'emissionRate' is -5, outside 0..1e+06"},
+        BadField{"emitterType", 2.0, "key 'emitterType' is 2, outside 0..1"},
+        BadField{"positionType", 3.0, "key 'positionType' is 3, outside 0..2"},
+        BadField{"rotationIsDir", std::string("yes"), "key 'rotationIsDir' should be a number"}),
     [](const auto& info) { return param_name(info.index, info.param.error); });
 
 // ---- effects -------------------------------------------------------------------------------
@@ -282,23 +319,6 @@ AssetCatalogue spark_catalogue() {
     catalogue.add("spark.png", CatalogueEntry{{16, 16}, ImageLook{Shape::ellipse, {}, "spark"}});
     return catalogue;
 }
-
-class RecordingCanvas : public Canvas {
-  public:
-    void draw_image(const Texture&, const Transform&, Size, std::uint8_t) override {}
-    void draw_rect(const Transform&, Size, Color4B) override {}
-    void draw_text(std::string_view, const TextStyle&, const Transform&, Size,
-                   std::uint8_t) override {}
-    void draw_particles(const Texture* t, const ParticleQuad* q, std::size_t count,
-                        bool add) override {
-        texture = t;
-        quads.assign(q, q + count);
-        additive = add;
-    }
-    const Texture* texture = nullptr;
-    std::vector<ParticleQuad> quads;
-    bool additive = true;
-};
 
 class Effects : protected AssetFolder, public EngineFixture {
   protected:
@@ -408,18 +428,18 @@ TEST_F(Effects, DrawsWorldQuadsWithoutTouchingTheGameRandomSource) {
     effect->set_scale(2);
     step(6);
 
-    RecordingCanvas canvas;
+    ParticleCanvas canvas;
     engine().draw(canvas);
-    ASSERT_EQ(canvas.quads.size(), effect->particle_count());
-    ASSERT_FALSE(canvas.quads.empty());
-    for (const ParticleQuad& quad : canvas.quads) {
+    ASSERT_EQ(canvas.quads().size(), effect->particle_count());
+    ASSERT_FALSE(canvas.quads().empty());
+    for (const ParticleQuad& quad : canvas.quads()) {
         EXPECT_EQ(quad.position, (Vec2{100, 200}));
         EXPECT_EQ(quad.size, 16.0f);
         EXPECT_EQ(quad.color, (Color4B{255, 0, 0, 255}));
     }
-    ASSERT_NE(canvas.texture, nullptr);
-    EXPECT_EQ(canvas.texture->name, "spark.png");
-    EXPECT_FALSE(canvas.additive);
+    ASSERT_NE(canvas.batches.back().texture, nullptr);
+    EXPECT_EQ(canvas.batches.back().texture->name, "spark.png");
+    EXPECT_FALSE(canvas.batches.back().additive);
 
     headless::SeededRandom untouched{7};
     EXPECT_EQ(engine().random().next_u32(), untouched.next_u32());
@@ -431,11 +451,148 @@ TEST_F(Effects, UnknownTextureDrawsAsDotsWithoutAWarning) {
     def.texture_file = "nowhere.png";
     scene().add_child(std::make_unique<ParticleEffect>("dots", def));
     step(3);
-    RecordingCanvas canvas;
+    ParticleCanvas canvas;
     engine().draw(canvas);
-    EXPECT_FALSE(canvas.quads.empty());
-    EXPECT_EQ(canvas.texture, nullptr);
+    ASSERT_FALSE(canvas.quads().empty());
+    EXPECT_EQ(canvas.batches.back().texture, nullptr);
     EXPECT_TRUE(log().warnings().empty());
+}
+
+// One particle at a time, born still on the emitter and living long enough to watch.
+ParticleDefinition still_particle(ParticlePositions positions) {
+    ParticleDefinition def;
+    def.max_particles = 1;
+    def.duration = -1;
+    def.emission_rate = 60;
+    def.lifespan = 10;
+    def.lifespan_variance = 0;
+    def.angle_variance = 0;
+    def.speed = 0;
+    def.speed_variance = 0;
+    def.gravity = {};
+    def.position_variance = {};
+    def.positions = positions;
+    return def;
+}
+
+TEST_F(Effects, AnEmissionRateBurstsAtOnce) {
+    auto def = still_particle(ParticlePositions::free);
+    def.max_particles = 40;
+    def.duration = 0.05;
+    def.emission_rate = 40 * 60;
+    ParticleEffect* burst = scene().add_child(std::make_unique<ParticleEffect>("burst", def));
+    step();
+    EXPECT_EQ(burst->particle_count(), 40u);
+
+    // Without a rate the buffer fills over one lifespan: 4 a second here.
+    def.emission_rate = 0;
+    def.duration = -1;
+    ParticleEffect* slow = scene().add_child(std::make_unique<ParticleEffect>("slow", def));
+    step(60);
+    EXPECT_GE(slow->particle_count(), 3u);
+    EXPECT_LE(slow->particle_count(), 5u);
+}
+
+struct Moving {
+    const char* what;
+    ParticlePositions positions;
+    Vec2 drawn;  // where the particle born at (100, 100) is drawn after the moves
+};
+
+class EffectsMoving : public Effects, public testing::WithParamInterface<Moving> {};
+
+// The emitter moves 50 right inside a layer that moves 30 up.
+TEST_P(EffectsMoving, KeepTheirParticlesWhereThePositionTypeSays) {
+    Node* layer = scene().add_child(std::make_unique<Node>());
+    ParticleEffect* effect = layer->add_child(
+        std::make_unique<ParticleEffect>("still", still_particle(GetParam().positions)));
+    effect->set_position(100, 100);
+    step();
+    ASSERT_EQ(effect->particle_count(), 1u);
+    effect->set_position(150, 100);
+    layer->set_position(0, 30);
+    ParticleCanvas canvas;
+    engine().draw(canvas);
+    ASSERT_EQ(canvas.quads().size(), 1u);
+    EXPECT_EQ(canvas.quads()[0].position, GetParam().drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, EffectsMoving,
+                         testing::Values(Moving{"free", ParticlePositions::free, {100, 100}},
+                                         Moving{
+                                             "relative", ParticlePositions::relative, {100, 130}},
+                                         Moving{"grouped", ParticlePositions::grouped, {150, 130}}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Effects, AnEndlessEffectRunsUntilStoppedAndAgainWhenStarted) {
+    auto def = still_particle(ParticlePositions::free);
+    def.max_particles = 20;
+    def.lifespan = 0.5;
+    ParticleEffect* effect = scene().add_child(std::make_unique<ParticleEffect>("tool", def));
+    step(30);
+    EXPECT_TRUE(effect->emitting());
+    EXPECT_GT(effect->particle_count(), 10u);
+
+    effect->stop();
+    EXPECT_FALSE(effect->emitting());
+    const std::size_t live = effect->particle_count();
+    step();
+    EXPECT_LE(effect->particle_count(), live);
+    step(40);
+    EXPECT_TRUE(effect->finished());
+    EXPECT_EQ(engine().active_particle_effects(), 0u);
+    EXPECT_EQ(effect->buffer_capacity(), 0u);
+
+    effect->start();
+    EXPECT_FALSE(effect->finished());
+    EXPECT_EQ(engine().active_particle_effects(), 1u);
+    step(5);
+    EXPECT_GT(effect->particle_count(), 0u);
+}
+
+TEST_F(Effects, InRadiusModeParticlesCircleTheEmitterClosingIn) {
+    auto def = still_particle(ParticlePositions::grouped);
+    def.lifespan = 1;
+    def.angle = 0;
+    def.radius_mode = true;
+    def.start_radius = 100;
+    def.end_radius = 0;
+    def.turn_speed = 90;
+    def.gravity = {0, -500};  // unused in radius mode
+    ParticleEffect* effect = scene().add_child(std::make_unique<ParticleEffect>("circle", def));
+    effect->set_position(200, 300);
+    step();
+    ASSERT_EQ(effect->particle_count(), 1u);
+    step(29);  // a particle moves in the frame it is born
+    ParticleCanvas canvas;
+    engine().draw(canvas);
+    ASSERT_EQ(canvas.quads().size(), 1u);
+    // Half its life on: half the radius, an eighth of a turn anticlockwise.
+    const float r = 50 * std::numbers::sqrt2_v<float> / 2;
+    EXPECT_NEAR(canvas.quads()[0].position.x, 200 + r, 0.5);
+    EXPECT_NEAR(canvas.quads()[0].position.y, 300 + r, 0.5);
+}
+
+TEST_F(Effects, ParticlesTurnWithTheEmitterOrAlongTheirPath) {
+    auto def = still_particle(ParticlePositions::grouped);
+    def.start_spin = 10;
+    def.finish_spin = 10;
+    ParticleEffect* spun = scene().add_child(std::make_unique<ParticleEffect>("spun", def));
+    spun->set_rotation(30);
+    // Moving straight down: turned a quarter clockwise from the texture's right.
+    def.angle = 270;
+    def.speed = 100;
+    def.spin_along_path = true;
+    ParticleEffect* along = scene().add_child(std::make_unique<ParticleEffect>("along", def));
+    step();
+    ParticleCanvas canvas;
+    spun->visit(canvas, Transform::identity());
+    ASSERT_EQ(canvas.quads().size(), 1u);
+    EXPECT_NEAR(canvas.quads()[0].rotation, 40, 1e-3);
+    ParticleCanvas along_canvas;
+    along->visit(along_canvas, Transform::identity());
+    ASSERT_EQ(along_canvas.quads().size(), 1u);
+    EXPECT_NEAR(along_canvas.quads()[0].rotation, 90, 1e-3);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 constexpr int kMaxParticles = 10000;
+constexpr std::string_view kParticlesFolder = "particles/";
 // Far beyond any sensible effect, and small enough that float arithmetic never overflows.
 constexpr double kMaxMagnitude = 1e6;
 // The designer's "finish size equals start size".
@@ -74,6 +75,19 @@ class DefinitionReader {
         return true;
     }
 
+    // <true/>, <false/> or a number (non-zero is true): designers write either.
+    bool flag(std::string_view key, bool& out) {
+        auto it = dict_.find(key);
+        if (it == dict_.end()) {
+            return true;
+        }
+        if (const bool* value = std::get_if<bool>(&it->second)) {
+            out = *value;
+            return true;
+        }
+        return number_with(key, [&](double v) { out = v != 0; });
+    }
+
     bool string(std::string_view key, std::string& out) {
         auto it = dict_.find(key);
         if (it == dict_.end()) {
@@ -118,7 +132,13 @@ ParticleDefinition load_definition(std::string_view file) {
     const std::string file_name(file);
     const char* name = file_name.c_str();
     const std::string warning_key = "particles:" + file_name;
-    const auto path = Engine::get().asset_roots().find(file);
+    // A file of the game's name anywhere in the roots wins over the repository's own under
+    // particles/, as a real picture wins over drawn art.
+    const AssetRoots& roots = Engine::get().asset_roots();
+    auto path = roots.find(file);
+    if (!path) {
+        path = roots.find(std::string(kParticlesFolder) + file_name);
+    }
     if (!path) {
         warn_once(warning_key, "particle file '%s' not found; using the default effect", name);
         return {};
@@ -137,6 +157,14 @@ ParticleDefinition load_definition(std::string_view file) {
         return {};
     }
     return definition;
+}
+
+// positionType: 0 free, 1 relative, 2 grouped.
+bool read_positions(DefinitionReader& r, ParticleDefinition& d) {
+    static constexpr ParticlePositions kTypes[] = {
+        ParticlePositions::free, ParticlePositions::relative, ParticlePositions::grouped};
+    return r.number_with(
+        "positionType", [&](double v) { d.positions = kTypes[static_cast<int>(v)]; }, 0, 2);
 }
 
 }  // namespace
@@ -168,6 +196,12 @@ bool read_particle_definition(const PlistDict& dict, ParticleDefinition& out, st
         {"tangentialAcceleration", &D::tangential_accel},
         {"tangentialAccelVariance", &D::tangential_accel_variance},
         {"tangentialAccelerationVariance", &D::tangential_accel_variance},
+        {"maxRadius", &D::start_radius},
+        {"maxRadiusVariance", &D::start_radius_variance},
+        {"minRadius", &D::end_radius},
+        {"minRadiusVariance", &D::end_radius_variance},
+        {"rotatePerSecond", &D::turn_speed},
+        {"rotatePerSecondVariance", &D::turn_speed_variance},
     };
 
     D d = out;
@@ -182,6 +216,10 @@ bool read_particle_definition(const PlistDict& dict, ParticleDefinition& out, st
                         kMaxParticles) &&
                     r.number_with("duration", [&](double v) { d.duration = v; }) &&
                     r.number("particleLifespan", d.lifespan, 0) &&
+                    r.number("emissionRate", d.emission_rate, 0) && read_positions(r, d) &&
+                    r.flag("rotationIsDir", d.spin_along_path) &&
+                    r.number_with(
+                        "emitterType", [&](double v) { d.radius_mode = v == 1; }, 0, 1) &&
                     r.number("gravityx", d.gravity.x) && r.number("gravityy", d.gravity.y) &&
                     r.number("sourcePositionVariancex", d.position_variance.x) &&
                     r.number("sourcePositionVariancey", d.position_variance.y) &&
@@ -237,8 +275,42 @@ void ParticleEffect::on_exit() {
     Node::on_exit();
 }
 
-void ParticleEffect::emit_one() {
+bool ParticleEffect::emitting() const {
+    return !stopped_ && (def_.duration < 0 || elapsed_ < def_.duration);
+}
+
+void ParticleEffect::start() {
+    stopped_ = false;
+    elapsed_ = 0;
+    owed_ = 0;
+    if (finished_) {
+        finished_ = false;
+        Engine* engine = Engine::current();
+        if (engine != nullptr && running()) {
+            engine->add_particle_effect(this);
+        }
+    }
+}
+
+void ParticleEffect::stop() {
+    stopped_ = true;
+}
+
+Vec2 ParticleEffect::emitter_origin() const {
+    switch (def_.positions) {
+        case ParticlePositions::free:
+            return node_to_world_transform().apply(Vec2{});
+        case ParticlePositions::relative:
+            return position();
+        case ParticlePositions::grouped:
+            break;
+    }
+    return {};
+}
+
+void ParticleEffect::emit_one(Vec2 origin) {
     Particle p{};
+    p.origin = origin;
     p.pos = {def_.position_variance.x * spread(rng_), def_.position_variance.y * spread(rng_)};
     p.life = std::max(0.0f, def_.lifespan + def_.lifespan_variance * spread(rng_));
     const float per_second = p.life > 0 ? 1.0f / p.life : 0.0f;
@@ -274,6 +346,18 @@ void ParticleEffect::emit_one() {
     p.dir = Vec2{std::cos(radians), std::sin(radians)} * speed;
     p.radial_accel = def_.radial_accel + def_.radial_accel_variance * spread(rng_);
     p.tangential_accel = def_.tangential_accel + def_.tangential_accel_variance * spread(rng_);
+    if (def_.radius_mode) {
+        constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
+        p.turn = radians;
+        p.turn_speed =
+            (def_.turn_speed + def_.turn_speed_variance * spread(rng_)) * kRadiansPerDegree;
+        p.radius = std::max(0.0f, def_.start_radius + def_.start_radius_variance * spread(rng_));
+        const float end = std::max(0.0f, def_.end_radius + def_.end_radius_variance * spread(rng_));
+        p.radius_delta = (end - p.radius) * per_second;
+        p.dir = {};
+        p.centre = p.pos;
+        p.pos = p.centre + Vec2{std::cos(p.turn), std::sin(p.turn)} * p.radius;
+    }
     particles_.push_back(p);
 }
 
@@ -282,15 +366,23 @@ void ParticleEffect::update(double dt) {
         return;
     }
     const auto max = static_cast<std::size_t>(def_.max_particles);
-    const bool emitting = def_.duration < 0 || elapsed_ < def_.duration;
-    if (emitting && max > 0) {
+    if (emitting() && max > 0) {
         particles_.reserve(max);
-        // A full buffer saves no time for later: a burst after a gap would look wrong.
-        emit_counter_ = particles_.size() < max ? emit_counter_ + dt : 0.0;
-        const double interval = def_.lifespan > 0 ? def_.lifespan / def_.max_particles : 0.0;
-        while (particles_.size() < max && emit_counter_ >= interval) {
-            emit_one();
-            emit_counter_ -= interval;
+        const double rate = def_.emission_rate > 0 ? def_.emission_rate
+                            : def_.lifespan > 0    ? def_.max_particles / def_.lifespan
+                                                   : 0.0;
+        // Particles owed since the last emission; no rate at all fills the buffer at once. A
+        // full buffer saves nothing for later: a burst after a gap would look wrong.
+        if (particles_.size() >= max) {
+            owed_ = 0;
+        } else {
+            owed_ = rate > 0 ? owed_ + dt * rate : static_cast<double>(max);
+        }
+        const Vec2 origin = emitter_origin();
+        // The tolerance keeps the rounding of dt · rate from holding a particle back a frame.
+        while (particles_.size() < max && owed_ >= 1 - 1e-9) {
+            emit_one(origin);
+            owed_ -= 1;
         }
     }
     elapsed_ += dt;
@@ -304,12 +396,19 @@ void ParticleEffect::update(double dt) {
             particles_.pop_back();
             continue;
         }
-        const float length = std::hypot(p.pos.x, p.pos.y);
-        const Vec2 radial = length > 0 ? p.pos * (1.0f / length) : Vec2{};
-        const Vec2 tangential{-radial.y, radial.x};
-        const Vec2 accel = radial * p.radial_accel + tangential * p.tangential_accel + def_.gravity;
-        p.dir += accel * step;
-        p.pos += p.dir * step;
+        if (def_.radius_mode) {
+            p.turn += p.turn_speed * step;
+            p.radius = std::max(0.0f, p.radius + p.radius_delta * step);
+            p.pos = p.centre + Vec2{std::cos(p.turn), std::sin(p.turn)} * p.radius;
+        } else {
+            const float length = std::hypot(p.pos.x, p.pos.y);
+            const Vec2 radial = length > 0 ? p.pos * (1.0f / length) : Vec2{};
+            const Vec2 tangential{-radial.y, radial.x};
+            const Vec2 accel =
+                radial * p.radial_accel + tangential * p.tangential_accel + def_.gravity;
+            p.dir += accel * step;
+            p.pos += p.dir * step;
+        }
         for (int c = 0; c < 4; ++c) {
             p.color[c] += p.color_delta[c] * step;
         }
@@ -318,7 +417,7 @@ void ParticleEffect::update(double dt) {
         ++i;
     }
 
-    if (def_.duration >= 0 && elapsed_ >= def_.duration && particles_.empty()) {
+    if (!emitting() && particles_.empty()) {
         finished_ = true;
         particles_.clear();
         particles_.shrink_to_fit();
@@ -334,14 +433,36 @@ void ParticleEffect::draw(Canvas& canvas, const Transform& world) const {
     }
     const auto scale =
         static_cast<float>((std::hypot(world.a, world.b) + std::hypot(world.c, world.d)) / 2);
+    // The emitter's own turn on the screen, clockwise like the particles'.
+    const auto turn = static_cast<float>(std::atan2(-world.b, world.a) * 180 / std::numbers::pi);
     const float fade = opacity() / 255.0f;
+    // Where a particle's origin lands on the screen: free origins are already there, relative
+    // ones are in the parent, grouped ones at the emitter.
+    const Vec2 here = world.apply(Vec2{});
+    const Transform parent_world = def_.positions == ParticlePositions::relative
+                                       ? world * node_to_parent_transform().inverse()
+                                       : world;
+    const auto origin_on_screen = [&](Vec2 origin) {
+        switch (def_.positions) {
+            case ParticlePositions::free:
+                return origin;
+            case ParticlePositions::relative:
+                return parent_world.apply(origin);
+            case ParticlePositions::grouped:
+                break;
+        }
+        return here;
+    };
     std::vector<ParticleQuad> quads;
     quads.reserve(particles_.size());
     for (const Particle& p : particles_) {
         ParticleQuad q;
-        q.position = world.apply(p.pos);
+        q.position = origin_on_screen(p.origin) + (world.apply(p.pos) - here);
         q.size = p.size * scale;
-        q.rotation = p.rotation;
+        q.rotation =
+            turn + (def_.spin_along_path
+                        ? static_cast<float>(-std::atan2(p.dir.y, p.dir.x) * 180 / std::numbers::pi)
+                        : p.rotation);
         q.color = Color4B{to_byte(p.color[0]), to_byte(p.color[1]), to_byte(p.color[2]),
                           to_byte(p.color[3] * fade)};
         quads.push_back(q);

@@ -20,6 +20,8 @@ mergeInto(LibraryManager.library, {
     // Tinted particle dots by colour. Made when first needed: a library object is copied into
     // the script as text, and a Map written here would arrive as a plain object.
     dots: null,
+    // Tinted copies of particle images by image and colour, also made when first needed.
+    tints: null,
     measureCtx: null,
     replayCanvas: null,
 
@@ -156,6 +158,33 @@ mergeInto(LibraryManager.library, {
                        boxW, boxH);
     },
 
+    // The image multiplied by a colour, as the desktop tints a textured particle. Colours are
+    // kept at 32 levels a channel, so that fading particles reuse a few copies.
+    tinted: function (id, source, r, g, b) {
+      if ((r & g & b) === 255) return source;
+      var level = function (v) { return Math.round((v >> 3) * 255 / 31); };
+      r = level(r);
+      g = level(g);
+      b = level(b);
+      if (!QW.tints) QW.tints = new Map();
+      var key = id * 16777216 + ((r << 16) | (g << 8) | b);
+      var tint = QW.tints.get(key);
+      if (tint) return tint;
+      var w = source.naturalWidth || source.width;
+      var h = source.naturalHeight || source.height;
+      tint = QW.newCanvas(w, h);
+      var ctx = tint.getContext('2d');
+      ctx.drawImage(source, 0, 0, tint.width, tint.height);
+      ctx.globalCompositeOperation = 'multiply';
+      ctx.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
+      ctx.fillRect(0, 0, tint.width, tint.height);
+      ctx.globalCompositeOperation = 'destination-in';
+      ctx.drawImage(source, 0, 0, tint.width, tint.height);
+      if (QW.tints.size > 2048) QW.tints.clear();
+      QW.tints.set(key, tint);
+      return tint;
+    },
+
     dot: function (r, g, b) {
       if (!QW.dots) QW.dots = new Map();
       var key = (r << 16) | (g << 8) | b;
@@ -271,7 +300,7 @@ mergeInto(LibraryManager.library, {
     if (id) {
       var image = QW.images[id];
       if (!image || image.state !== 1) return;
-      source = image.source;
+      source = QW.tinted(id, image.source, r, g, b);
     } else {
       source = QW.dot(r, g, b);
     }

@@ -181,6 +181,11 @@ void spa_screen_playarea::build_tools() {
     lotion_sparkle = add_effect("multicolor_shine_star copy.plist",
                                 {2000 * win_size.width / 1024, 2000 * win_size.height / 768}, 0);
     lotion_applier = add_sprite("Applier.png", at(665.54f, -2000), 1, kToolZ);
+    // The tools' effects wait, parked, until their tool is moved in hand.
+    for (engine::ParticleEffect* effect :
+         {spray_1, spray_2, spray_3, steam_effect, lotion_sparkle}) {
+        effect->stop();
+    }
 }
 
 void spa_screen_playarea::build_video_button() {

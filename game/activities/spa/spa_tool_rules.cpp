@@ -9,6 +9,7 @@
 #include "engine/action.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/particles.h"
 #include "game/activities/spa/spa_screen_playarea.h"
 #include "game/activities/spa/spa_tool_steps.h"
 
@@ -127,7 +128,12 @@ void spa_screen_playarea::follow(const spa::ToolStep& step, engine::Vec2 point) 
         (this->*step.marker)->set_position(at_held + step.marker_offset);
     }
     if (step.effect) {
-        (this->*step.effect)->set_position(at_held + step.effect_offset);
+        engine::ParticleEffect* effect = this->*step.effect;
+        effect->set_position(at_held + step.effect_offset);
+        // The tool's effect runs while the tool is in hand.
+        if (!effect->emitting()) {
+            effect->start();
+        }
     }
 }
 
@@ -157,7 +163,9 @@ void spa_screen_playarea::park(const spa::ToolStep& step) {
     if (step.effect) {
         // The steam waits 20 points left of the steamer.
         const float x = step.rule == Rule::steamer ? 170.95f : step.park.x;
-        (this->*step.effect)->set_position(at(x, step.park.y));
+        engine::ParticleEffect* effect = this->*step.effect;
+        effect->set_position(at(x, step.park.y));
+        effect->stop();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "desktop/shared/temp_dir.h"
 #include "engine/headless/harness.h"
 #include "engine/layer.h"
+#include "engine/particles.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
 
@@ -89,6 +90,28 @@ TEST_F(NodeDump, DescribesEveryFieldInWorldAndParentCoordinates) {
     EXPECT_NE(json.find(expected), std::string::npos) << json;
     EXPECT_EQ(box.origin.x, 110 - s->content_size().width);
     EXPECT_TRUE(json.starts_with(R"([{"name":"","kind":"scene")")) << json;
+}
+
+TEST_F(NodeDump, AnEffectGivesItsFileAndItsLiveParticles) {
+    harness_->engine().run_with_scene(engine::Scene::create());
+    harness_->step_frames(1);
+    engine::Scene* scene = harness_->engine().running_scene();
+    ASSERT_NE(scene, nullptr);
+    engine::ParticleDefinition burst;
+    burst.max_particles = 12;
+    burst.emission_rate = 12 * 60;
+    engine::ParticleEffect* effect =
+        scene->add_child(std::make_unique<engine::ParticleEffect>("burst \"2\".plist", burst));
+    const std::string before = describe_nodes(*scene);
+    EXPECT_NE(before.find(R"("tag":-1,"file":"burst \"2\".plist","live":0})"), std::string::npos)
+        << before;
+    harness_->step_frames(1);
+    ASSERT_EQ(effect->particle_count(), 12u);
+    const std::string after = describe_nodes(*scene);
+    EXPECT_NE(after.find(R"("file":"burst \"2\".plist","live":12})"), std::string::npos) << after;
+    // Other nodes carry no such fields.
+    EXPECT_EQ(after.find(R"("kind":"scene")"), after.find(R"("kind":"scene","image")"));
+    EXPECT_EQ(after.find("\"file\""), after.rfind("\"file\""));
 }
 
 }  // namespace
