@@ -19,6 +19,7 @@ class WordTables : public testing::Test {
         write("en.txt", "# English\ntitle = Choose a language\nclose = Close\n");
         write("fr.txt", "title = Choisissez une langue\n");
         write("ru.txt", "title = Выберите язык\nnot a line\n");
+        std::ofstream(dir_.path() / "outside.txt") << "title = Outside\n";
         words_.set_language([this] { return language_; });
     }
 
@@ -42,10 +43,10 @@ TEST_F(WordTables, GiveTheGamesLanguageElseEnglishElseTheKey) {
     };
     const Case cases[] = {
         {"fr", "title", "Choisissez une langue"},
-        {"fr", "close", "Close"},              // the French table lacks it
-        {"ja", "title", "Choose a language"},  // no Japanese table
-        {"ru", "title", "Choose a language"},  // a broken table is left out whole
-        {"../en", "title", "Choose a language"},
+        {"fr", "close", "Close"},                      // the French table lacks it
+        {"ja", "title", "Choose a language"},          // no Japanese table
+        {"ru", "title", "Choose a language"},          // a broken table is left out whole
+        {"../outside", "title", "Choose a language"},  // not a table's name
         {"fr", "nothing", "nothing"},
     };
     for (const Case& c : cases) {
