@@ -58,11 +58,6 @@ class MakeupBanner : public testing::TestWithParam<Category> {
         ASSERT_NE(screen, nullptr);
     }
 
-    void tap_drawn(const engine::Node* node) {
-        ASSERT_TRUE(drawn_on_screen(node)) << image_of(node);
-        game.tap(centre(node));
-    }
-
     GameHarness game;
     Makeup_screen_playarea* screen = nullptr;
 };
@@ -70,16 +65,16 @@ class MakeupBanner : public testing::TestWithParam<Category> {
 TEST_P(MakeupBanner, EveryToolArrowAndThumbnailAnswersWhereItIsDrawn) {
     const Category& c = GetParam();
     for (int page = 1; page < c.tool_page; ++page) {
-        ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->tool_next_button));
+        ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->tool_next_button));
     }
     ASSERT_EQ(screen->tool_page, c.tool_page);
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->*c.tool));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->*c.tool));
     EXPECT_EQ(screen->*c.flag, 1);
     game.step_seconds(kSettle);
 
     for (int k = 1; k <= framework::kItemCount; ++k) {
         if (k == 6) {
-            ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_next_button));
+            ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_next_button));
             game.step_seconds(kSettle);
             ASSERT_EQ(screen->item_page, 1);
         }
@@ -94,7 +89,7 @@ TEST_P(MakeupBanner, EveryToolArrowAndThumbnailAnswersWhereItIsDrawn) {
             game.step_seconds(kLock);
         }
     }
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_back_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_back_button));
     game.step_seconds(kSettle);
     EXPECT_EQ(screen->item_page, 0);
 }
@@ -115,24 +110,19 @@ class DressupBanner : public testing::TestWithParam<Category> {
         game.step_seconds(0.5);  // the category column slides in
     }
 
-    void tap_drawn(const engine::Node* node) {
-        ASSERT_TRUE(drawn_on_screen(node)) << image_of(node);
-        game.tap(centre(node));
-    }
-
     GameHarness game;
     Dressup_playarea* screen = nullptr;
 };
 
 TEST_P(DressupBanner, EveryButtonArrowAndThumbnailAnswersWhereItIsDrawn) {
     const Category& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->*c.button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->*c.button));
     EXPECT_EQ(screen->*c.flag, 1);
     game.step_seconds(1.0);
 
     for (int k = 1; k <= framework::kItemCount; ++k) {
         if (k == 6) {
-            ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_next_button));
+            ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_next_button));
             game.step_seconds(0.8);
             ASSERT_EQ(screen->item_page, 1);
         }
@@ -148,7 +138,7 @@ TEST_P(DressupBanner, EveryButtonArrowAndThumbnailAnswersWhereItIsDrawn) {
             game.step_seconds(1.0);
         }
     }
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_back_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_back_button));
     game.step_seconds(0.8);
     EXPECT_EQ(screen->item_page, 0);
 }

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "drawn_checks.h"
 #include "engine/engine.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
@@ -85,11 +86,6 @@ inline void PrintTo(const Category& c, std::ostream* os) {
 
 inline std::string category_name(const testing::TestParamInfo<Category>& info) {
     return info.param.name;
-}
-
-// The name of the image a node shows, or "" for none.
-inline std::string image_of(const engine::Node* node) {
-    return node != nullptr && node->image() != nullptr ? node->image()->name : std::string();
 }
 
 class DressupTest : public testing::Test {

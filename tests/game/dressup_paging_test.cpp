@@ -13,12 +13,6 @@ constexpr engine::Vec2 kNextOn{726.44f, 171.56f};
 constexpr engine::Vec2 kBackOn{716, 839.46f};
 constexpr engine::Vec2 kBackOff{1500, 820};
 
-void expect_at(const engine::Node* node, engine::Vec2 expected) {
-    ASSERT_NE(node, nullptr);
-    EXPECT_NEAR(node->position().x, expected.x, 1e-3);
-    EXPECT_NEAR(node->position().y, expected.y, 1e-3);
-}
-
 class DressupPaging : public DressupTest, public testing::WithParamInterface<Category> {
   protected:
     // Items first..first+4 in the rows at x = 715.

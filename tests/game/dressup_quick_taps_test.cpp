@@ -21,18 +21,8 @@ constexpr double kSettle = 1.0;
 const Category& kHair = kCategories[0];
 const Category& kEarring = kCategories[3];
 
-void expect_at(const engine::Node* node, engine::Vec2 expected) {
-    EXPECT_NEAR(node->position().x, expected.x, 1e-3) << image_of(node);
-    EXPECT_NEAR(node->position().y, expected.y, 1e-3) << image_of(node);
-}
-
 class DressupQuickTaps : public DressupTest {
   protected:
-    void tap_drawn(const engine::Node* node) {
-        ASSERT_TRUE(drawn_on_screen(node)) << image_of(node) << " is drawn off the screen";
-        game.tap(centre(node));
-    }
-
     // Items `first` to first + 4 in the rows, the other five parked off the screen.
     void expect_page(const Category& c, int first, const Rows& rows) {
         for (int k = 1; k <= framework::kItemCount; ++k) {
@@ -56,7 +46,7 @@ class DressupQuickTaps : public DressupTest {
     // One tap on a drawn thumbnail chooses that item alone.
     void expect_choice(const Category& c, int k) {
         game.sound().clear();
-        ASSERT_NO_FATAL_FAILURE(tap_drawn(thumbnail(c, k)));
+        ASSERT_NO_FATAL_FAILURE(tap_drawn(game, thumbnail(c, k)));
         const std::vector<std::string> played = game.sound().effects();
         EXPECT_EQ(std::count(played.begin(), played.end(), "texture_change.mp3"), 1);
         EXPECT_EQ(screen->*c.choice, k);
@@ -73,7 +63,7 @@ class DressupQuickTaps : public DressupTest {
         expect_others_parked(kEarring);
         ASSERT_NO_FATAL_FAILURE(expect_choice(kEarring, 2));
 
-        ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_next_button));
+        ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_next_button));
         game.step_seconds(kSettle);
         expect_page(kEarring, 6, kEarring.next);
         ASSERT_NO_FATAL_FAILURE(expect_choice(kEarring, 8));
@@ -82,9 +72,9 @@ class DressupQuickTaps : public DressupTest {
 
 TEST_F(DressupQuickTaps, AnotherCategoryWhileTheNextArrowSlidesAwayGetsBothArrowsInPlace) {
     open(kHair);
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_next_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_next_button));
     game.step_seconds(0.3);
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->earring_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->earring_button));
     game.step_seconds(kSettle);
     expect_earring_panel_goes_on();
 }
@@ -92,26 +82,26 @@ TEST_F(DressupQuickTaps, AnotherCategoryWhileTheNextArrowSlidesAwayGetsBothArrow
 TEST_F(DressupQuickTaps, AnotherCategoryWhileTheBackArrowSlidesAwayGetsBothArrowsInPlace) {
     open(kHair);
     tap_next();
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_back_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_back_button));
     game.step_seconds(0.3);
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->earring_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->earring_button));
     game.step_seconds(kSettle);
     expect_earring_panel_goes_on();
 }
 
 TEST_F(DressupQuickTaps, AnotherCategoryTwoFramesAfterNextLeavesNoOldItemOnThePanel) {
     open(kHair);
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_next_button));
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->earring_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_next_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->earring_button));
     game.step_seconds(kSettle);
     expect_earring_panel_goes_on();
 }
 
 TEST_F(DressupQuickTaps, BackBeforeTheNextSlideEndsBringsItemsOneToFiveBack) {
     open(kHair);
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_next_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_next_button));
     game.step_seconds(0.55);
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_back_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_back_button));
     game.step_seconds(kSettle);
     EXPECT_EQ(screen->item_page, 0);
     expect_page(kHair, 1, kHair.back);
@@ -120,11 +110,11 @@ TEST_F(DressupQuickTaps, BackBeforeTheNextSlideEndsBringsItemsOneToFiveBack) {
     ASSERT_NO_FATAL_FAILURE(expect_choice(kHair, 4));
 
     // And over again, each tap before the thumbnails' slides have ended.
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_next_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_next_button));
     game.step_seconds(0.55);
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_back_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_back_button));
     game.step_seconds(0.55);
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_next_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_next_button));
     game.step_seconds(kSettle);
     EXPECT_EQ(screen->item_page, 1);
     expect_page(kHair, 6, kHair.next);
@@ -156,7 +146,7 @@ TEST_P(DressupDoubleTap, OnTheNextArrowLeavesTheBackArrowOnThePanel) {
 
     // item_page went past 1, so back leads to 1: the thumbnails stay and the arrows trade
     // places, both where they belong.
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_back_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_back_button));
     game.step_seconds(kSettle);
     EXPECT_EQ(screen->item_page, 1);
     expect_page(kHair, 6, kHair.next);

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "drawn_checks.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "game/activities/makeup/Makeup_screen_playarea.h"
@@ -53,10 +54,6 @@ inline std::string category_name(const testing::TestParamInfo<Category>& info) {
 // Seconds that cover a touch lock (0.7 s) and a thumbnail slide (0.8 s).
 inline constexpr double kLock = 0.75;
 inline constexpr double kSettle = 0.85;
-
-[[nodiscard]] inline std::string image_of(const engine::Node* node) {
-    return node->image() != nullptr ? node->image()->name : std::string();
-}
 
 [[nodiscard]] inline std::string chosen_image(const Category& c, int k) {
     return framework::item_image(c.chosen, k);

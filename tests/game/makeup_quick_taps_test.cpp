@@ -27,18 +27,8 @@ const Category& kLens = kCategories[0];
 const Category& kLash = kCategories[2];
 const Category& kLips = kCategories[4];
 
-void expect_at(const engine::Node* node, engine::Vec2 expected) {
-    EXPECT_NEAR(node->position().x, expected.x, 1e-3) << image_of(node);
-    EXPECT_NEAR(node->position().y, expected.y, 1e-3) << image_of(node);
-}
-
 class MakeupQuickTaps : public MakeupTest {
   protected:
-    void tap_drawn(const engine::Node* node) {
-        ASSERT_TRUE(drawn_on_screen(node)) << image_of(node) << " is drawn off the screen";
-        game.tap(centre(node));
-    }
-
     // Items `first` to first + 4 in the slots, the other five parked off the screen.
     void expect_page(const Category& c, int first, const framework::SlotRows& rows) {
         for (int k = 1; k <= framework::kItemCount; ++k) {
@@ -62,7 +52,7 @@ class MakeupQuickTaps : public MakeupTest {
     // One tap on a drawn thumbnail chooses that item alone.
     void expect_choice(const Category& c, int k) {
         game.sound().clear();
-        ASSERT_NO_FATAL_FAILURE(tap_drawn(thumbnail(c, k)));
+        ASSERT_NO_FATAL_FAILURE(tap_drawn(game, thumbnail(c, k)));
         const std::vector<std::string> played = game.sound().effects();
         EXPECT_EQ(std::count(played.begin(), played.end(), "texture_change.mp3"), 1);
         EXPECT_EQ(image_of(layer(c)), chosen_image(c, k));
@@ -79,7 +69,7 @@ class MakeupQuickTaps : public MakeupTest {
         expect_others_parked(kLash);
         ASSERT_NO_FATAL_FAILURE(expect_choice(kLash, 2));
 
-        ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_next_button));
+        ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_next_button));
         game.step_seconds(kSettle);
         expect_page(kLash, 6, kLashPage1);
         ASSERT_NO_FATAL_FAILURE(expect_choice(kLash, 8));
@@ -88,9 +78,9 @@ class MakeupQuickTaps : public MakeupTest {
 
 TEST_F(MakeupQuickTaps, AnotherCategoryWhileTheNextArrowSlidesAwayGetsBothArrowsInPlace) {
     open(kLens);
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_next_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_next_button));
     game.step_seconds(0.3);
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(tool(kLash)));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, tool(kLash)));
     game.step_seconds(kSettle);
     expect_lash_panel_goes_on();
 }
@@ -98,26 +88,26 @@ TEST_F(MakeupQuickTaps, AnotherCategoryWhileTheNextArrowSlidesAwayGetsBothArrows
 TEST_F(MakeupQuickTaps, AnotherCategoryWhileTheBackArrowSlidesAwayGetsBothArrowsInPlace) {
     open(kLens);
     next_page();
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_back_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_back_button));
     game.step_seconds(0.3);
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(tool(kLash)));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, tool(kLash)));
     game.step_seconds(kSettle);
     expect_lash_panel_goes_on();
 }
 
 TEST_F(MakeupQuickTaps, AnotherCategoryTwoFramesAfterNextLeavesNoOldItemOnThePanel) {
     open(kLens);
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_next_button));
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(tool(kLash)));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_next_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, tool(kLash)));
     game.step_seconds(kSettle);
     expect_lash_panel_goes_on();
 }
 
 TEST_F(MakeupQuickTaps, BackBeforeTheNextSlideEndsBringsItemsOneToFiveBack) {
     open(kLips);
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_next_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_next_button));
     game.step_seconds(0.55);
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_back_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_back_button));
     game.step_seconds(kSettle);
     EXPECT_EQ(screen->item_page, 0);
     expect_page(kLips, 1, kRule);
@@ -126,11 +116,11 @@ TEST_F(MakeupQuickTaps, BackBeforeTheNextSlideEndsBringsItemsOneToFiveBack) {
     ASSERT_NO_FATAL_FAILURE(expect_choice(kLips, 4));
 
     // And over again, each tap before the thumbnails' slides have ended.
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_next_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_next_button));
     game.step_seconds(0.55);
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_back_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_back_button));
     game.step_seconds(0.55);
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_next_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_next_button));
     game.step_seconds(kSettle);
     EXPECT_EQ(screen->item_page, 1);
     expect_page(kLips, 6, kRule);
@@ -140,9 +130,9 @@ TEST_F(MakeupQuickTaps, BackBeforeTheNextSlideEndsBringsItemsOneToFiveBack) {
 
 TEST_F(MakeupQuickTaps, TheLensPanelOpenedAgainQuicklyKeepsItsNextArrowOnScreen) {
     open(kLash);
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_next_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_next_button));
     game.step_seconds(0.3);
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(tool(kLens)));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, tool(kLens)));
     game.step_seconds(kSettle);
     expect_at(screen->item_next_button, kNextOnLensOpening);
     expect_at(screen->item_back_button, kBackParked);
@@ -174,7 +164,7 @@ TEST_P(MakeupDoubleTap, OnTheNextArrowLeavesTheBackArrowOnThePanel) {
 
     // item_page went past 1, so back leads to 1: the thumbnails stay and the arrows trade
     // places, both where they belong.
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(screen->item_back_button));
+    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_back_button));
     game.step_seconds(kSettle);
     EXPECT_EQ(screen->item_page, 1);
     expect_page(kLips, 6, kRule);

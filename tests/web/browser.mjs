@@ -5,10 +5,36 @@ import { mkdtempSync, rmSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { before, after } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const siteDir = process.env.QUILLORA_WEB_DIR || path.join(repoRoot, 'build/web');
+
+// Why a suite is skipped: there is no Chromium to run it in.
+export const skip = chromiumPath() ? false
+  : 'Chromium is not installed (apt-get install chromium); browser tests skipped';
+// The native player the browser is compared with.
+export const nativePlayer = process.env.QUILLORA_NATIVE ||
+                            path.join(repoRoot, 'build/default/desktop/quillora');
+
+// What a suite of browser tests shares: the web build served, one Chromium and a scratch folder
+// named from `prefix`, made before its first test and removed after its last.
+export function browserSuite(prefix) {
+  const suite = {};
+  before(async () => {
+    if (skip) return;
+    suite.scratch = mkdtempSync(path.join(tmpdir(), prefix));
+    suite.server = await serve();
+    suite.chrome = await launch();
+  });
+  after(async () => {
+    if (suite.chrome) await suite.chrome.close();
+    if (suite.server) suite.server.stop();
+    if (suite.scratch) rmSync(suite.scratch, { recursive: true, force: true });
+  });
+  return suite;
+}
 
 export function chromiumPath() {
   for (const candidate of [process.env.CHROMIUM, '/usr/bin/chromium', '/usr/bin/chromium-browser']) {

@@ -3,41 +3,21 @@
 //
 // Needs build/web (./scripts/web --build-only) and the native player build/default/desktop/
 // quillora (or QUILLORA_NATIVE). Without Chromium every test is skipped with a message.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { chromiumPath, launch, openPage, repoRoot, serve, waitForScreen } from './browser.mjs';
+import { browserSuite, nativePlayer, openPage, repoRoot, skip, waitForScreen } from './browser.mjs';
 import { compareEvents, gameEvents } from './compare.mjs';
 
-const chromium = chromiumPath();
-const skip = chromium ? false : 'Chromium is not installed (apt-get install chromium); browser tests skipped';
-const nativePlayer = process.env.QUILLORA_NATIVE ||
-                     path.join(repoRoot, 'build/default/desktop/quillora');
 
-let server;
-let chrome;
-let scratch;
-
-before(async () => {
-  if (skip) return;
-  scratch = mkdtempSync(path.join(tmpdir(), 'quillora-web-test-'));
-  server = await serve();
-  chrome = await launch();
-});
-
-after(async () => {
-  if (chrome) await chrome.close();
-  if (server) server.stop();
-  if (scratch) rmSync(scratch, { recursive: true, force: true });
-});
+const suite = browserSuite('quillora-web-test-');
 
 // The native replay of `script`: its trace text and the folder of its shots.
 function nativeReplay(script, name) {
-  const shots = path.join(scratch, `${name}-shots`);
-  const trace = path.join(scratch, `${name}.jsonl`);
+  const shots = path.join(suite.scratch, `${name}-shots`);
+  const trace = path.join(suite.scratch, `${name}.jsonl`);
   execFileSync(nativePlayer, ['replay', script, '--trace', trace, '--shots', shots,
                               '--lang', 'en', '--seed', '1'],
                { env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
@@ -47,7 +27,7 @@ function nativeReplay(script, name) {
 // The browser replay of `script`; with QUILLORA_WEB_SHOTS=DIR its shots are also written there
 // (DIR/NAME/*.png), to be looked at beside the native ones.
 async function browserReplay(script, name) {
-  const page = await openPage(chrome.browser, `${server.url}?replay`);
+  const page = await openPage(suite.chrome.browser, `${suite.server.url}?replay`);
   const result = await page.evaluate((text) => window.quillora.runReplay(text),
                                      readFileSync(script, 'utf8'));
   await page.close();
@@ -65,8 +45,8 @@ async function browserReplay(script, name) {
 // pixels whose colour differs by more than `channelTolerance` in any channel, and how many
 // distinct colours the browser shot has (a blank picture has one or two).
 async function comparePictures(browserShot, nativeFile, channelTolerance) {
-  const page = await chrome.browser.newPage();
-  await page.goto(server.url + 'index.html?replay');
+  const page = await suite.chrome.browser.newPage();
+  await page.goto(suite.server.url + 'index.html?replay');
   const nativeShot = 'data:image/png;base64,' + readFileSync(nativeFile).toString('base64');
   const result = await page.evaluate(async (a, b, tolerance) => {
     async function pixels(url) {
@@ -178,7 +158,7 @@ async function touchImage(page, image) {
 }
 
 test('the dress-up unlock survives a reload and the tile then opens the dress-up', { skip, timeout: 120000 }, async () => {
-  const page = await openPage(chrome.browser, server.url);
+  const page = await openPage(suite.chrome.browser, suite.server.url);
   await waitForScreen(page, 'HelloWorld');
   await touchImage(page, 'Play-Button.png');
   await waitForScreen(page, 'level_screen');
@@ -216,7 +196,7 @@ test('the dress-up unlock survives a reload and the tile then opens the dress-up
 test('a pointer drag is one touch, claimed where it began', { skip, timeout: 60000 }, async () => {
   // The activities' drags are not built yet; the main menu shows where a touch began counts:
   // a drag that starts off Play and ends on it is not a tap on Play, one that starts on it is.
-  const page = await openPage(chrome.browser, server.url);
+  const page = await openPage(suite.chrome.browser, suite.server.url);
   await waitForScreen(page, 'HelloWorld');
   const play = await page.evaluate(() => window.quillora.imageCentre('Play-Button.png'));
   await page.mouse.move(play.x - 300, play.y - 200);
@@ -240,7 +220,7 @@ const cssPoint = (x, y) => ({ x, y: 1024 - y });
 const frame = () => new Promise((resolve) => setTimeout(resolve, 20));
 
 test('a pointer drag completes the first spa step', { skip, timeout: 90000 }, async () => {
-  const page = await openPage(chrome.browser, server.url);
+  const page = await openPage(suite.chrome.browser, suite.server.url);
   await waitForScreen(page, 'HelloWorld');
   await touchImage(page, 'Play-Button.png');
   await waitForScreen(page, 'level_screen');
@@ -267,7 +247,7 @@ test('a pointer drag completes the first spa step', { skip, timeout: 90000 }, as
 });
 
 test('the page renders the sounds and hands them to Web Audio', { skip, timeout: 90000 }, async (t) => {
-  const page = await chrome.browser.newPage();
+  const page = await suite.chrome.browser.newPage();
   await page.setViewport({ width: 768, height: 1024, deviceScaleFactor: 1 });
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
@@ -301,7 +281,7 @@ test('the page renders the sounds and hands them to Web Audio', { skip, timeout:
       return start.apply(this, args);
     };
   });
-  await page.goto(server.url, { waitUntil: 'load' });
+  await page.goto(suite.server.url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.quillora && window.quillora.ready, { timeout: 60000 });
   await waitForScreen(page, 'HelloWorld');
   // The music is rendered after the first frame: 25.6 s at 44.1 kHz, and it is started.
@@ -351,7 +331,7 @@ function hostWords(language) {
 for (const [language, choice] of [['ar', 1], ['ja', 8], ['fr', 4]]) {
   test(`the grown-ups' question asks in ${language} and a wrong answer keeps sharing closed`, { skip, timeout: 90000 }, async () => {
     const words = hostWords(language);
-    const page = await openPage(chrome.browser, server.url);
+    const page = await openPage(suite.chrome.browser, suite.server.url);
     await page.evaluate((value) => localStorage.setItem('set_language', String(value)), choice);
     await page.reload({ waitUntil: 'load' });
     await page.waitForFunction(() => window.quillora && window.quillora.ready);

@@ -5,45 +5,25 @@
 //
 // QUILLORA_WEB_MONKEY_EVENTS and QUILLORA_WEB_MONKEY_SEED make a longer run by hand (the page's
 // replay takes scripts up to 1 MiB: some 6000 of the child's events).
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { chromiumPath, launch, openPage, repoRoot, serve } from './browser.mjs';
+import { browserSuite, nativePlayer, openPage, skip } from './browser.mjs';
 import { gameEvents } from './compare.mjs';
 
-const chromium = chromiumPath();
-const skip = chromium ? false : 'Chromium is not installed (apt-get install chromium); browser tests skipped';
-const nativePlayer = process.env.QUILLORA_NATIVE ||
-                     path.join(repoRoot, 'build/default/desktop/quillora');
 const events = Number(process.env.QUILLORA_WEB_MONKEY_EVENTS || 1500);
 const seed = Number(process.env.QUILLORA_WEB_MONKEY_SEED || 3);
 // Growth the JS heap may show between two runs after a collection: the page's own bookkeeping.
 const HEAP_SLACK = 1024 * 1024;
 
-let server;
-let chrome;
-let scratch;
-
-before(async () => {
-  if (skip) return;
-  scratch = mkdtempSync(path.join(tmpdir(), 'quillora-web-monkey-'));
-  server = await serve();
-  chrome = await launch();
-});
-
-after(async () => {
-  if (chrome) await chrome.close();
-  if (server) server.stop();
-  if (scratch) rmSync(scratch, { recursive: true, force: true });
-});
+const suite = browserSuite('quillora-web-monkey-');
 
 // The native child monkey's run: its replay script and the screens it went through.
 function nativeMonkey(name, runSeed, runEvents) {
-  const script = path.join(scratch, `${name}.replay`);
-  const trace = path.join(scratch, `${name}.jsonl`);
+  const script = path.join(suite.scratch, `${name}.replay`);
+  const trace = path.join(suite.scratch, `${name}.jsonl`);
   execFileSync(nativePlayer, ['monkey', '--profile', 'child', '--seed', String(runSeed),
                               '--events', String(runEvents), '--lang', 'en',
                               '--script-out', script, '--trace', trace],
@@ -58,7 +38,7 @@ const screensOf = (trace) => gameEvents(trace).filter((event) => event.type === 
 // gives the findings, the screens of each run and the JS heap after each (bytes in use after a
 // collection).
 async function browserMonkey(script, plant) {
-  const page = await openPage(chrome.browser, `${server.url}?replay`);
+  const page = await openPage(suite.chrome.browser, `${suite.server.url}?replay`);
   const cdp = await page.target().createCDPSession();
   if (plant) await page.evaluate(plant);
   const findings = [];

@@ -8,9 +8,8 @@ import { execFileSync } from 'node:child_process';
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { chromiumPath, launch, repoRoot, serve, siteDir, waitForScreen } from './browser.mjs';
+import { launch, repoRoot, serve, siteDir, skip, waitForScreen } from './browser.mjs';
 
-const skip = chromiumPath() ? false : 'Chromium is not installed (apt-get install chromium); browser tests skipped';
 
 let scratch;
 let site;
