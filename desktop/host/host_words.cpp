@@ -50,29 +50,6 @@ std::function<std::string()> game_language(const engine::Store& store,
     };
 }
 
-bool HostWords::parse(std::string_view text, std::map<std::string, std::string, std::less<>>& out,
-                      std::string& error) {
-    int number = 0;
-    while (!text.empty()) {
-        ++number;
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        const std::string_view line = trimmed(text.substr(0, end));
-        text = end < text.size() ? text.substr(end + 1) : std::string_view{};
-        if (line.empty() || line.front() == '#') {
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        const std::string_view key =
-            equals == std::string_view::npos ? std::string_view{} : trimmed(line.substr(0, equals));
-        if (key.empty()) {
-            error = "line " + std::to_string(number) + ": not KEY = TEXT";
-            return false;
-        }
-        out.insert_or_assign(std::string(key), std::string(trimmed(line.substr(equals + 1))));
-    }
-    return true;
-}
-
 std::optional<HostWords> HostWords::load(const engine::AssetRoots& roots, std::string_view language,
                                          std::string& error) {
     HostWords words;
@@ -86,7 +63,7 @@ std::optional<HostWords> HostWords::load(const engine::AssetRoots& roots, std::s
             continue;
         }
         std::string why;
-        if (!parse(*text, words.texts_, why)) {
+        if (!engine::parse_words(*text, words.texts_, why)) {
             error = name + ": " + why;
             return std::nullopt;
         }

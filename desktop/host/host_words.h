@@ -1,5 +1,5 @@
-// What the desktop and browser hosts write for a grown-up, in the language of the game: one
-// table per language under lang/ in the asset roots (lang/fr.txt), a line per key:
+// What the desktop and browser hosts write for a grown-up, in the language of the game: the
+// word tables of engine/words.h (lang/fr.txt), a line per key:
 //
 //     KEY = TEXT            {name} marks in TEXT are filled in by the host
 //     numbers = 23 twenty-three|37 thirty-seven|...   numbers the gate may ask in words
@@ -9,7 +9,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +17,7 @@
 
 #include "engine/assets.h"
 #include "engine/services.h"
+#include "engine/words.h"
 
 namespace desktop {
 
@@ -41,11 +41,6 @@ class HostWords {
     [[nodiscard]] static std::optional<HostWords> load(const engine::AssetRoots& roots,
                                                        std::string_view language,
                                                        std::string& error);
-    // The keys and texts of one table's text; false with `error` ("line N: ...") on a bad line.
-    [[nodiscard]] static bool parse(std::string_view text,
-                                    std::map<std::string, std::string, std::less<>>& out,
-                                    std::string& error);
-
     // The text of `key` with its {name} marks filled in; the key itself when no table has it.
     [[nodiscard]] std::string get(
         std::string_view key,
@@ -58,7 +53,7 @@ class HostWords {
 
   private:
     std::string language_;
-    std::map<std::string, std::string, std::less<>> texts_;
+    engine::WordTable texts_;
     std::vector<std::pair<int, std::string>> numbers_;
 };
 

@@ -41,12 +41,15 @@ bool Rate_Us_Popup_screen::init() {
     popup_title->set_position(at({384.998f, 59800.857f}));
     popup_title->set_scale(factor_x, factor_y);
 
+    // In the game's language, from the word tables.
+    engine::Words& words = engine::Engine::get().words();
     unlock_label =
-        add_child(engine::Label::create_with_ttf("To Unlock This View", kFont, kFontSize));
+        add_child(engine::Label::create_with_ttf(words.text("rate_unlock"), kFont, kFontSize));
     unlock_label->set_color({255, 255, 255});
     unlock_label->set_position(at({384.998f, 605.857f}));
 
-    rate_label = add_child(engine::Label::create_with_ttf("Rate This Game", kFont, kFontSize));
+    rate_label =
+        add_child(engine::Label::create_with_ttf(words.text("rate_game"), kFont, kFontSize));
     rate_label->set_color({255, 255, 255});
     rate_label->set_position(at({384.998f, 550}));
 

@@ -351,6 +351,7 @@ std::optional<ArtPicture> ArtTemplates::picture(const ImageLook& look, int width
     std::string box_error;
     if (read_text_box(picture.svg, text, box_error)) {
         text.text = look.label;
+        text.language = look.label_language;
         for (const auto& [key, value] : look.art->values) {
             if (key == "lang") {
                 text.language = value;

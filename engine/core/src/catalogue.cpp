@@ -271,6 +271,13 @@ bool parse_line(std::string_view line, AssetCatalogue& out, std::string& error) 
     }
     if (next < tokens.size() && tokens[next] != kArtWord) {
         entry.look.label = std::string(tokens[next++]);
+        if (entry.look.label.starts_with('@')) {
+            entry.look.words_key = entry.look.label.substr(1);
+            if (!is_key(entry.look.words_key)) {
+                error = "label " + shown(entry.look.label) + " is not @KEY (a-z, 0-9, _)";
+                return false;
+            }
+        }
     }
     std::optional<ArtClause> art;
     if (next < tokens.size()) {

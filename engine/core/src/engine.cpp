@@ -45,7 +45,9 @@ class StderrSink : public LogSink {
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), textures_(config_.asset_roots, config_.catalogue) {
+    : config_(std::move(config)),
+      words_(config_.asset_roots),
+      textures_(config_.asset_roots, config_.catalogue, &words_) {
     if (g_current != nullptr) {
         stop("a second engine was made while one exists");
     }

@@ -72,6 +72,7 @@ std::optional<Size> read_png_size(const std::filesystem::path& file, std::string
 const Texture& TextureCache::get(std::string_view name) {
     const std::string key(name);
     if (auto it = textures_.find(key); it != textures_.end()) {
+        relabel(it->second->look);
         return *it->second;
     }
     auto texture = std::make_unique<Texture>();
@@ -126,6 +127,15 @@ void TextureCache::fill_without_file(Texture& texture) const {
     if (texture.look.label.empty()) {
         texture.look.label = texture.name;
     }
+    relabel(texture.look);
+}
+
+void TextureCache::relabel(ImageLook& look) const {
+    if (look.words_key.empty()) {
+        return;
+    }
+    look.label = words_ ? words_->text(look.words_key) : look.words_key;
+    look.label_language = words_ ? words_->language() : "en";
 }
 
 }  // namespace engine

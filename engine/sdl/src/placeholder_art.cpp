@@ -162,8 +162,8 @@ void draw_placeholder_label(SDL_Surface& surface, const ImageLook& look, std::st
     const int box_w = std::max(1, surface.w * 85 / 100);
     const int box_h = std::max(1, surface.h * 80 / 100);
     draw_text_in_box(surface, text,
-                     {(surface.w - box_w) / 2, (surface.h - box_h) / 2, box_w, box_h}, color,
-                     fonts);
+                     {(surface.w - box_w) / 2, (surface.h - box_h) / 2, box_w, box_h}, color, fonts,
+                     look.label_language);
 }
 
 SurfacePtr draw_placeholder(const ImageLook& look, std::string_view name, int width, int height,

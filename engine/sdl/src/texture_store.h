@@ -31,6 +31,7 @@ class TextureStore {
     struct Entry {
         std::string name;
         TextureSource source;
+        std::string label;  // a label from the word tables changes with the language
         TexturePtr texture;
     };
     [[nodiscard]] TexturePtr make(const Texture& texture);

@@ -5,6 +5,7 @@
 #include <map>
 #include <regex>
 
+#include "engine/catalogue.h"
 #include "engine/headless/headless.h"
 
 namespace desktop {
@@ -190,7 +191,7 @@ TEST(HostWordsTables, EveryTableHasEveryKeyAndNoOther) {
         const auto path = kRoots.find("lang/" + std::string(language) + ".txt");
         EXPECT_TRUE(path) << language;
         std::string error;
-        EXPECT_TRUE(path && HostWords::parse(*engine::read_file(*path), texts, error)) << error;
+        EXPECT_TRUE(path && engine::parse_words(*engine::read_file(*path), texts, error)) << error;
         std::vector<std::string> keys;
         for (const auto& [key, text] : texts) {
             EXPECT_FALSE(text.empty()) << language << ": " << key;
@@ -205,12 +206,31 @@ TEST(HostWordsTables, EveryTableHasEveryKeyAndNoOther) {
     }
 }
 
+// A catalogue label @KEY names a key of the tables (and so, by the test above, of every table).
+TEST(HostWordsTables, HoldEveryKeyTheCatalogueNames) {
+    std::string error;
+    const auto english = HostWords::load(kRoots, "en", error);
+    ASSERT_TRUE(english) << error;
+    engine::AssetCatalogue catalogue;
+    std::vector<std::string> errors;
+    engine::load_catalogue_dir(QUILLORA_ASSETS_DIR "/catalogue", catalogue, errors);
+    EXPECT_TRUE(errors.empty());
+    int named = 0;
+    for (const auto& [name, entry] : catalogue.entries()) {
+        if (!entry.look.words_key.empty()) {
+            ++named;
+            EXPECT_NE(english->get(entry.look.words_key), entry.look.words_key) << name;
+        }
+    }
+    EXPECT_GT(named, 0);
+}
+
 TEST(HostWordsTables, FillMarksFallBackToEnglishAndRejectBadLines) {
     std::map<std::string, std::string, std::less<>> texts;
     std::string error;
-    EXPECT_FALSE(HostWords::parse("# note\nok = OK\nnot a line\n", texts, error));
+    EXPECT_FALSE(engine::parse_words("# note\nok = OK\nnot a line\n", texts, error));
     EXPECT_EQ(error, "line 3: not KEY = TEXT");
-    EXPECT_FALSE(HostWords::parse(" = text", texts, error));
+    EXPECT_FALSE(engine::parse_words(" = text", texts, error));
 
     // A language without a table of its own is written in English.
     const auto words = HostWords::load(kRoots, "xx", error);

@@ -10,7 +10,8 @@
 //
 // NAME and LABEL are quoted when they hold spaces. A NAME with "%d" must be followed by a range
 // FIRST..LAST and stands for every number in it (decimal, no leading zeros). SHAPE is one of
-// rect, rounded, ellipse, none (invisible, still hit-tested). LABEL defaults to the file name.
+// rect, rounded, ellipse, none (invisible, still hit-tested). LABEL defaults to the file name;
+// a LABEL @KEY is the text of KEY in the word tables, in the game's language (see words.h).
 // The word art starts a clause that draws the image from an SVG template (see art.h) instead
 // of the plain shape: a VALUE may list variants a|b|c, of which the k-th number of the range
 // takes the k-th (wrapping round), and "%d" in a VALUE stands for the number itself.
@@ -40,6 +41,8 @@ struct ImageLook {
     Shape shape;
     Color4B fill;
     std::string label;
+    std::string words_key;        // set from a label @KEY; the texture's label is its text
+    std::string label_language;   // the language of a label taken from the word tables
     std::optional<ImageArt> art;  // drawn from a template when set
 };
 

@@ -34,6 +34,7 @@
 #include "engine/scheduler.h"
 #include "engine/services.h"
 #include "engine/texture.h"
+#include "engine/words.h"
 
 namespace engine {
 
@@ -92,6 +93,8 @@ class Engine {
     [[nodiscard]] const AssetRoots& asset_roots() const { return config_.asset_roots; }
     [[nodiscard]] const AssetCatalogue& catalogue() const { return config_.catalogue; }
     [[nodiscard]] TextureCache& textures() { return textures_; }
+    // The word tables under lang/ in the asset roots; the backend tells them the language.
+    [[nodiscard]] Words& words() { return words_; }
     // True the first time `key` is passed; the warn_once bookkeeping.
     bool first_warning(std::string_view key);
 
@@ -171,6 +174,7 @@ class Engine {
     void track_finger(TouchPhase phase, int id);
 
     EngineConfig config_;
+    Words words_;
     TextureCache textures_;
     std::optional<View> view_;
     bool show_stats_ = true;

@@ -17,6 +17,7 @@
 #include "engine/assets.h"
 #include "engine/catalogue.h"
 #include "engine/geometry.h"
+#include "engine/words.h"
 
 namespace engine {
 
@@ -38,10 +39,12 @@ inline constexpr Size kFallbackTextureSize{64, 64};
 
 class TextureCache {
   public:
-    TextureCache(const AssetRoots& roots, const AssetCatalogue& catalogue)
-        : roots_(roots), catalogue_(catalogue), art_(roots) {}
+    // Without `words`, a label @KEY shows the key.
+    TextureCache(const AssetRoots& roots, const AssetCatalogue& catalogue, Words* words = nullptr)
+        : roots_(roots), catalogue_(catalogue), words_(words), art_(roots) {}
 
-    // Never null; the reference stays valid as long as the cache.
+    // Never null; the reference stays valid as long as the cache. A label @KEY is looked up
+    // again at each call, so a picture asked for after a change of language has its new words.
     const Texture& get(std::string_view name);
     // Lets a backend mark a file it could not decode: later lookups give the placeholder.
     void mark_unreadable(std::string_view name);
@@ -59,9 +62,12 @@ class TextureCache {
   private:
     // The placeholder, or the default picture with its one warning.
     void fill_without_file(Texture& texture) const;
+    // The label of a look whose catalogue label is @KEY: the key's text in the game's language.
+    void relabel(ImageLook& look) const;
 
     const AssetRoots& roots_;
     const AssetCatalogue& catalogue_;
+    Words* words_;
     ArtTemplates art_;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
 };

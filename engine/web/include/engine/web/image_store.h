@@ -44,6 +44,7 @@ class ImageStore {
     struct Entry {
         std::string name;
         TextureSource source;
+        std::string label;  // a label from the word tables changes with the language
         int id = 0;
         bool art = false;  // drawn from an SVG template
     };

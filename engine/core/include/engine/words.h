@@ -1,0 +1,44 @@
+// The words the game writes for a grown-up, in the game's language: one table per language
+// under lang/ in the asset roots (lang/fr.txt), a line per key, KEY = TEXT; blank lines and
+// lines starting with '#' are left out. A catalogue label written @KEY, and a label the game
+// makes from text(KEY), show the text of KEY in the game's language, else in English, else
+// the key itself, so a table being translated still shows every word.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/assets.h"
+
+namespace engine {
+
+using WordTable = std::map<std::string, std::string, std::less<>>;
+
+// Adds the keys and texts of one table's text to `out`; false with `error` ("line N: ...") on
+// a line that is not KEY = TEXT.
+[[nodiscard]] bool parse_words(std::string_view text, WordTable& out, std::string& error);
+
+class Words {
+  public:
+    explicit Words(const AssetRoots& roots) : roots_(roots) {}
+
+    // The two-letter code of the game's language, asked afresh at each lookup (the game may
+    // change it at any time); English until set.
+    void set_language(std::function<std::string()> language) { language_ = std::move(language); }
+    [[nodiscard]] std::string language() const { return language_ ? language_() : "en"; }
+
+    [[nodiscard]] std::string text(std::string_view key);
+
+  private:
+    // The table of `language`, read once; empty (with one warning) when it is missing or bad.
+    const WordTable& table(const std::string& language);
+
+    const AssetRoots& roots_;
+    std::function<std::string()> language_;
+    std::unordered_map<std::string, WordTable> tables_;
+};
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/words.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+// A table larger than this is not one of ours.
+constexpr std::size_t kMaxTableBytes = 64 * 1024;
+
+std::string_view trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+}  // namespace
+
+bool parse_words(std::string_view text, WordTable& out, std::string& error) {
+    int number = 0;
+    while (!text.empty()) {
+        ++number;
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line = trimmed(text.substr(0, end));
+        text = end < text.size() ? text.substr(end + 1) : std::string_view{};
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        const std::string_view key =
+            equals == std::string_view::npos ? std::string_view{} : trimmed(line.substr(0, equals));
+        if (key.empty()) {
+            error = "line " + std::to_string(number) + ": not KEY = TEXT";
+            return false;
+        }
+        out.insert_or_assign(std::string(key), std::string(trimmed(line.substr(equals + 1))));
+    }
+    return true;
+}
+
+const WordTable& Words::table(const std::string& language) {
+    if (const auto it = tables_.find(language); it != tables_.end()) {
+        return it->second;
+    }
+    WordTable table;
+    const std::string name = "lang/" + language + ".txt";
+    const auto path = AssetRoots::is_safe_name(name) ? roots_.find(name) : std::nullopt;
+    const auto text = path ? read_file(*path, kMaxTableBytes) : std::nullopt;
+    std::string error;
+    if (text && !parse_words(*text, table, error)) {
+        warn("%s: %s; its words are written in English", name.c_str(), error.c_str());
+        table.clear();
+    }
+    return tables_.emplace(language, std::move(table)).first->second;
+}
+
+std::string Words::text(std::string_view key) {
+    for (const std::string& language : {this->language(), std::string("en")}) {
+        const WordTable& words = table(language);
+        if (const auto it = words.find(key); it != words.end()) {
+            return it->second;
+        }
+    }
+    return std::string(key);
+}
+
+}  // namespace engine

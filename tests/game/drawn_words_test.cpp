@@ -1,0 +1,101 @@
+// The words the game's drawn art writes for a grown-up, in the game's language: the rate-us
+// popup (its title, its two lines and its buttons) and the language popup's title.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/texture.h"
+#include "game/screens/HelloWorld.h"
+#include "game/screens/LanguageSelection.h"
+#include "game/screens/Rate_Us_Popup_screen.h"
+#include "game/screens/level_screen.h"
+#include "game_harness.h"
+
+namespace {
+
+struct Expected {
+    std::string language;
+    std::string title;   // the rate-us popup's banner
+    std::string unlock;  // its first line
+    std::string ask;     // its second line
+    std::string rate;
+    std::string close;
+    std::string choose;  // the language popup's title
+};
+
+const Expected kCases[] = {
+    {"ar", "قيّمنا", "لفتح هذا المشهد", "قيّم هذه اللعبة", "قيّم", "إغلاق", "اختر لغة"},
+    {"ja", "評価してね", "この場面を開くには", "このゲームを評価してね", "評価する", "閉じる",
+     "言語を選んでね"},
+    {"fr", "Notez-nous", "Pour ouvrir la scène", "Notez ce jeu", "Noter", "Fermer",
+     "Choisissez une langue"},
+    {"en", "Rate us", "To Unlock This View", "Rate This Game", "Rate", "Close",
+     "Choose a language"},
+};
+
+// The words drawn into the image's picture, and the language that picks their face.
+std::pair<std::string, std::string> drawn(engine::Engine& engine, const engine::Node* node) {
+    const engine::Texture* texture = node->image();
+    std::string error;
+    const auto picture = engine.textures().art().picture(texture->look, 10, 10, error);
+    if (!picture || !picture->text) {
+        return {"(no words: " + error + ")", ""};
+    }
+    return {picture->text->text, picture->text->language};
+}
+
+class DrawnWords : public testing::TestWithParam<Expected> {
+  protected:
+    void SetUp() override {
+        language = GetParam().language;
+        game.engine().words().set_language([this] { return language; });
+    }
+
+    std::string language;
+    GameHarness game;
+};
+
+TEST_P(DrawnWords, TheRateUsPopupSpeaksTheGamesLanguage) {
+    const Expected& e = GetParam();
+    level_screen* hub = game.enter<level_screen>();
+    ASSERT_NE(hub, nullptr);
+    game.tap(centre(hub->dress_tile));
+    const std::vector<Rate_Us_Popup_screen*> shown = children_of<Rate_Us_Popup_screen>(*hub);
+    ASSERT_FALSE(shown.empty());
+    const Rate_Us_Popup_screen& popup = *shown.back();
+
+    EXPECT_EQ(popup.unlock_label->string(), e.unlock);
+    EXPECT_EQ(popup.rate_label->string(), e.ask);
+    using Words = std::pair<std::string, std::string>;
+    EXPECT_EQ(drawn(game.engine(), popup.popup_title), (Words{e.title, e.language}));
+    EXPECT_EQ(drawn(game.engine(), popup.rate_button), (Words{e.rate, e.language}));
+    EXPECT_EQ(drawn(game.engine(), popup.close_button), (Words{e.close, e.language}));
+}
+
+TEST_P(DrawnWords, TheLanguagePopupsTitleSpeaksTheGamesLanguage) {
+    HelloWorld* menu = game.enter<HelloWorld>();
+    ASSERT_NE(menu, nullptr);
+    game.tap_node(menu->language_button);
+    game.step_seconds(2.1);
+    const std::vector<LanguageSelection*> popups = children_of<LanguageSelection>(*menu);
+    ASSERT_FALSE(popups.empty());
+    EXPECT_EQ(drawn(game.engine(), popups.back()->popup).first, GetParam().choose);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DrawnWords, testing::ValuesIn(kCases),
+                         [](const auto& info) { return info.param.language; });
+
+// A language without a table is written in English (a missing key likewise: see words_test).
+TEST(DrawnWordsFallback, ALanguageWithoutATableIsWrittenInEnglish) {
+    std::string language = "sv";
+    GameHarness game;
+    game.engine().words().set_language([&language] { return language; });
+    EXPECT_EQ(game.engine().words().text("rate_unlock"), "To Unlock This View");
+    EXPECT_EQ(game.engine().textures().get("rate_title.png").look.label, "Rate us");
+    language = "fr";
+    EXPECT_EQ(game.engine().textures().get("rate_title.png").look.label, "Notez-nous");
+}
+
+}  // namespace
