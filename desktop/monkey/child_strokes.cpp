@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine.h"
+
 namespace desktop {
 namespace {
 
@@ -22,11 +24,8 @@ constexpr int kMaxHoldFrames = 60;
 // The strokes run over the figure's edges by this share of its width and height on each side,
 // as a child's do: a tool held off its tip reaches the edges only so.
 constexpr float kOverEdges = 0.2f;
-constexpr engine::Rect kDesign{0, 0, 767, 1023};
-
-int uniform(std::mt19937& rng, int lo, int hi) {
-    return std::uniform_int_distribution<int>(lo, hi)(rng);
-}
+// The design's last whole points, where a stroke may still end.
+constexpr engine::Rect kDesign{0, 0, engine::kDesignSize.width - 1, engine::kDesignSize.height - 1};
 
 engine::Vec2 whole(engine::Vec2 p) {
     return {std::round(p.x), std::round(p.y)};

@@ -11,6 +11,11 @@
 
 namespace desktop {
 
+// A whole number from `lo` to `hi`, both included: the monkey's one way of drawing from its source.
+[[nodiscard]] inline int uniform(std::mt19937& rng, int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
+
 // A finger at play covers about this many design points a frame.
 inline constexpr float kChildFingerSpeed = 12;
 

@@ -31,10 +31,6 @@ ReplayCommand frames(int count) {
     return c;
 }
 
-int uniform(std::mt19937& rng, int lo, int hi) {
-    return std::uniform_int_distribution<int>(lo, hi)(rng);
-}
-
 }  // namespace
 
 std::string_view event_kind_name(MonkeyEventKind kind) {
