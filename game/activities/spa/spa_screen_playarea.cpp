@@ -141,11 +141,11 @@ void spa_screen_playarea::build_face() {
     // Made far off-screen first, then moved onto their points.
     for (std::size_t k = 0; k < kPimplePoints.size(); ++k) {
         pimple_dots[k] = add_sprite("Pimple-Dots'.png", {200000, 20000});
-        pimple_dots[k]->set_position(at({kPimplePoints[k].x, kPimplePoints[k].y}));
+        pimple_dots[k]->set_position(at(kPimplePoints[k]));
     }
     for (std::size_t k = 0; k < kPimplePoints.size(); ++k) {
         pimples[k] = add_sprite("Pimple.png", {200000, 20000});
-        pimples[k]->set_position(at({kPimplePoints[k].x, kPimplePoints[k].y}));
+        pimples[k]->set_position(at(kPimplePoints[k]));
     }
     left_eye_dark = add_sprite("Left Eye Dark part.png", at({270.19f, 690.72f}));
     right_eye_dark = add_sprite("Right Eye Dark Part.png", at({472.85f, 690.72f}));
