@@ -2,11 +2,11 @@
 
 #include "engine/engine.h"
 #include "game/bridge/AdmobHelper.h"
+#include "game/screens/SettingPanelBase.h"
 
 namespace globals {
 
 namespace {
-constexpr int kFullScreenAdEvery = 15;
 constexpr const char* kHostActivity = "org/quillora/game/AppActivity";
 }  // namespace
 
@@ -14,7 +14,7 @@ float scale_view = 1.0f;
 int get_rateus_item = kNotRated;
 bool is_music_on = true;
 int FullScreen_ad = 0;
-int setting_panel_open_mode = 0;
+int setting_panel_open_mode = SettingPanelBase::kNoFold;
 int LanguageID = 0;
 ::Setting_Playarea* Setting_Playarea = nullptr;
 engine::Store* set_language = nullptr;
@@ -40,7 +40,7 @@ void reset_process_state() {
     get_rateus_item = kNotRated;
     is_music_on = true;
     FullScreen_ad = 0;
-    setting_panel_open_mode = 0;
+    setting_panel_open_mode = SettingPanelBase::kNoFold;
     LanguageID = 0;
     Setting_Playarea = nullptr;
     set_language = nullptr;

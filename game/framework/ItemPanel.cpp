@@ -9,17 +9,19 @@ namespace framework {
 namespace {
 
 constexpr double kBounceStep = 0.2;
+// Where an image pattern takes the item's number.
+constexpr std::string_view kItemNumber = "%d";
 
 }  // namespace
 
 std::string item_image(std::string_view pattern, int k) {
-    const std::size_t at = pattern.find("%d");
+    const std::size_t at = pattern.find(kItemNumber);
     if (at == std::string_view::npos) {
         return std::string(pattern);
     }
     std::string name(pattern.substr(0, at));
     name += std::to_string(k);
-    name += pattern.substr(at + 2);
+    name += pattern.substr(at + kItemNumber.size());
     return name;
 }
 

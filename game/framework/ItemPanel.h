@@ -22,6 +22,10 @@ namespace framework {
 
 class Screen;
 
+// A category's flag: 1 while its item panel is open (at most one is), else 0.
+inline constexpr int kCategoryOpen = 1;
+inline constexpr int kCategoryClosed = 0;
+
 inline constexpr int kItemCount = 10;
 inline constexpr int kPageSize = 5;
 // x of the slots on the panel, and of the parking spots off-screen to the right.
@@ -43,13 +47,16 @@ class Thumbnails {
     std::array<engine::Sprite*, kItemCount> items_{};
 };
 
-// The parking row of thumbnail k: `top` for items 1 and 7, then 100 lower for each next item,
-// six rows repeating. A parked thumbnail's y only shapes the path of its next slide.
+// The parking row of thumbnail k: `top` for items 1 and 7, then kStep lower for each next item,
+// kRows rows repeating. A parked thumbnail's y only shapes the path of its next slide.
 struct ParkingRows {
+    static constexpr float kStep = 100.0f;
+    static constexpr int kRows = 6;
+
     float top;
 
     [[nodiscard]] constexpr float y(int k) const {
-        return top - 100.0f * static_cast<float>((k - 1) % 6);
+        return top - kStep * static_cast<float>((k - 1) % kRows);
     }
 };
 
