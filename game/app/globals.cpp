@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kHostActivity = "org/quillora/game/AppActivity";
 }  // namespace
 
-float scale_view = 1.0f;
+float scale_view = kNoBannerScale;
 int get_rateus_item = kNotRated;
 bool is_music_on = true;
 int FullScreen_ad = 0;
@@ -36,7 +36,7 @@ void FullScreen_ad_rule() {
 }
 
 void reset_process_state() {
-    scale_view = 1.0f;
+    scale_view = kNoBannerScale;
     get_rateus_item = kNotRated;
     is_music_on = true;
     FullScreen_ad = 0;

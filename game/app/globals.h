@@ -12,9 +12,11 @@ class Setting_Playarea;
 
 namespace globals {
 
-// Vertical scale the host asks every screen to take so that a banner fits below it; 1.0 means
-// the host has not answered yet or wants no scaling. Written only by AdmobHelper::getScale_View.
+// Vertical scale the host asks every screen to take so that a banner fits below it;
+// kNoBannerScale means the host has not answered yet or wants no scaling. Written only by
+// AdmobHelper::getScale_View.
 extern float scale_view;
+inline constexpr float kNoBannerScale = 1.0f;
 // Rate-us gate: kNotRated in this process, or kRated (the dress-up tile is unlocked).
 extern int get_rateus_item;
 inline constexpr int kNotRated = 1;

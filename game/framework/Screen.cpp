@@ -28,7 +28,7 @@ void Screen::begin_build() {
     factor_x = win_size.width / engine::kDesignSize.width;
     factor_y = win_size.height / engine::kDesignSize.height;
     if (variant_.top_centre_anchor) {
-        set_anchor_point({0.5f, 1.0f});
+        set_anchor_point(kTopCentre);
     }
     if (variant_.key_events_at_build) {
         enable_key_events();
@@ -126,7 +126,7 @@ void Screen::delay_5_second(float) {
 }
 
 void Screen::getscale_method(float) {
-    if (globals::scale_view == 1.0f) {
+    if (globals::scale_view == globals::kNoBannerScale) {
         AdmobHelper::getScale_View();
         engine::log("continues call= %f", globals::scale_view);
         return;

@@ -39,6 +39,9 @@ inline constexpr engine::Vec2 kOutOfSight{2000, 2000};
 inline constexpr engine::Vec2 kDesignCentre{engine::kDesignSize.width / 2,
                                             engine::kDesignSize.height / 2};
 
+// The anchor of a node hung from the middle of its top edge.
+inline constexpr engine::Vec2 kTopCentre{0.5f, 1.0f};
+
 // The tag of a screen's own menu buttons (video advert, Home, Description).
 inline constexpr int kMenuButtonTag = 1;
 

@@ -62,7 +62,7 @@ bool GamesLink_Screen::init() {
     for (std::size_t i = 0; i < kTiles.size(); ++i) {
         const Tile& tile = kTiles[i];
         game_tiles[i] = add_sprite_at("GamesLink-" + std::to_string(i + 1) + ".png", tile.position);
-        game_tiles[i]->set_anchor_point({0.5f, 1.0f});
+        game_tiles[i]->set_anchor_point(framework::kTopCentre);
         game_tiles[i]->run_action(framework::rock(tile.rock_first, -tile.rock_first, kTileRock));
     }
 

@@ -83,7 +83,7 @@ bool LanguageSelection::init() {
     close_button = close.get();
     close_button->set_tag(kCloseTag);
     close_button->set_scale(button_scale);
-    close_button->set_anchor_point({0.5f, 1.0f});
+    close_button->set_anchor_point(framework::kTopCentre);
     close_button->run_action(framework::pulse(kClosePulse));
     auto close_holder = engine::Menu::create(std::move(close));
     close_holder->set_visible(false);

@@ -15,7 +15,7 @@ struct Cloud {
     engine::Vec2 end;
 };
 
-constexpr std::array<Cloud, 3> kClouds{{
+constexpr std::array<Cloud, Loading_Screen::kCloudCount> kClouds{{
     {"Cloud-1.png", {1000, 680}, {-200, 680}},
     {"Cloud-2.png", {-384, 830}, {850, 830}},
     {"Cloud-3.png", {1000, 950}, {-200, 950}},
@@ -28,7 +28,7 @@ struct Tree {
     float sway_b;
 };
 
-constexpr std::array<Tree, 3> kTrees{{
+constexpr std::array<Tree, Loading_Screen::kTreeCount> kTrees{{
     {"Tree-1.png", {252.216f, 108.499f}, -2, 2},
     {"Tree-2.png", {396.978f, 135.454f}, 2, -2},
     {"Tree-3.png", {528.762f, 133.458f}, -2, 2},
@@ -41,12 +41,14 @@ struct Bird {
     engine::Vec2 jump;
 };
 
-constexpr std::array<Bird, 3> kBirds{{
+constexpr std::array<Bird, Loading_Screen::kBirdCount> kBirds{{
     {{-30, 650.772f}, {770, 940}, 5.0f, {-210, 650}},
     {{-120, 700.772f}, {770, 740}, 5.5f, {-30, 650}},
     {{-210, 500.772f}, {770, 840}, 6.0f, {-120, 650}},
 }};
 
+// A tree stands on the middle of its bottom edge.
+constexpr engine::Vec2 kBottomCentre{0.5f, 0.0f};
 // Seconds: a cloud's crossing, each way of a tree's sway and of the title's rock.
 constexpr double kCloudCrossing = 12.0;
 constexpr double kSway = 1.0;
@@ -117,7 +119,7 @@ bool Loading_Screen::init() {
     for (std::size_t i = 0; i < kTrees.size(); ++i) {
         const Tree& tree = kTrees[i];
         trees[i] = add_sprite_at(tree.image, tree.position);
-        trees[i]->set_anchor_point({0.5f, 0.0f});
+        trees[i]->set_anchor_point(kBottomCentre);
         trees[i]->run_action(framework::rock(tree.sway_a, tree.sway_b, kSway));
     }
 

@@ -45,15 +45,7 @@ struct DressupCategory {
 inline constexpr std::size_t kDressupCategoryCount = 9;
 // The rows of kDressupCategories.
 namespace dressup_row {
-inline constexpr std::size_t hair = 0;
-inline constexpr std::size_t dress = 1;
-inline constexpr std::size_t dress_down = 2;
-inline constexpr std::size_t earring = 3;
-inline constexpr std::size_t necklace = 4;
-inline constexpr std::size_t gloves = 5;
-inline constexpr std::size_t purse = 6;
-inline constexpr std::size_t bracelet = 7;
-inline constexpr std::size_t shoes = 8;
+enum : std::size_t { hair, dress, dress_down, earring, necklace, gloves, purse, bracelet, shoes };
 }  // namespace dressup_row
 
 // Where the build parks the thumbnails and a page arrow sends the page that leaves (x = 1500).

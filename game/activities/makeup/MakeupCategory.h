@@ -39,14 +39,7 @@ struct MakeupCategory {
 inline constexpr std::size_t kMakeupCategoryCount = 8;
 // The rows of kMakeupCategories.
 namespace makeup_row {
-inline constexpr std::size_t lens = 0;
-inline constexpr std::size_t hair = 1;
-inline constexpr std::size_t eye_lash = 2;
-inline constexpr std::size_t eye_shadow = 3;
-inline constexpr std::size_t lips = 4;
-inline constexpr std::size_t blusher = 5;
-inline constexpr std::size_t earring = 6;
-inline constexpr std::size_t necklace = 7;
+enum : std::size_t { lens, hair, eye_lash, eye_shadow, lips, blusher, earring, necklace };
 }  // namespace makeup_row
 
 // Parking rows of the thumbnails at x = 1500, off-screen to the right.

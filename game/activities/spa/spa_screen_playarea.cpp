@@ -15,6 +15,8 @@ constexpr int kToolZ = 500;
 constexpr int kCucumberInHandZ = 101;
 constexpr int kSettingsPanelZ = 5;
 constexpr float kTouchUnlockDelay = 1.0f;
+// TOOL_PANEL's timer argument, which it does not read.
+constexpr float kBuildNow = 1.0f;
 // Where the pimples and their dots are made before they move onto their points.
 constexpr engine::Vec2 kFarOffScreen{200000, 20000};
 
@@ -91,7 +93,7 @@ bool spa_screen_playarea::init() {
 
     build_face();
     build_tools();
-    TOOL_PANEL(1.0f);
+    TOOL_PANEL(kBuildNow);
 
     globals::setting_panel_open_mode = Setting_Playarea::kFoldRight;
     globals::Setting_Playarea = add_child(Setting_Playarea::create(), kSettingsPanelZ);
