@@ -82,7 +82,7 @@ bool turn_item_page(const Screen& screen, Slides& slides, PageArrow arrow, engin
     slides.slide(other, kArrowSlide, screen.at(trip.other_to));
     item_page += arrow == PageArrow::next ? 1 : -1;
     engine::Engine::get().sound().play_effect(trip.sound);
-    return item_page == (arrow == PageArrow::next ? 1 : 0);
+    return item_page == (arrow == PageArrow::next ? kSecondItemPage : kFirstItemPage);
 }
 
 }  // namespace framework

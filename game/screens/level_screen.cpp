@@ -28,7 +28,7 @@ constexpr float kBurstDelay = 0.1f;
 constexpr float kActivityDelay = 1.0f;
 constexpr float kDressupDelay = 3.0f;
 
-// The hit layer spans four design widths, so the tiles' unscaled x lie within it.
+// Four design widths wide and one design height high.
 constexpr engine::Size kHitLayerSize{3072, 1024};
 // The tiles' design points; their x are used without factor_x (see init).
 constexpr engine::Vec2 kSpaTilePoint{219.270f, 780.559f};
@@ -43,13 +43,13 @@ constexpr engine::Vec2 kVideoButton{700.431f, 958.251f};
 constexpr engine::Vec2 kHomeButton{60, 940};
 constexpr engine::Vec2 kNextButton{700, 100};
 
-// A tile's bounce: a wait of 1 to kMostBounceWait whole seconds, then kHops hops in place.
 constexpr std::uint32_t kMostBounceWait = 3;
 constexpr double kHopsTime = 1.0;
 constexpr float kHopHeight = 5;
 constexpr int kHops = 3;
 
-// Waits the tile's own delay, then three small hops in place; the delay never changes.
+// Waits the tile's own delay, 1 to kMostBounceWait whole seconds, then kHops small hops in place
+// (kHopsTime for all of them); the delay never changes.
 engine::ActionPtr tile_bounce() {
     const auto wait =
         static_cast<double>(engine::Engine::get().random().next_u32() % kMostBounceWait + 1);
@@ -227,5 +227,5 @@ void level_screen::onTouchMoved(const engine::Touch& touch) {
 
 void level_screen::onTouchEnded(const engine::Touch& touch) {
     touch_point = world_point(touch);
-    engine::log("x= %f  y = %f", touch_point.x, touch_point.y);
+    Screen::onTouchEnded(touch);
 }

@@ -148,13 +148,14 @@ void Dressup_playarea::open_category(const DressupCategory& category) {
     (this->*category.button)
         ->run_action(engine::sequence(engine::scale_to(category.button_pulse, kButtonPressed),
                                       engine::scale_to(category.button_pulse, kButtonRest)));
-    item_page = 0;
+    item_page = framework::kFirstItemPage;
 
     slides.slide(*side_panel, kPanelSlide, at(kSidePanelOpen));
     slides.slide(*item_next_button, kPanelSlide, at({kArrowX, category.next_arrow_y}));
     slides.slide(*item_back_button, kPanelSlide, at(kBackArrowParked));
 
-    framework::slide_into_slots(*this, slides, this->*category.items, 0, category.opened_rows);
+    framework::slide_into_slots(*this, slides, this->*category.items, framework::kFirstItemPage,
+                                category.opened_rows);
     // Items 6-10 of the category opened are parked already and stay there.
     for (const DressupCategory& other : kDressupCategories) {
         if (&other != &category) {

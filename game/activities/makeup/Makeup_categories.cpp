@@ -100,7 +100,7 @@ void Makeup_screen_playarea::open_category(const MakeupCategory& category) {
         this->*other.flag = framework::kCategoryClosed;
     }
     this->*category.flag = framework::kCategoryOpen;
-    item_page = 0;
+    item_page = framework::kFirstItemPage;
 
     lock_touch(kOpeningLock);
     engine::Engine::get().sound().play_effect(category.opening_sound);
@@ -109,7 +109,8 @@ void Makeup_screen_playarea::open_category(const MakeupCategory& category) {
     slides.slide(*item_next_button, framework::kArrowSlide, at(category.next_arrow_on_open));
     slides.slide(*item_back_button, framework::kArrowSlide, at(kItemBackParked));
 
-    framework::slide_into_slots(*this, slides, this->*category.items, 0, category.opened_rows);
+    framework::slide_into_slots(*this, slides, this->*category.items, framework::kFirstItemPage,
+                                category.opened_rows);
     const MakeupCategory& at_once = kMakeupCategories.at(category.placed_at_once);
     for (const MakeupCategory& other : kMakeupCategories) {
         if (&other == &category) {

@@ -401,9 +401,8 @@ bool spa_screen_playarea::step_done(const spa::ToolStep& step) const {
 }
 
 void spa_screen_playarea::onTouchEnded(const engine::Touch& touch) {
-    const engine::Vec2 location = world_point(touch);
     run_end_blocks();
-    engine::log("x= %f  y = %f", location.x, location.y);
+    Screen::onTouchEnded(touch);
 }
 
 void spa_screen_playarea::run_end_blocks() {

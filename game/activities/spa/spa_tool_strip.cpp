@@ -13,8 +13,8 @@ constexpr int kLastPage = 5;
 constexpr float kNextArrowLock = 0.8f;
 constexpr float kBackArrowLock = 1.0f;
 
-// The strip's layer: a box 5 window points wide and a 300th of the window high (touches test
-// the slots, not the layer), 10 points up, over the face.
+// The strip's layer: a box 5 design points wide and a 300th of the window high (touches test
+// its slots, not the layer), 10 window points up from the origin.
 constexpr float kStripWidth = 5;
 constexpr float kStripHeightShare = 300;
 constexpr engine::Vec2 kStripOrigin{0, 10};
