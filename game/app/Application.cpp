@@ -3,30 +3,31 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "game/app/globals.h"
+#include "game/app/sound_files.h"
 #include "game/screens/Loading_Screen.h"
 
 namespace {
 
 constexpr double kFrameInterval = 1.0 / 60.0;
-constexpr const char* kBackgroundMusic = "celebrity_mainsound.mp3";
-constexpr float kMusicVolume = 0.5f;
-constexpr float kEffectsVolume = 1.0f;
+// What a first-run key holds once the game has run.
+constexpr int kHasRun = 1;
 
-// Writes `key` = 1 and flushes, unless the store already holds 1 there.
+// Writes `key` = kHasRun and flushes, unless the store already holds it there.
 void mark_first_run(engine::Store*& reader, engine::Store*& writer, const char* key) {
     reader = globals::store_handle();
-    if (reader->get_int(key) == 1) {
+    if (reader->get_int(key) == kHasRun) {
         return;
     }
     writer = globals::store_handle();
-    writer->set_int(key, 1);
+    writer->set_int(key, kHasRun);
     writer->flush();
 }
 
 }  // namespace
 
 void Application::initGLContextAttrs() {
-    engine::Engine::get().set_gl_context_attributes(engine::GlContextAttributes{8, 8, 8, 8, 24, 8});
+    engine::Engine::get().set_gl_context_attributes(engine::GlContextAttributes{
+        .red = 8, .green = 8, .blue = 8, .alpha = 8, .depth = 24, .stencil = 8});
 }
 
 bool Application::applicationDidFinishLaunching() {
@@ -39,9 +40,9 @@ bool Application::applicationDidFinishLaunching() {
     engine.set_frame_interval(kFrameInterval);
     engine.set_design_resolution(engine::kDesignSize, engine::FitPolicy::exact_fit);
 
-    engine.sound().play_background_music(kBackgroundMusic, true);
-    engine.sound().set_background_music_volume(kMusicVolume);
-    engine.sound().set_effects_volume(kEffectsVolume);
+    engine.sound().play_background_music(sound_files::kMusic, true);
+    engine.sound().set_background_music_volume(globals::kMusicVolume);
+    engine.sound().set_effects_volume(globals::kEffectsVolume);
 
     mark_first_run(globals::set_language, globals::temp_lang, keys::temp2);
     mark_first_run(globals::chack_lock, globals::temp, keys::temp);

@@ -2,19 +2,19 @@
 
 #include "engine/engine.h"
 #include "game/bridge/AdmobHelper.h"
+#include "game/screens/SettingPanelBase.h"
 
 namespace globals {
 
 namespace {
-constexpr int kFullScreenAdEvery = 15;
 constexpr const char* kHostActivity = "org/quillora/game/AppActivity";
 }  // namespace
 
-float scale_view = 1.0f;
+float scale_view = kNoBannerScale;
 int get_rateus_item = kNotRated;
 bool is_music_on = true;
 int FullScreen_ad = 0;
-int setting_panel_open_mode = 0;
+int setting_panel_open_mode = SettingPanelBase::kNoFold;
 int LanguageID = 0;
 ::Setting_Playarea* Setting_Playarea = nullptr;
 engine::Store* set_language = nullptr;
@@ -36,11 +36,11 @@ void FullScreen_ad_rule() {
 }
 
 void reset_process_state() {
-    scale_view = 1.0f;
+    scale_view = kNoBannerScale;
     get_rateus_item = kNotRated;
     is_music_on = true;
     FullScreen_ad = 0;
-    setting_panel_open_mode = 0;
+    setting_panel_open_mode = SettingPanelBase::kNoFold;
     LanguageID = 0;
     Setting_Playarea = nullptr;
     set_language = nullptr;

@@ -12,21 +12,29 @@ class Setting_Playarea;
 
 namespace globals {
 
-// Vertical scale the host asks every screen to take so that a banner fits below it; 1.0 means
-// the host has not answered yet or wants no scaling. Written only by AdmobHelper::getScale_View.
+// Vertical scale the host asks every screen to take so that a banner fits below it;
+// kNoBannerScale means the host has not answered yet or wants no scaling. Written only by
+// AdmobHelper::getScale_View.
 extern float scale_view;
+inline constexpr float kNoBannerScale = 1.0f;
 // Rate-us gate: kNotRated in this process, or kRated (the dress-up tile is unlocked).
 extern int get_rateus_item;
 inline constexpr int kNotRated = 1;
 inline constexpr int kRated = 2;
-// Sound switch of both settings panels: on = effects 1.0 and music 0.5, off = both 0.
+// Sound switch of both settings panels: on = effects kEffectsVolume and music kMusicVolume,
+// off = both kSilent. The game starts with the sound on.
 extern bool is_music_on;
+inline constexpr float kMusicVolume = 0.5f;
+inline constexpr float kEffectsVolume = 1.0f;
+inline constexpr float kSilent = 0;
 // Item choices in makeup and dress-up; drives their full-screen adverts (see FullScreen_ad_rule).
 extern int FullScreen_ad;
+inline constexpr int kFullScreenAdEvery = 15;
 // Which way the in-play settings panel folds out: SettingPanelBase::kFoldRight in the spa and
-// makeup, kFoldLeft in the dress-up.
+// makeup, kFoldLeft in the dress-up; SettingPanelBase::kNoFold until one of them is built.
 extern int setting_panel_open_mode;
-// Index (0 to 10) of the language last chosen in the language popup in this process.
+// Index (0 to LanguageSelection::kLanguageCount - 1, the tag of its button) of the language
+// last chosen in the language popup in this process; 0 until one is chosen.
 extern int LanguageID;
 // The settings panel the spa screen added to itself; cleared when that panel is destroyed.
 extern ::Setting_Playarea* Setting_Playarea;
@@ -41,8 +49,8 @@ extern const char* AppActivityClassName;
 // The current engine's store (what every handle above is assigned from).
 [[nodiscard]] engine::Store* store_handle();
 
-// Counts one item choice; on the 16th choice after launch and then every 15th it shows a
-// full-screen advert.
+// Counts one item choice; on the 16th choice after launch and then every 15th
+// (kFullScreenAdEvery) it shows a full-screen advert.
 void FullScreen_ad_rule();
 
 void reset_process_state();

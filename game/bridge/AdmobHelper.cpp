@@ -15,6 +15,9 @@ struct HostCall {
 constexpr const char* kVoidSignature = "()V";
 constexpr const char* kFloatSignature = "()F";
 
+// The one method with an answer: the banner scale.
+constexpr const char* kGetScaleLevel = "getScaleLevel";
+
 constexpr HostCall kShowFullAd{"showFullAd", "Android full screen called"};
 constexpr HostCall kAppLovinFullAd{"AppLovin_FullAd", "AppLovin_FullAd CALLED"};
 constexpr HostCall kChartboostFullAd{"showChartboost_FULLAD", "CHARTBOOST FULLAD CALLED"};
@@ -46,7 +49,7 @@ void call_void(const HostCall& call) {
 }  // namespace
 
 void AdmobHelper::getScale_View() {
-    auto method = find("getScaleLevel", kFloatSignature);
+    auto method = find(kGetScaleLevel, kFloatSignature);
     if (!method) {
         return;
     }

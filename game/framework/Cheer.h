@@ -20,9 +20,11 @@ struct CheerVariant {
     bool design_position;
 };
 
-inline constexpr CheerVariant kMakeupCheer{5, 0.7f, true};
+inline constexpr CheerVariant kMakeupCheer{
+    .z_order = 5, .touch_lock = 0.7f, .design_position = true};
 inline constexpr engine::Vec2 kMakeupCheerPosition{358, 560};
-inline constexpr CheerVariant kDressupCheer{25, 1.0f, false};
+inline constexpr CheerVariant kDressupCheer{
+    .z_order = 25, .touch_lock = 1.0f, .design_position = false};
 
 // The effect is scaled by the screen's factors and stays in the screen until the screen ends;
 // the screen may keep the returned pointer (its cheer_particle).

@@ -9,17 +9,19 @@ namespace framework {
 namespace {
 
 constexpr double kBounceStep = 0.2;
+// Where an image pattern takes the item's number.
+constexpr std::string_view kItemNumber = "%d";
 
 }  // namespace
 
 std::string item_image(std::string_view pattern, int k) {
-    const std::size_t at = pattern.find("%d");
+    const std::size_t at = pattern.find(kItemNumber);
     if (at == std::string_view::npos) {
         return std::string(pattern);
     }
     std::string name(pattern.substr(0, at));
     name += std::to_string(k);
-    name += pattern.substr(at + 2);
+    name += pattern.substr(at + kItemNumber.size());
     return name;
 }
 
@@ -80,7 +82,7 @@ bool turn_item_page(const Screen& screen, Slides& slides, PageArrow arrow, engin
     slides.slide(other, kArrowSlide, screen.at(trip.other_to));
     item_page += arrow == PageArrow::next ? 1 : -1;
     engine::Engine::get().sound().play_effect(trip.sound);
-    return item_page == (arrow == PageArrow::next ? 1 : 0);
+    return item_page == (arrow == PageArrow::next ? kSecondItemPage : kFirstItemPage);
 }
 
 }  // namespace framework

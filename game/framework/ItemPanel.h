@@ -22,8 +22,15 @@ namespace framework {
 
 class Screen;
 
+// A category's flag: 1 while its item panel is open (at most one is), else 0.
+inline constexpr int kCategoryOpen = 1;
+inline constexpr int kCategoryClosed = 0;
+
 inline constexpr int kItemCount = 10;
 inline constexpr int kPageSize = 5;
+// The two pages of an open category: items 1 to 5, and items 6 to 10.
+inline constexpr int kFirstItemPage = 0;
+inline constexpr int kSecondItemPage = 1;
 // x of the slots on the panel, and of the parking spots off-screen to the right.
 inline constexpr float kSlotX = 715;
 inline constexpr float kParkingX = 1500;
@@ -43,13 +50,16 @@ class Thumbnails {
     std::array<engine::Sprite*, kItemCount> items_{};
 };
 
-// The parking row of thumbnail k: `top` for items 1 and 7, then 100 lower for each next item,
-// six rows repeating. A parked thumbnail's y only shapes the path of its next slide.
+// The parking row of thumbnail k: `top` for items 1 and 7, then kStep lower for each next item,
+// kRows rows repeating. A parked thumbnail's y only shapes the path of its next slide.
 struct ParkingRows {
+    static constexpr float kStep = 100.0f;
+    static constexpr int kRows = 6;
+
     float top;
 
     [[nodiscard]] constexpr float y(int k) const {
-        return top - 100.0f * static_cast<float>((k - 1) % 6);
+        return top - kStep * static_cast<float>((k - 1) % kRows);
     }
 };
 
@@ -131,7 +141,7 @@ struct ArrowTrip {
 // An item-panel arrow's tap: slides both arrows (kArrowSlide), steps item_page by one and plays
 // the sound. item_page is neither clamped nor checked, so a second tap while the arrow is still
 // sliding away takes it past 1 (or below 0). Returns whether the thumbnails change: only when
-// item_page is now exactly 1 after next or exactly 0 after back.
+// item_page is now exactly kSecondItemPage after next or exactly kFirstItemPage after back.
 bool turn_item_page(const Screen& screen, Slides& slides, PageArrow arrow, engine::Node& touched,
                     engine::Node& other, const ArrowTrip& trip, int& item_page);
 
@@ -159,9 +169,10 @@ void page_item_panel(S& screen, Slides& slides, PageArrow arrow, const PageArrow
         return;
     }
     if (next) {
-        show_page(screen, slides, screen.*open->items, 1, open->next_rows, rows);
+        show_page(screen, slides, screen.*open->items, kSecondItemPage, open->next_rows, rows);
     } else {
-        show_page(screen, slides, screen.*open->items, 0, open->back_rows, rows, leaving_x);
+        show_page(screen, slides, screen.*open->items, kFirstItemPage, open->back_rows, rows,
+                  leaving_x);
     }
 }
 

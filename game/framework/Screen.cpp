@@ -4,6 +4,7 @@
 #include "engine/events.h"
 #include "engine/log.h"
 #include "engine/menu.h"
+#include "engine/sprite.h"
 #include "game/app/globals.h"
 #include "game/bridge/AdmobHelper.h"
 #include "game/framework/Motion.h"
@@ -27,7 +28,7 @@ void Screen::begin_build() {
     factor_x = win_size.width / engine::kDesignSize.width;
     factor_y = win_size.height / engine::kDesignSize.height;
     if (variant_.top_centre_anchor) {
-        set_anchor_point({0.5f, 1.0f});
+        set_anchor_point(kTopCentre);
     }
     if (variant_.key_events_at_build) {
         enable_key_events();
@@ -57,17 +58,31 @@ void Screen::enable_key_events() {
     add_key_listener({[this](int key_code) { onKeyReleased(key_code); }});
 }
 
-VideoButton Screen::add_video_advert(engine::Vec2 design, int z) {
-    auto item = engine::ImageButton::create("video_ads_button.png", "video_ads_button.png",
-                                            [this](engine::Node*) { VideoADS_clicked(); });
-    VideoButton button;
+engine::Sprite* Screen::add_sprite_at(std::string_view image, engine::Vec2 design, int z) {
+    engine::Sprite* sprite = add_child(engine::Sprite::create(image), z);
+    sprite->set_position(at(design));
+    sprite->set_scale(factor_x, factor_y);
+    return sprite;
+}
+
+MenuButton Screen::add_menu_button(std::string_view image,
+                                   std::function<void(engine::Node* sender)> clicked,
+                                   const PulseShape& pulse, engine::Vec2 design, int z) {
+    auto item = engine::ImageButton::create(image, image, std::move(clicked));
+    MenuButton button;
     button.item = item.get();
     button.item->set_scale(mean_factor());
-    button.item->set_tag(1);
-    button.item->run_action(pulse(0.9f, 1.0f, 0.8));
+    button.item->set_tag(kMenuButtonTag);
+    button.item->run_action(framework::pulse(pulse));
     button.menu = add_child(engine::Menu::create(std::move(item)), z);
     button.menu->set_position(at(design));
     return button;
+}
+
+MenuButton Screen::add_video_advert(engine::Vec2 design, int z) {
+    return add_menu_button(
+        "video_ads_button.png", [this](engine::Node*) { VideoADS_clicked(); }, kButtonPulse, design,
+        z);
 }
 
 void Screen::lock_touch(float seconds) {
@@ -111,7 +126,7 @@ void Screen::delay_5_second(float) {
 }
 
 void Screen::getscale_method(float) {
-    if (globals::scale_view == 1.0f) {
+    if (globals::scale_view == globals::kNoBannerScale) {
         AdmobHelper::getScale_View();
         engine::log("continues call= %f", globals::scale_view);
         return;

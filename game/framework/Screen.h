@@ -13,6 +13,7 @@
 // game without input.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -23,6 +24,7 @@
 namespace engine {
 class ImageButton;
 class Menu;
+class Sprite;
 }  // namespace engine
 
 namespace framework {
@@ -33,11 +35,23 @@ struct CheerVariant;
 // top-right corner of any window.
 inline constexpr engine::Vec2 kOutOfSight{2000, 2000};
 
-// The activities' video-advert button: its image button and the menu holding it.
-struct VideoButton {
+// The middle of the design space, where every full-screen background goes.
+inline constexpr engine::Vec2 kDesignCentre{engine::kDesignSize.width / 2,
+                                            engine::kDesignSize.height / 2};
+
+// The anchor of a node hung from the middle of its top edge.
+inline constexpr engine::Vec2 kTopCentre{0.5f, 1.0f};
+
+// The tag of a screen's own menu buttons (video advert, Home, Description).
+inline constexpr int kMenuButtonTag = 1;
+
+// A button in a menu of its own: the image button and the menu holding it.
+struct MenuButton {
     engine::ImageButton* item = nullptr;
     engine::Menu* menu = nullptr;
 };
+
+struct PulseShape;
 
 class Screen : public engine::Layer {
   public:
@@ -77,9 +91,18 @@ class Screen : public engine::Layer {
     // Registers the key listener calling onKeyReleased (once; later calls do nothing).
     void enable_key_events();
 
-    // Adds the video-advert button at the design point, at z-order `z`: the image button (tag 1,
-    // scaled by the mean factor, pulsing) calls VideoADS_clicked.
-    VideoButton add_video_advert(engine::Vec2 design, int z);
+    // A sprite of `image` at the design point, scaled by the two factors, at z-order `z`.
+    engine::Sprite* add_sprite_at(std::string_view image, engine::Vec2 design, int z = 0);
+
+    // A pulsing button of `image` (both states) in a menu of its own at the design point, at
+    // z-order `z`: tag kMenuButtonTag, scaled by the mean factor; a tap calls `clicked`.
+    MenuButton add_menu_button(std::string_view image,
+                               std::function<void(engine::Node* sender)> clicked,
+                               const PulseShape& pulse, engine::Vec2 design, int z);
+
+    // Adds the video-advert button at the design point, at z-order `z`: a menu button pulsing
+    // with kButtonPulse that calls VideoADS_clicked.
+    MenuButton add_video_advert(engine::Vec2 design, int z);
 
     // Disables the dispatcher and schedules set_touch_enable after `seconds`.
     void lock_touch(float seconds);

@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::array<SettingPanelBase::PulseStep, 3> kBounce{
     {{0.3, 0.5f}, {0.3, 1.2f}, {0.2, 1.0f}}};
-constexpr std::array<SettingPanelBase::PulseStep, 2> kSharePulse{{{0.2, 0.5f}, {0.2, 1.0f}}};
 
 constexpr SettingPanelBase::Style kStyle{
     .name = "Baby_setting_panel",
@@ -20,7 +19,7 @@ constexpr SettingPanelBase::Style kStyle{
     .share_taps_twice = true,
     .tag2_pulse = kBounce,
     .sound_pulse = kBounce,
-    .share_pulse = kSharePulse,
+    .share_pulse = SettingPanelBase::kSharePulse,
     .more_pulse = kBounce,
 };
 

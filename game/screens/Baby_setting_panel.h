@@ -15,7 +15,7 @@ class Baby_setting_panel : public SettingPanelBase {
 
     bool init();
 
-    int fan_direction = 0;
+    int fan_direction = kNoFold;
 
   protected:
     [[nodiscard]] int fold_direction() const override { return fan_direction; }

@@ -29,6 +29,10 @@ constexpr const char* kFont = "fonts/Marker Felt.ttf";
 constexpr float kLineX = 375.014343f;
 constexpr float kFirstLineY = 750;
 constexpr float kLineStep = 70;
+constexpr engine::Color3B kLineColour{255, 255, 255};
+
+constexpr engine::Vec2 kHomeButton{75.506287f, 940.273621f};
+constexpr int kHomeMenuZ = 100;
 
 }  // namespace
 
@@ -44,27 +48,21 @@ bool Description_screen::init() {
     begin_build();
     AdmobHelper::AppLovin_FullAd();
 
-    background = add_child(engine::Sprite::create("main_bg.png"));
-    background->set_position(at({384, 512}));
-    background->set_scale(factor_x, factor_y);
+    background = add_sprite_at("main_bg.png", framework::kDesignCentre);
 
     for (std::size_t i = 0; i < kLines.size(); ++i) {
         auto label = engine::Label::create_with_ttf(kLines[i].text, kFont, kLines[i].size, {},
                                                     engine::HAlign::left, engine::VAlign::top);
-        label->set_color({255, 255, 255});
+        label->set_color(kLineColour);
         label->set_position(at({kLineX, kFirstLineY - kLineStep * static_cast<float>(i)}));
         text_lines[i] = add_child(std::move(label));
     }
 
-    auto home = engine::ImageButton::create("Description.png", "Description.png",
-                                            [this](engine::Node* sender) { Home_clicked(sender); });
-    home_button = home.get();
-    home_button->set_scale(mean_factor());
-    home_button->set_tag(1);
-    home_button->run_action(framework::pulse(1.0f, 1.1f, 0.7));
-    auto menu = engine::Menu::create(std::move(home));
-    menu->set_position(at({75.506287f, 940.273621f}));
-    home_menu = add_child(std::move(menu), 100);
+    const framework::MenuButton home = add_menu_button(
+        "Description.png", [this](engine::Node* sender) { Home_clicked(sender); },
+        framework::kDescriptionPulse, kHomeButton, kHomeMenuZ);
+    home_button = home.item;
+    home_menu = home.menu;
 
     register_touch_listener();
     return true;

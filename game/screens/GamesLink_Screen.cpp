@@ -31,6 +31,14 @@ constexpr std::array<void (*)(), GamesLink_Screen::kTileCount> kTileLinks{
     &AdmobHelper::game4_link,
 };
 
+// Seconds of each way of a tile's rock.
+constexpr double kTileRock = 0.5;
+constexpr engine::Vec2 kPreviousButton{100, 90};
+constexpr engine::Vec2 kVideoButton{700.430603f, 958.25061f};
+constexpr float kVideoButtonScale = 0.9f;
+constexpr engine::Vec2 kHomeButton{60, 958};
+constexpr int kHomeMenuZ = 100;
+
 }  // namespace
 
 std::unique_ptr<GamesLink_Screen> GamesLink_Screen::create() {
@@ -45,9 +53,7 @@ bool GamesLink_Screen::init() {
     begin_build();
 
     engine::log("1_level");
-    background = add_child(engine::Sprite::create("level_Background.png"));
-    background->set_position(at({384, 512}));
-    background->set_scale(factor_x, factor_y);
+    background = add_sprite_at("level_Background.png", framework::kDesignCentre);
 
     engine::log("2_level");
     engine::log("3_level");
@@ -55,33 +61,23 @@ bool GamesLink_Screen::init() {
     // "GamesLink-%d.png": the tile art of the other games, each hung from its top edge.
     for (std::size_t i = 0; i < kTiles.size(); ++i) {
         const Tile& tile = kTiles[i];
-        game_tiles[i] =
-            add_child(engine::Sprite::create("GamesLink-" + std::to_string(i + 1) + ".png"));
-        game_tiles[i]->set_anchor_point({0.5f, 1.0f});
-        game_tiles[i]->set_position(at(tile.position));
-        game_tiles[i]->set_scale(factor_x, factor_y);
-        game_tiles[i]->run_action(framework::rock(tile.rock_first, -tile.rock_first, 0.5));
+        game_tiles[i] = add_sprite_at("GamesLink-" + std::to_string(i + 1) + ".png", tile.position);
+        game_tiles[i]->set_anchor_point(framework::kTopCentre);
+        game_tiles[i]->run_action(framework::rock(tile.rock_first, -tile.rock_first, kTileRock));
     }
 
-    previous_button = add_child(engine::Sprite::create("Previous.png"));
-    previous_button->set_position(at({100, 90}));
-    previous_button->set_scale(factor_x, factor_y);
-    previous_button->run_action(framework::pulse(0.9f, 1.0f, 0.5));
+    previous_button = add_sprite_at("Previous.png", kPreviousButton);
+    previous_button->run_action(framework::pulse(framework::kHintPulse));
 
-    video_button = add_child(engine::Sprite::create("video_ads_button.png"));
-    video_button->set_position(at({700.430603f, 958.25061f}));
-    video_button->set_scale(0.9f * factor_x, 0.9f * factor_y);
+    video_button = add_sprite_at("video_ads_button.png", kVideoButton);
+    video_button->set_scale(kVideoButtonScale * factor_x, kVideoButtonScale * factor_y);
 
     engine::log("6_level");
-    auto home = engine::ImageButton::create("Home-Button.png", "Home-Button.png",
-                                            [this](engine::Node* sender) { Home_clicked(sender); });
-    home_button = home.get();
-    home_button->set_scale(mean_factor());
-    home_button->set_tag(1);
-    home_button->run_action(framework::pulse(0.9f, 1.0f, 0.8));
-    auto menu = engine::Menu::create(std::move(home));
-    menu->set_position(at({60, 958}));
-    home_menu = add_child(std::move(menu), 100);
+    const framework::MenuButton home = add_menu_button(
+        "Home-Button.png", [this](engine::Node* sender) { Home_clicked(sender); },
+        framework::kButtonPulse, kHomeButton, kHomeMenuZ);
+    home_button = home.item;
+    home_menu = home.menu;
 
     start_view_scale_chain();
 

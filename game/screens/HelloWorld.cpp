@@ -45,14 +45,35 @@ int device_title(std::string_view language) {
     return kDefaultTitle;
 }
 
+// The language popup stores button k as k + 1: 1 to the number of languages.
 bool is_stored_language(int value) {
-    return value >= 1 && value <= 11;
+    return value >= 1 && value <= LanguageSelection::kLanguageCount;
 }
 
 int stored_language() {
     globals::set_language = globals::store_handle();
     return globals::set_language->get_int(keys::set_language);
 }
+
+// Seconds after the build until the host's more-games page, and until the back key is heard.
+constexpr float kMoreGamesDelay = 1.0f;
+constexpr float kBackKeyDelay = 1.0f;
+
+constexpr engine::Vec2 kCharacter{439.908f, 394.194f};
+constexpr engine::Vec2 kTitle{382.811f, 900.319f};
+constexpr float kTitleRockAngle = 3;
+constexpr double kTitleRock = 0.5;
+constexpr engine::Vec2 kPlayButton{680, 380};
+constexpr framework::PulseShape kPlayPulse{0.9f, 1.0f, 0.7};
+// Far to the right of the screen: never seen, never touched.
+constexpr engine::Vec2 kDescriptionButton{75000.506f, 940.274f};
+constexpr int kDescriptionMenuZ = 100;
+constexpr engine::Vec2 kLanguageButton{680, 560};
+// The language button swells from the mean factor to this many times it.
+constexpr float kLanguageSwell = 1.1f;
+constexpr double kLanguagePulse = 0.7;
+constexpr int kSettingsPanelZ = 5;
+constexpr int kLanguagePopupZ = 5000;
 
 }  // namespace
 
@@ -66,54 +87,40 @@ std::unique_ptr<engine::Scene> HelloWorld::createScene() {
 
 bool HelloWorld::init() {
     begin_build();
-    schedule_once(&HelloWorld::moreapp, 1.0f);
+    schedule_once(&HelloWorld::moreapp, kMoreGamesDelay);
     const float button_scale = mean_factor();
 
-    background = add_child(engine::Sprite::create("main_bg.png"));
-    background->set_position(at({384, 512}));
-    background->set_scale(factor_x, factor_y);
-
-    character = add_child(engine::Sprite::create("Character-1.png"));
-    character->set_position(at({439.908f, 394.194f}));
-    character->set_scale(factor_x, factor_y);
+    background = add_sprite_at("main_bg.png", framework::kDesignCentre);
+    character = add_sprite_at("Character-1.png", kCharacter);
 
     if (is_stored_language(stored_language())) {
         lockopen(0);
     } else {
         load_title(device_title(engine::Engine::get().device().language_code()));
     }
-    language_title->set_position(at({382.811f, 900.319f}));
+    language_title->set_position(at(kTitle));
     language_title->set_scale(factor_x, factor_y);
-    language_title->run_action(framework::rock(-3, 3, 0.5));
+    language_title->run_action(framework::rock(-kTitleRockAngle, kTitleRockAngle, kTitleRock));
 
-    play_button = add_child(engine::Sprite::create("Play-Button.png"));
-    play_button->set_position(at({680, 380}));
-    play_button->set_scale(factor_x, factor_y);
-    play_button->run_action(framework::pulse(0.9f, 1.0f, 0.7));
+    play_button = add_sprite_at("Play-Button.png", kPlayButton);
+    play_button->run_action(framework::pulse(kPlayPulse));
 
-    // Placed far to the right of the screen: never seen, never touched.
-    auto description =
-        engine::ImageButton::create("Description.png", "Description.png",
-                                    [this](engine::Node* sender) { Desc_clicked(sender); });
-    description_button = description.get();
-    description_button->set_scale(button_scale);
-    description_button->set_tag(1);
-    description_button->run_action(framework::pulse(1.0f, 1.1f, 0.7));
-    auto description_menu = engine::Menu::create(std::move(description));
-    description_menu->set_position(at({75000.506f, 940.274f}));
-    add_child(std::move(description_menu), 100);
+    description_button =
+        add_menu_button(
+            "Description.png", [this](engine::Node* sender) { Desc_clicked(sender); },
+            framework::kDescriptionPulse, kDescriptionButton, kDescriptionMenuZ)
+            .item;
 
-    language_button = add_child(engine::Sprite::create("Multi_Button_moonpetal.png"));
-    language_button->set_position(at({680, 560}));
-    language_button->set_scale(factor_x, factor_y);
-    language_button->run_action(framework::pulse(button_scale, 1.1f * button_scale, 0.7));
+    language_button = add_sprite_at("Multi_Button_moonpetal.png", kLanguageButton);
+    language_button->run_action(
+        framework::pulse(button_scale, kLanguageSwell * button_scale, kLanguagePulse));
 
     start_view_scale_chain();
 
-    add_child(Baby_setting_panel::create(), 5);
+    add_child(Baby_setting_panel::create(), kSettingsPanelZ);
 
     register_touch_listener();
-    schedule_once(&HelloWorld::set_keypad_enable, 1.0f);
+    schedule_once(&HelloWorld::set_keypad_enable, kBackKeyDelay);
     return true;
 }
 
@@ -145,7 +152,7 @@ bool HelloWorld::onTouchBegan(const engine::Touch& touch) {
     const engine::Vec2 point = screen_point(touch);
     if (language_button->bounding_box().contains_point(point)) {
         engine::Engine::get().sound().play_effect("click.mp3");
-        add_child(LanguageSelection::create(), 5000);
+        add_child(LanguageSelection::create(), kLanguagePopupZ);
     }
     if (play_button->bounding_box().contains_point(point)) {
         engine::Engine::get().sound().play_effect("play_btn.mp3");

@@ -30,6 +30,26 @@ constexpr std::array<engine::Vec2, LanguageSelection::kLanguageCount> kLanguageG
 // Where a closed popup is parked: far outside the screen, so nothing of it is seen or touched.
 constexpr engine::Vec2 kParked{564654592.0f, 56456456.0f};
 
+// The panel slides in from this far left of the backdrop's centre.
+constexpr float kPopupSlideFrom = 500;
+constexpr double kPopupSlide = 1.0;
+// The close button slides in from the left, then shows after a wait.
+constexpr engine::Vec2 kCloseStart{-670, 860};
+constexpr engine::Vec2 kClose{670, 860};
+constexpr double kCloseSlide = 1.0;
+constexpr double kCloseWait = 1.0;
+constexpr framework::PulseShape kClosePulse{0.9f, 0.8f, 1.0};
+constexpr int kCloseMenuZ = 100;
+// The language buttons: smaller than the mean factor, shown after a wait, pulsing smaller still.
+constexpr float kLanguageButtonScale = 0.7f;
+constexpr double kLanguageWait = 1.0;
+constexpr framework::PulseShape kLanguagePulse{0.7f, 0.6f, 1.0};
+
+// The stored number of a language: its button's tag plus one, as the title art counts them.
+int stored_number(int tag) {
+    return tag + 1;
+}
+
 }  // namespace
 
 std::unique_ptr<LanguageSelection> LanguageSelection::create() {
@@ -55,32 +75,32 @@ bool LanguageSelection::init() {
     const engine::Size backdrop_size = backdrop_button->content_size();
     const engine::Vec2 backdrop_centre{backdrop_size.width / 2, backdrop_size.height / 2};
     popup = backdrop_button->add_child(engine::Sprite::create("popup_moonpetal.png"));
-    popup->set_position(backdrop_centre.x - 500, backdrop_centre.y);
-    popup->run_action(engine::move_to(1.0, backdrop_centre));
+    popup->set_position(backdrop_centre.x - kPopupSlideFrom, backdrop_centre.y);
+    popup->run_action(engine::move_to(kPopupSlide, backdrop_centre));
 
     auto close = engine::ImageButton::create("PopUp_Close_moonpetal.png",
                                              "PopUp_Close_moonpetal.png", handler);
     close_button = close.get();
     close_button->set_tag(kCloseTag);
     close_button->set_scale(button_scale);
-    close_button->set_anchor_point({0.5f, 1.0f});
-    close_button->run_action(framework::pulse(0.9f, 0.8f, 1.0));
+    close_button->set_anchor_point(framework::kTopCentre);
+    close_button->run_action(framework::pulse(kClosePulse));
     auto close_holder = engine::Menu::create(std::move(close));
     close_holder->set_visible(false);
-    close_holder->set_position(at({-670, 860}));
-    close_holder->run_action(
-        engine::sequence(engine::move_to(1.0, at({670, 860})), engine::delay(1.0), engine::show()));
-    close_menu = add_child(std::move(close_holder), 100);
+    close_holder->set_position(at(kCloseStart));
+    close_holder->run_action(engine::sequence(engine::move_to(kCloseSlide, at(kClose)),
+                                              engine::delay(kCloseWait), engine::show()));
+    close_menu = add_child(std::move(close_holder), kCloseMenuZ);
 
     for (int k = 0; k < kLanguageCount; ++k) {
-        const std::string image = "Language_" + std::to_string(k + 1) + "_moonpetal.png";
+        const std::string image = "Language_" + std::to_string(stored_number(k)) + "_moonpetal.png";
         auto language = engine::ImageButton::create(image, image, handler);
         engine::ImageButton* button = language.get();
         button->set_tag(k);
-        button->set_scale(button_scale * 0.7f);
+        button->set_scale(button_scale * kLanguageButtonScale);
         button->set_visible(false);
-        button->run_action(engine::sequence(engine::delay(1.0), engine::show()));
-        button->run_action(framework::pulse(0.7f, 0.6f, 1.0));
+        button->run_action(engine::sequence(engine::delay(kLanguageWait), engine::show()));
+        button->run_action(framework::pulse(kLanguagePulse));
         auto holder = engine::Menu::create(std::move(language));
         holder->set_position(at(kLanguageGrid[static_cast<std::size_t>(k)]));
         language_buttons[static_cast<std::size_t>(k)] = button;
@@ -104,7 +124,7 @@ void LanguageSelection::Button_TouchMethod(engine::Node* button) {
     globals::LanguageID = tag;
     engine::log("lang_id%d", tag);
     globals::set_language = globals::store_handle();
-    globals::set_language->set_int(keys::set_language, tag + 1);
+    globals::set_language->set_int(keys::set_language, stored_number(tag));
     globals::set_language->flush();
     // Asked for, as on every language change, though the stored choice is what counts now.
     static_cast<void>(engine::Engine::get().device().language_code());

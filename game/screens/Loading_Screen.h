@@ -13,6 +13,10 @@
 
 class Loading_Screen : public framework::Screen {
   public:
+    static constexpr std::size_t kCloudCount = 3;
+    static constexpr std::size_t kTreeCount = 3;
+    static constexpr std::size_t kBirdCount = 3;
+
     Loading_Screen() : framework::Screen(variants::Loading_Screen) {}
 
     [[nodiscard]] static std::unique_ptr<Loading_Screen> create();
@@ -24,9 +28,9 @@ class Loading_Screen : public framework::Screen {
     void Replace_scene(float dt);
 
     engine::Sprite* background = nullptr;
-    std::array<engine::Sprite*, 3> clouds{};
-    std::array<engine::Sprite*, 3> trees{};
-    std::array<engine::Sprite*, 3> birds{};
+    std::array<engine::Sprite*, kCloudCount> clouds{};
+    std::array<engine::Sprite*, kTreeCount> trees{};
+    std::array<engine::Sprite*, kBirdCount> birds{};
     engine::Sprite* title = nullptr;
     engine::Sprite* loading_sign = nullptr;
     engine::Sprite* boy = nullptr;

@@ -12,6 +12,17 @@ namespace {
 
 constexpr const char* kFont = "fonts/Marker Felt.ttf";
 constexpr float kFontSize = 40;
+constexpr engine::Color3B kLabelColour{255, 255, 255};
+
+// Far above the screen: never seen.
+constexpr engine::Vec2 kTitle{384.998f, 59800.857f};
+constexpr engine::Vec2 kUnlockLabel{384.998f, 605.857f};
+constexpr engine::Vec2 kRateLabel{384.998f, 550};
+constexpr engine::Vec2 kRateButton{293.144f, 391.198f};
+constexpr engine::Vec2 kCloseButton{481.836f, 391.198f};
+// Both buttons are a little smaller than the art around them; the rate button pulses.
+constexpr float kButtonScale = 0.9f;
+constexpr framework::PulseShape kRatePulse{0.85f, 0.9f, 0.8};
 
 }  // namespace
 
@@ -30,47 +41,41 @@ bool Rate_Us_Popup_screen::init() {
     backdrop_button->set_tag(kBackdropTag);
     backdrop_button->set_scale(factor_x, factor_y);
     backdrop_menu = add_child(engine::Menu::create(std::move(backdrop)));
-    backdrop_menu->set_position(at({384, 512}));
+    backdrop_menu->set_position(at(framework::kDesignCentre));
 
-    popup_art = add_child(engine::Sprite::create("rate_popup.png"));
-    popup_art->set_position(at({384, 512}));
-    popup_art->set_scale(factor_x, factor_y);
-
-    // Far above the screen: never seen.
-    popup_title = add_child(engine::Sprite::create("rate_title.png"));
-    popup_title->set_position(at({384.998f, 59800.857f}));
-    popup_title->set_scale(factor_x, factor_y);
+    popup_art = add_sprite_at("rate_popup.png", framework::kDesignCentre);
+    popup_title = add_sprite_at("rate_title.png", kTitle);
 
     // In the game's language, from the word tables.
     engine::Words& words = engine::Engine::get().words();
     unlock_label =
         add_child(engine::Label::create_with_ttf(words.text("rate_unlock"), kFont, kFontSize));
-    unlock_label->set_color({255, 255, 255});
-    unlock_label->set_position(at({384.998f, 605.857f}));
+    unlock_label->set_color(kLabelColour);
+    unlock_label->set_position(at(kUnlockLabel));
 
     rate_label =
         add_child(engine::Label::create_with_ttf(words.text("rate_game"), kFont, kFontSize));
-    rate_label->set_color({255, 255, 255});
-    rate_label->set_position(at({384.998f, 550}));
+    rate_label->set_color(kLabelColour);
+    rate_label->set_position(at(kRateLabel));
 
     auto rate =
         engine::ImageButton::create("rateus_button.png", "rateus_button.png",
                                     [this](engine::Node* sender) { rate_TouchMethod(sender); });
     rate_button = rate.get();
     rate_button->set_tag(kRateTag);
-    rate_button->set_scale(0.9f * factor_x, 0.9f * factor_y);
-    rate_button->run_action(framework::pulse(0.85f, 0.9f, 0.8));
+    rate_button->set_scale(kButtonScale * factor_x, kButtonScale * factor_y);
+    rate_button->run_action(framework::pulse(kRatePulse));
     rate_menu = add_child(engine::Menu::create(std::move(rate)));
-    rate_menu->set_position(at({293.144f, 391.198f}));
+    rate_menu->set_position(at(kRateButton));
 
     auto close =
         engine::ImageButton::create("Setting_close.png", "Setting_close.png",
                                     [this](engine::Node* sender) { cancel_TouchMethod(sender); });
     close_button = close.get();
     close_button->set_tag(kCloseTag);
-    close_button->set_scale(0.9f * factor_x, 0.9f * factor_y);
+    close_button->set_scale(kButtonScale * factor_x, kButtonScale * factor_y);
     close_menu = add_child(engine::Menu::create(std::move(close)));
-    close_menu->set_position(at({481.836f, 391.198f}));
+    close_menu->set_position(at(kCloseButton));
     close_menu->set_scale(factor_x, factor_y);
 
     start_view_scale_chain();

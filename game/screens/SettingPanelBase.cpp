@@ -20,8 +20,7 @@ constexpr double kTurnDuration = 0.5;
 constexpr float kTurn = 180.0f;
 constexpr float kToggleScale = 1.2f;
 constexpr float kPanelLock = 1.0f;
-constexpr float kMusicVolume = 0.5f;
-constexpr float kEffectsVolume = 1.0f;
+constexpr int kButtonZ = 100;
 constexpr const char* kTapSound = "tap_sound.mp3";
 constexpr const char* kSoundOn = "Sound-On.png";
 constexpr const char* kSoundOff = "Sound-Off.png";
@@ -42,13 +41,13 @@ const char* sound_image() {
 // The volumes of the shared sound switch; the music is resumed while the sound is on.
 void apply_sound_state() {
     if (globals::is_music_on) {
-        sound().set_background_music_volume(kMusicVolume);
-        sound().set_effects_volume(kEffectsVolume);
+        sound().set_background_music_volume(globals::kMusicVolume);
+        sound().set_effects_volume(globals::kEffectsVolume);
         sound().resume_background_music();
         return;
     }
-    sound().set_background_music_volume(0);
-    sound().set_effects_volume(0);
+    sound().set_background_music_volume(globals::kSilent);
+    sound().set_effects_volume(globals::kSilent);
 }
 
 }  // namespace
@@ -85,9 +84,9 @@ void SettingPanelBase::build_panel() {
     }
     // The settings button's menu goes last so that it covers the stack.
     for (std::size_t index = 1; index < menus.size(); ++index) {
-        button_menus[index] = add_child(std::move(menus[index]), 100);
+        button_menus[index] = add_child(std::move(menus[index]), kButtonZ);
     }
-    button_menus[0] = add_child(std::move(menus[0]), 100);
+    button_menus[0] = add_child(std::move(menus[0]), kButtonZ);
 
     apply_sound_state();
 
@@ -171,15 +170,15 @@ void SettingPanelBase::toggle_sound() {
         globals::is_music_on = true;
         sound_button->set_normal_image(kSoundOn);
         sound_button->set_pressed_image(kSoundOn);
-        sound().set_effects_volume(kEffectsVolume);
-        sound().set_background_music_volume(kMusicVolume);
+        sound().set_effects_volume(globals::kEffectsVolume);
+        sound().set_background_music_volume(globals::kMusicVolume);
         sound().play_effect(kTapSound);
     } else {
         globals::is_music_on = false;
         sound_button->set_normal_image(kSoundOff);
         sound_button->set_pressed_image(kSoundOff);
-        sound().set_effects_volume(0);
-        sound().set_background_music_volume(0);
+        sound().set_effects_volume(globals::kSilent);
+        sound().set_background_music_volume(globals::kSilent);
     }
 }
 

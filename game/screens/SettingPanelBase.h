@@ -22,7 +22,9 @@ class SettingPanelBase : public engine::Layer {
     static constexpr int kSoundTag = 3;
     static constexpr int kShareTag = 4;
     static constexpr int kMoreTag = 5;
-    // Row directions: 3 folds out to the right, 4 to the left.
+    // Row directions: 3 folds out to the right, 4 to the left; 0 (or any other value) leaves
+    // the row where it is.
+    static constexpr int kNoFold = 0;
     static constexpr int kFoldRight = 3;
     static constexpr int kFoldLeft = 4;
 
@@ -32,6 +34,8 @@ class SettingPanelBase : public engine::Layer {
         float of_m;
     };
     using Pulse = std::span<const PulseStep>;
+    // The share button's pulse on both panels.
+    static constexpr std::array<PulseStep, 2> kSharePulse{{{0.2, 0.5f}, {0.2, 1.0f}}};
 
     struct Style {
         std::string_view name;

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr std::array<SettingPanelBase::PulseStep, 2> kLevelPulse{{{0.2, 0.9f}, {0.2, 1.0f}}};
-constexpr std::array<SettingPanelBase::PulseStep, 2> kSharePulse{{{0.2, 0.5f}, {0.2, 1.0f}}};
 constexpr std::array<SettingPanelBase::PulseStep, 3> kMorePulse{
     {{0.3, 0.5f}, {0.3, 1.0f}, {0.2, 1.0f}}};
 constexpr float kLevelDelay = 0.5f;
@@ -22,7 +21,7 @@ constexpr SettingPanelBase::Style kStyle{
     .share_taps_twice = false,
     .tag2_pulse = kLevelPulse,
     .sound_pulse = {},
-    .share_pulse = kSharePulse,
+    .share_pulse = SettingPanelBase::kSharePulse,
     .more_pulse = kMorePulse,
 };
 

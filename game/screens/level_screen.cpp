@@ -1,5 +1,7 @@
 #include "game/screens/level_screen.h"
 
+#include <cstdint>
+
 #include "engine/action.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -22,12 +24,37 @@ constexpr int kHomeMenuZ = 100;
 constexpr int kLockZ = 200;
 constexpr int kRateUsPopupZ = 100;
 constexpr float kBurstDelay = 0.1f;
+// Seconds from a tile's touch to its activity; the dress-up waits longer.
+constexpr float kActivityDelay = 1.0f;
+constexpr float kDressupDelay = 3.0f;
 
-// Waits the tile's own delay, then three small hops in place; the delay never changes.
+// Four design widths wide and one design height high.
+constexpr engine::Size kHitLayerSize{3072, 1024};
+// The tiles' design points; their x are used without factor_x (see init).
+constexpr engine::Vec2 kSpaTilePoint{219.270f, 780.559f};
+constexpr engine::Vec2 kMakeupTilePoint{570.693f, 560.920f};
+constexpr engine::Vec2 kDressTilePoint{212.282f, 200.512f};
+// The locked dress-up tile is dimmed; unlocked it is opaque.
+constexpr std::uint8_t kLockedOpacity = 200;
+constexpr std::uint8_t kUnlockedOpacity = 255;
+constexpr float kLockScale = 2;
+
+constexpr engine::Vec2 kVideoButton{700.431f, 958.251f};
+constexpr engine::Vec2 kHomeButton{60, 940};
+constexpr engine::Vec2 kNextButton{700, 100};
+
+constexpr std::uint32_t kMostBounceWait = 3;
+constexpr double kHopsTime = 1.0;
+constexpr float kHopHeight = 5;
+constexpr int kHops = 3;
+
+// Waits the tile's own delay, 1 to kMostBounceWait whole seconds, then kHops small hops in place
+// (kHopsTime for all of them); the delay never changes.
 engine::ActionPtr tile_bounce() {
-    const auto wait = static_cast<double>(engine::Engine::get().random().next_u32() % 3 + 1);
-    return engine::repeat_forever(
-        engine::sequence(engine::delay(wait), engine::jump_by(1.0, {0, 0}, 5, 3)));
+    const auto wait =
+        static_cast<double>(engine::Engine::get().random().next_u32() % kMostBounceWait + 1);
+    return engine::repeat_forever(engine::sequence(
+        engine::delay(wait), engine::jump_by(kHopsTime, {0, 0}, kHopHeight, kHops)));
 }
 
 void play(const char* sound) {
@@ -50,51 +77,48 @@ bool level_screen::init() {
 
     AdmobHelper::showAdFullScreen();
 
-    background = add_child(engine::Sprite::create("level_Background.png"));
-    background->set_position(at({384, 512}));
-    background->set_scale(factor_x, factor_y);
+    background = add_sprite_at("level_Background.png", framework::kDesignCentre);
     engine::log("2_level");
 
-    hit_layer = add_child(engine::ColorLayer::create({0, 0, 0, 0}, {3072, 1024}), kHitLayerZ);
+    hit_layer = add_child(engine::ColorLayer::create({0, 0, 0, 0}, kHitLayerSize), kHitLayerZ);
     hit_layer->set_position(0, 0);
     engine::log("3_level");
 
     // The tiles' x positions are used as they stand, without factor_x.
     spa_tile = add_child(engine::Sprite::create("Level-1.png"));
-    spa_tile->set_position(219.270f, 780.559f * factor_y);
+    spa_tile->set_position(kSpaTilePoint.x, kSpaTilePoint.y * factor_y);
     spa_tile->set_scale(factor_x, factor_y);
     spa_tile->run_action(tile_bounce());
     engine::log("4_level");
 
     makeup_tile = add_child(engine::Sprite::create("Level-2.png"));
-    makeup_tile->set_position(570.693f, 560.920f * factor_y);
+    makeup_tile->set_position(kMakeupTilePoint.x, kMakeupTilePoint.y * factor_y);
     makeup_tile->set_scale(factor_x, factor_y);
     makeup_tile->run_action(tile_bounce());
 
     dress_tile = add_child(engine::Sprite::create("Level-3.png"));
-    dress_tile->set_position(212.282f, 200.512f * factor_y);
+    dress_tile->set_position(kDressTilePoint.x, kDressTilePoint.y * factor_y);
     dress_tile->set_scale(factor_x, factor_y);
-    dress_tile->set_opacity(200);
+    dress_tile->set_opacity(kLockedOpacity);
     dress_tile->run_action(tile_bounce());
     engine::log("5_level");
 
-    video_button = add_child(engine::Sprite::create("video_ads_button.png"));
-    video_button->set_position(at({700.431f, 958.251f}));
-    video_button->set_scale(factor_x, factor_y);
+    video_button = add_sprite_at("video_ads_button.png", kVideoButton);
     engine::log("6_level");
 
     auto home = engine::ImageButton::create("Home-Button.png", "Home-Button.png",
                                             [this](engine::Node* sender) { Home_clicked(sender); });
     home_button = home.get();
-    home_button->set_tag(1);
-    home_button->run_action(framework::pulse(0.9f, 1.0f, 0.8));
+    // Unlike the other screens' Home buttons, this one keeps its own size.
+    home_button->set_tag(framework::kMenuButtonTag);
+    home_button->run_action(framework::pulse(framework::kButtonPulse));
     home_menu = add_child(engine::Menu::create(std::move(home)), kHomeMenuZ);
-    home_menu->set_position(at({60, 940}));
+    home_menu->set_position(at(kHomeButton));
 
     // In the tile's own space: the lock sits on the tile and moves with its hops.
     dress_lock = dress_tile->add_child(engine::Sprite::create("Level_lock.png"), kLockZ);
-    dress_lock->set_position(212.282f, 200.512f * factor_y);
-    dress_lock->set_scale(2 * factor_x, 2 * factor_y);
+    dress_lock->set_position(kDressTilePoint.x, kDressTilePoint.y * factor_y);
+    dress_lock->set_scale(kLockScale * factor_x, kLockScale * factor_y);
     engine::log("8_level");
 
     schedule(&level_screen::lockopen);
@@ -104,10 +128,8 @@ bool level_screen::init() {
         show_dress_unlocked();
     }
 
-    next_button = add_child(engine::Sprite::create("Next.png"));
-    next_button->set_position(at({700, 100}));
-    next_button->set_scale(factor_x, factor_y);
-    next_button->run_action(framework::pulse(0.9f, 1.0f, 0.5));
+    next_button = add_sprite_at("Next.png", kNextButton);
+    next_button->run_action(framework::pulse(framework::kHintPulse));
 
     start_view_scale_chain();
     register_touch_listener();
@@ -115,7 +137,7 @@ bool level_screen::init() {
 }
 
 void level_screen::show_dress_unlocked() {
-    dress_tile->set_opacity(255);
+    dress_tile->set_opacity(kUnlockedOpacity);
     dress_lock->set_position(framework::kOutOfSight);
     dress_lock->set_visible(false);
 }
@@ -174,13 +196,13 @@ bool level_screen::onTouchBegan(const engine::Touch& touch) {
         chosen_tile = kSpaTile;
         play("level_viewtap.mp3");
         schedule_once(&level_screen::particle, kBurstDelay);
-        schedule_once(&level_screen::spa_replace, 1.0f);
+        schedule_once(&level_screen::spa_replace, kActivityDelay);
     }
     if (makeup_tile->bounding_box().contains_point(touch_point)) {
         chosen_tile = kMakeupTile;
         play("level_viewtap.mp3");
         schedule_once(&level_screen::particle, kBurstDelay);
-        schedule_once(&level_screen::makeup_replace, 1.0f);
+        schedule_once(&level_screen::makeup_replace, kActivityDelay);
     }
     if (dress_tile->bounding_box().contains_point(touch_point)) {
         play("level_viewtap.mp3");
@@ -193,7 +215,7 @@ bool level_screen::onTouchBegan(const engine::Touch& touch) {
             show_dress_unlocked();
             dress_lock->stop_all_actions();
             schedule_once(&level_screen::particle, kBurstDelay);
-            schedule_once(&level_screen::dress_replace, 3.0f);
+            schedule_once(&level_screen::dress_replace, kDressupDelay);
         }
     }
     return true;
@@ -205,5 +227,5 @@ void level_screen::onTouchMoved(const engine::Touch& touch) {
 
 void level_screen::onTouchEnded(const engine::Touch& touch) {
     touch_point = world_point(touch);
-    engine::log("x= %f  y = %f", touch_point.x, touch_point.y);
+    Screen::onTouchEnded(touch);
 }

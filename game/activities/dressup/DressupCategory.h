@@ -43,6 +43,10 @@ struct DressupCategory {
 };
 
 inline constexpr std::size_t kDressupCategoryCount = 9;
+// The rows of kDressupCategories.
+namespace dressup_row {
+enum : std::size_t { hair, dress, dress_down, earring, necklace, gloves, purse, bracelet, shoes };
+}  // namespace dressup_row
 
 // Where the build parks the thumbnails and a page arrow sends the page that leaves (x = 1500).
 inline constexpr framework::ParkingRows kDressupParkingRows{780};

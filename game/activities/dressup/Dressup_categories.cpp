@@ -32,6 +32,12 @@ constexpr engine::Vec2 kBackArrowParked{1500, 820};
 // The other categories' thumbnails leave to these rows when a category opens.
 constexpr framework::ParkingRows kLeavingRows{810};
 
+// A tapped category button shrinks to kButtonPressed and comes back to kButtonRest.
+constexpr float kButtonPressed = 0.9f;
+constexpr float kButtonRest = 1.0f;
+// finel_particle's timer argument, which it does not read.
+constexpr float kCheerNow = 0.1f;
+
 }  // namespace
 
 // clang-format off
@@ -112,15 +118,17 @@ const std::array<DressupCategory, kDressupCategoryCount> kDressupCategories{{
 }};
 
 const std::array<const DressupCategory*, kDressupCategoryCount> kDressupColumn{
-    &kDressupCategories[1], &kDressupCategories[2], &kDressupCategories[0],
-    &kDressupCategories[3], &kDressupCategories[4], &kDressupCategories[5],
-    &kDressupCategories[6], &kDressupCategories[7], &kDressupCategories[8],
+    &kDressupCategories[dressup_row::dress],    &kDressupCategories[dressup_row::dress_down],
+    &kDressupCategories[dressup_row::hair],     &kDressupCategories[dressup_row::earring],
+    &kDressupCategories[dressup_row::necklace], &kDressupCategories[dressup_row::gloves],
+    &kDressupCategories[dressup_row::purse],    &kDressupCategories[dressup_row::bracelet],
+    &kDressupCategories[dressup_row::shoes],
 };
 // clang-format on
 
 const DressupCategory* Dressup_playarea::opened_category() const {
     for (const DressupCategory& category : kDressupCategories) {
-        if (this->*category.flag == 1) {
+        if (this->*category.flag == framework::kCategoryOpen) {
             return &category;
         }
     }
@@ -132,20 +140,22 @@ void Dressup_playarea::open_category(const DressupCategory& category) {
         engine::log("%s", category.opened_line);
     }
     for (const DressupCategory& each : kDressupCategories) {
-        this->*each.flag = &each == &category ? 1 : 0;
+        this->*each.flag =
+            &each == &category ? framework::kCategoryOpen : framework::kCategoryClosed;
     }
     lock_touch(kCategoryTapLock);
     engine::Engine::get().sound().play_effect("tap_sound.mp3");
     (this->*category.button)
-        ->run_action(engine::sequence(engine::scale_to(category.button_pulse, 0.9f),
-                                      engine::scale_to(category.button_pulse, 1.0f)));
-    item_page = 0;
+        ->run_action(engine::sequence(engine::scale_to(category.button_pulse, kButtonPressed),
+                                      engine::scale_to(category.button_pulse, kButtonRest)));
+    item_page = framework::kFirstItemPage;
 
     slides.slide(*side_panel, kPanelSlide, at(kSidePanelOpen));
     slides.slide(*item_next_button, kPanelSlide, at({kArrowX, category.next_arrow_y}));
     slides.slide(*item_back_button, kPanelSlide, at(kBackArrowParked));
 
-    framework::slide_into_slots(*this, slides, this->*category.items, 0, category.opened_rows);
+    framework::slide_into_slots(*this, slides, this->*category.items, framework::kFirstItemPage,
+                                category.opened_rows);
     // Items 6-10 of the category opened are parked already and stay there.
     for (const DressupCategory& other : kDressupCategories) {
         if (&other != &category) {
@@ -172,5 +182,5 @@ void Dressup_playarea::choose_item(const DressupCategory& category, int k) {
         worn.set_visible(true);
     }
     framework::wear(worn, category.worn_pattern, k);
-    finel_particle(0.1f);
+    finel_particle(kCheerNow);
 }

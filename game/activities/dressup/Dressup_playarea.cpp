@@ -3,8 +3,6 @@
 // button, the in-play settings panel, then the view-scale chain and the touch listener.
 #include "game/activities/dressup/Dressup_playarea.h"
 
-#include <string_view>
-
 #include "engine/action.h"
 #include "engine/log.h"
 #include "game/activities/dressup/DressupCategory.h"
@@ -25,7 +23,7 @@ struct LayerRow {
 
 // Drawn in this order; the face layers never change on this screen.
 constexpr LayerRow kRoomAndFace[] = {
-    {"Dress_I Pad Size.png", &D::background, {384, 512}, 0},
+    {"Dress_I Pad Size.png", &D::background, framework::kDesignCentre, 0},
     {"dress_Eye-White-Part.png", &D::eye_white_layer, {359.04f, 873.41f}, 0},
     {"dress_Character.png", &D::character_body, {384, 520}, 0},
     {"Eye-Shadow-8_Use.png", &D::eye_shadow_layer, {359.04f, 876.40f}, 0},
@@ -66,13 +64,6 @@ constexpr int kVideoButtonZ = 100;
 constexpr engine::Vec2 kSettingsPanel{650, 0};
 constexpr int kSettingsPanelZ = 550;
 
-void add_layer(Dressup_playarea& screen, const LayerRow& row) {
-    engine::Sprite* sprite = screen.add_child(engine::Sprite::create(row.image), row.z_order);
-    sprite->set_position(screen.at(row.position));
-    sprite->set_scale(screen.factor_x, screen.factor_y);
-    screen.*row.field = sprite;
-}
-
 }  // namespace
 
 std::unique_ptr<Dressup_playarea> Dressup_playarea::create() {
@@ -102,7 +93,7 @@ void Dressup_playarea::add_princess() {
         if (row.field == &D::eye_lash_layer) {
             engine::log("Main lash");
         }
-        add_layer(*this, row);
+        this->*row.field = add_sprite_at(row.image, row.position, row.z_order);
     }
     right_eyeball_layer->set_scale(kRightEyeballScale * factor_x, kRightEyeballScale * factor_y);
 }
@@ -110,32 +101,24 @@ void Dressup_playarea::add_princess() {
 void Dressup_playarea::add_worn_layers() {
     engine::log("Main useitem");
     for (const LayerRow& row : kWorn) {
-        add_layer(*this, row);
+        this->*row.field = add_sprite_at(row.image, row.position, row.z_order);
     }
 }
 
 void Dressup_playarea::add_category_column() {
     for (const DressupCategory* category : kDressupColumn) {
-        engine::Sprite* button =
-            add_child(engine::Sprite::create(category->button_image), kColumnZ);
-        button->set_position(at({kColumnStartX, category->button_start_y}));
-        button->set_scale(factor_x, factor_y);
+        engine::Sprite* button = add_sprite_at(category->button_image,
+                                               {kColumnStartX, category->button_start_y}, kColumnZ);
         button->run_action(engine::move_to(kColumnSlide, at(category->button_final)));
         this->*category->button = button;
     }
 }
 
 void Dressup_playarea::add_item_panel() {
-    const auto parked = [this](std::string_view image, engine::Vec2 design) {
-        engine::Sprite* sprite = add_child(engine::Sprite::create(image));
-        sprite->set_position(at(design));
-        sprite->set_scale(factor_x, factor_y);
-        return sprite;
-    };
-    side_panel = parked("Side-Penal.png", kPanelParked);
+    side_panel = add_sprite_at("Side-Penal.png", kPanelParked);
     side_panel->set_scale(factor_x, kPanelScaleY * factor_y);
-    item_next_button = parked("dress_up_next_button.png", kNextArrowParked);
-    item_back_button = parked("dress_up_back_button.png", kBackArrowParked);
+    item_next_button = add_sprite_at("dress_up_next_button.png", kNextArrowParked);
+    item_back_button = add_sprite_at("dress_up_back_button.png", kBackArrowParked);
 
     engine::log("Main panel");
     for (const DressupCategory& category : kDressupCategories) {
@@ -146,7 +129,7 @@ void Dressup_playarea::add_item_panel() {
 }
 
 void Dressup_playarea::add_video_button() {
-    const framework::VideoButton video = add_video_advert(kVideoButton, kVideoButtonZ);
+    const framework::MenuButton video = add_video_advert(kVideoButton, kVideoButtonZ);
     video_ad_item = video.item;
     video_ad_menu = video.menu;
 }

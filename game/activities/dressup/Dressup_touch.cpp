@@ -15,7 +15,7 @@ bool Dressup_playarea::onTouchBegan(const engine::Touch& touch) {
         page_items(framework::PageArrow::back);
     }
     for (const DressupCategory& category : kDressupCategories) {
-        if (this->*category.flag == 0 &&
+        if (this->*category.flag == framework::kCategoryClosed &&
             (this->*category.button)->bounding_box().contains_point(point)) {
             open_category(category);
         }

@@ -37,6 +37,10 @@ struct MakeupCategory {
 };
 
 inline constexpr std::size_t kMakeupCategoryCount = 8;
+// The rows of kMakeupCategories.
+namespace makeup_row {
+enum : std::size_t { lens, hair, eye_lash, eye_shadow, lips, blusher, earring, necklace };
+}  // namespace makeup_row
 
 // Parking rows of the thumbnails at x = 1500, off-screen to the right.
 inline constexpr framework::ParkingRows kMakeupParkingRows{780};

@@ -6,20 +6,22 @@
 
 namespace {
 
-const MakeupCategory& lens = kMakeupCategories[0];
-const MakeupCategory& hair = kMakeupCategories[1];
-const MakeupCategory& eye_lash = kMakeupCategories[2];
-const MakeupCategory& eye_shadow = kMakeupCategories[3];
-const MakeupCategory& lips = kMakeupCategories[4];
-const MakeupCategory& blusher = kMakeupCategories[5];
-const MakeupCategory& earring = kMakeupCategories[6];
-const MakeupCategory& necklace = kMakeupCategories[7];
+const MakeupCategory& lens = kMakeupCategories[makeup_row::lens];
+const MakeupCategory& hair = kMakeupCategories[makeup_row::hair];
+const MakeupCategory& eye_lash = kMakeupCategories[makeup_row::eye_lash];
+const MakeupCategory& eye_shadow = kMakeupCategories[makeup_row::eye_shadow];
+const MakeupCategory& lips = kMakeupCategories[makeup_row::lips];
+const MakeupCategory& blusher = kMakeupCategories[makeup_row::blusher];
+const MakeupCategory& earring = kMakeupCategories[makeup_row::earring];
+const MakeupCategory& necklace = kMakeupCategories[makeup_row::necklace];
 
 constexpr int kEarringZ = 10;
 constexpr int kSettingsPanelZ = 5;
 constexpr engine::Vec2 kVideoButton{60.430603f, 850.25061f};
 constexpr int kVideoButtonZ = 100;
 constexpr float kSidePanelHeight = 0.8f;
+// The tool bar opens on its first page.
+constexpr int kFirstToolPage = 1;
 
 }  // namespace
 
@@ -29,13 +31,6 @@ std::unique_ptr<Makeup_screen_playarea> Makeup_screen_playarea::create() {
 
 std::unique_ptr<engine::Scene> Makeup_screen_playarea::createScene() {
     return framework::create_scene<Makeup_screen_playarea>();
-}
-
-engine::Sprite* Makeup_screen_playarea::add_sprite(const char* image, engine::Vec2 design) {
-    auto sprite = engine::Sprite::create(image);
-    sprite->set_position(at(design));
-    sprite->set_scale(factor_x, factor_y);
-    return add_child(std::move(sprite));
 }
 
 engine::Sprite* Makeup_screen_playarea::add_layer(const MakeupCategory& category,
@@ -49,13 +44,13 @@ engine::Sprite* Makeup_screen_playarea::add_layer(const MakeupCategory& category
 
 bool Makeup_screen_playarea::init() {
     begin_build();
-    tool_page = 1;
+    tool_page = kFirstToolPage;
 
     // The princess, then the tool bar; later nodes are drawn over earlier ones.
-    background = add_sprite("makeup_I-Pad-Size.png", {384, 512});
-    eye_white_layer = add_sprite("Eye-White-Part.png", {362.035675f, 669.739319f});
+    background = add_sprite_at("makeup_I-Pad-Size.png", framework::kDesignCentre);
+    eye_white_layer = add_sprite_at("Eye-White-Part.png", {362.035675f, 669.739319f});
     add_layer(lens, {361.035675f, 663.750732f});
-    character_body = add_sprite("makeup_Character.png", {365, 523});
+    character_body = add_sprite_at("makeup_Character.png", {365, 523});
     add_layer(eye_shadow, {366.029114f, 670.739319f});
     add_layer(eye_lash, {362.035675f, 670.739319f});
     add_layer(necklace, {369.0242f, 234.45752f});
@@ -63,22 +58,22 @@ bool Makeup_screen_playarea::init() {
     add_layer(hair, {360.03894f, 667.742554f});
     add_layer(lips, {365.027466f, 524.978699f});
     add_layer(blusher, {371.020905f, 593.86554f});
-    bottom_panel_low = add_sprite("Bottom-Penall.png", {384, 20.578857f});
-    bottom_panel_high = add_sprite("Bottom-Penall.png", {384, 159.578857f});
-    tool_next_button = add_sprite("down_panal_next_button.png", {735.422363f, 310.334534f});
-    tool_back_button = add_sprite("down_panal_back_button.png", {-30, 310.334534f});
-    lens_tool = add_sprite("Lence-Tool-Penal.png", {150, 190});
-    eye_lash_tool = add_sprite("Eye-Lash-Tool-Penal.png", {370, 230});
-    eye_shadow_tool = add_sprite("Eye-Shadow-Tool.png", {650, 200});
-    comb_tool = add_sprite("Comb-Tool-penal.png", {1650, 200});
-    lipstick_tool = add_sprite("Lipstick-Penal.png", {1500, 150});
-    blusher_tool = add_sprite("Blusher-Tool-Penal.png", {1500, 150});
-    earring_tool = add_sprite("Earing-Tool-Penal.png", {1500, 150});
-    necklace_tool = add_sprite("Neckless-Tool-Penal.png", {1500, 150});
-    side_panel = add_sprite("Side-Penal.png", {1500, 520});
+    bottom_panel_low = add_sprite_at("Bottom-Penall.png", {384, 20.578857f});
+    bottom_panel_high = add_sprite_at("Bottom-Penall.png", {384, 159.578857f});
+    tool_next_button = add_sprite_at("down_panal_next_button.png", {735.422363f, 310.334534f});
+    tool_back_button = add_sprite_at("down_panal_back_button.png", {-30, 310.334534f});
+    lens_tool = add_sprite_at("Lence-Tool-Penal.png", {150, 190});
+    eye_lash_tool = add_sprite_at("Eye-Lash-Tool-Penal.png", {370, 230});
+    eye_shadow_tool = add_sprite_at("Eye-Shadow-Tool.png", {650, 200});
+    comb_tool = add_sprite_at("Comb-Tool-penal.png", {1650, 200});
+    lipstick_tool = add_sprite_at("Lipstick-Penal.png", {1500, 150});
+    blusher_tool = add_sprite_at("Blusher-Tool-Penal.png", {1500, 150});
+    earring_tool = add_sprite_at("Earing-Tool-Penal.png", {1500, 150});
+    necklace_tool = add_sprite_at("Neckless-Tool-Penal.png", {1500, 150});
+    side_panel = add_sprite_at("Side-Penal.png", {1500, 520});
     side_panel->set_scale(factor_x, kSidePanelHeight * factor_y);
-    item_next_button = add_sprite("dress_up_next_button.png", {1500, 140});
-    item_back_button = add_sprite("dress_up_back_button.png", {1500, 905});
+    item_next_button = add_sprite_at("dress_up_next_button.png", {1500, 140});
+    item_back_button = add_sprite_at("dress_up_back_button.png", {1500, 905});
 
     for (const MakeupCategory& category : kMakeupCategories) {
         this->*category.items =
@@ -92,7 +87,7 @@ bool Makeup_screen_playarea::init() {
     start_view_scale_chain();
     register_touch_listener();
 
-    const framework::VideoButton video = add_video_advert(kVideoButton, kVideoButtonZ);
+    const framework::MenuButton video = add_video_advert(kVideoButton, kVideoButtonZ);
     video_ad_item = video.item;
     video_ad_menu = video.menu;
     return true;

@@ -92,7 +92,6 @@ class Makeup_screen_playarea : public framework::Screen {
 
     // A layer of the princess showing the category's start item, at design `at`.
     engine::Sprite* add_layer(const MakeupCategory& category, engine::Vec2 at, int z = 0);
-    engine::Sprite* add_sprite(const char* image, engine::Vec2 at);
 
     void open_category(const MakeupCategory& category);
     void choose_item(const MakeupCategory& category, int k);

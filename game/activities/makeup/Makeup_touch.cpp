@@ -20,7 +20,7 @@ bool Makeup_screen_playarea::onTouchBegan(const engine::Touch& touch) {
         page_items(framework::PageArrow::back);
     }
     for (const MakeupCategory& category : kMakeupCategories) {
-        if (this->*category.flag == 0 && hit(this->*category.tool)) {
+        if (this->*category.flag == framework::kCategoryClosed && hit(this->*category.tool)) {
             open_category(category);
         }
     }

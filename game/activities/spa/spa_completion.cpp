@@ -9,14 +9,13 @@
 
 namespace {
 
-constexpr float kPage = engine::kDesignSize.width;
 constexpr double kSlideDelay = 0.5;
-constexpr double kSlideTime = 1.0;
 constexpr float kShortLock = 0.8f;
 constexpr float kLotionLock = 1.0f;
 // The completion stars' height: 450 points scaled by the window's height over the design width
 // (768), not over its height, so 600 design points up.
 constexpr float kStarsHeight = 450;
+constexpr int kStarsZ = 0;
 
 }  // namespace
 
@@ -27,7 +26,7 @@ void spa_screen_playarea::complition_particle() {
                          win_size.height / engine::kDesignSize.width * kStarsHeight);
     effect->set_scale(factor_x, factor_y);
     // Each cheer stays; earlier ones are not removed.
-    completion_effect = add_child(std::move(effect), 0);
+    completion_effect = add_child(std::move(effect), kStarsZ);
 }
 
 void spa_screen_playarea::lock() {
@@ -41,19 +40,19 @@ void spa_screen_playarea::lock_for(float seconds) {
 }
 
 void spa_screen_playarea::slide_strip() {
-    tool_strip->run_action(
-        engine::sequence(engine::delay(kSlideDelay),
-                         engine::ease_back_in_out(engine::move_by(kSlideTime, {-kPage, 0}))));
+    tool_strip->run_action(engine::sequence(
+        engine::delay(kSlideDelay),
+        engine::ease_back_in_out(engine::move_by(spa::kStripSlide, {-spa::kStripPage, 0}))));
 }
 
 void spa_screen_playarea::cucumber_method(float) {
-    tool_needto_use = 8;
+    tool_needto_use = spa::kRightCucumberStep;
     left_cucumber_slot->set_position(framework::kOutOfSight);
     pulse(right_cucumber_slot);
 }
 
 void spa_screen_playarea::cucumber_method2(float) {
-    tool_needto_use = 9;
+    tool_needto_use = spa::kThirdShowerStep;
     engine::Engine::get().sound().play_effect("cool.mp3");
     right_cucumber->set_visible(false);
     placed_right_cucumber->set_visible(false);
@@ -65,13 +64,13 @@ void spa_screen_playarea::cucumber_method2(float) {
 }
 
 void spa_screen_playarea::finel_change_var(float) {
-    const spa::ToolStep& lotion = spa::tool_step(15);
+    const spa::ToolStep& lotion = spa::tool_step(spa::kLotionStep);
     put_slot_back(lotion);
     park(lotion);
     pulse(steamer_slot);
     complition_particle();
     // tool_using stays: a lotion still in hand stops following, the step no longer matches.
-    tool_needto_use = 16;
+    tool_needto_use = spa::kSteamerStep;
     slide_strip();
     lock_for(kLotionLock);
 }

@@ -14,6 +14,11 @@ constexpr const char* kShowerParticles = "shower_particle.plist";
 constexpr int kToolZ = 500;
 constexpr int kCucumberInHandZ = 101;
 constexpr int kSettingsPanelZ = 5;
+constexpr float kTouchUnlockDelay = 1.0f;
+// TOOL_PANEL's timer argument, which it does not read.
+constexpr float kBuildNow = 1.0f;
+// Where the pimples and their dots are made before they move onto their points.
+constexpr engine::Vec2 kFarOffScreen{200000, 20000};
 
 // The build's waiting places besides the steps' parking places (design points). The showers and
 // the first towel wait deeper, the steam 200 points below the steamer; the second spray's point
@@ -83,12 +88,12 @@ std::unique_ptr<engine::Scene> spa_screen_playarea::createScene() {
 bool spa_screen_playarea::init() {
     // Dispatcher and keys on, anchor at the top centre, window size and factors.
     begin_build();
-    touch_unlock_delay = 1.0f;
-    tool_needto_use = 1;
+    touch_unlock_delay = kTouchUnlockDelay;
+    tool_needto_use = spa::kCreamStep;
 
     build_face();
     build_tools();
-    TOOL_PANEL(1.0f);
+    TOOL_PANEL(kBuildNow);
 
     globals::setting_panel_open_mode = Setting_Playarea::kFoldRight;
     globals::Setting_Playarea = add_child(Setting_Playarea::create(), kSettingsPanelZ);
@@ -123,7 +128,7 @@ engine::ParticleEffect* spa_screen_playarea::add_effect(const char* file, engine
 }
 
 void spa_screen_playarea::build_face() {
-    background = add_sprite("spa_I Pad Size.png", at({384, 512}));
+    background = add_sprite("spa_I Pad Size.png", at(framework::kDesignCentre));
     eye_white_layer = add_sprite("Eye White part.png", at({368.03f, 708.68f}));
     left_eyeball = add_sprite("Left Eye Balla.png", at({274.18f, 704.68f}));
     right_eyeball = add_sprite("Right Eye Ball.png", at({466.86f, 705.68f}));
@@ -140,11 +145,11 @@ void spa_screen_playarea::build_face() {
     }
     // Made far off-screen first, then moved onto their points.
     for (std::size_t k = 0; k < kPimplePoints.size(); ++k) {
-        pimple_dots[k] = add_sprite("Pimple-Dots'.png", {200000, 20000});
+        pimple_dots[k] = add_sprite("Pimple-Dots'.png", kFarOffScreen);
         pimple_dots[k]->set_position(at(kPimplePoints[k]));
     }
     for (std::size_t k = 0; k < kPimplePoints.size(); ++k) {
-        pimples[k] = add_sprite("Pimple.png", {200000, 20000});
+        pimples[k] = add_sprite("Pimple.png", kFarOffScreen);
         pimples[k]->set_position(at(kPimplePoints[k]));
     }
     left_eye_dark = add_sprite("Left Eye Dark part.png", at({270.19f, 690.72f}));
@@ -213,7 +218,7 @@ void spa_screen_playarea::build_tools() {
 }
 
 void spa_screen_playarea::build_video_button() {
-    const framework::VideoButton video = add_video_advert(kVideoButton, kVideoButtonZ);
+    const framework::MenuButton video = add_video_advert(kVideoButton, kVideoButtonZ);
     video_ad_item = video.item;
     video_ad_menu = video.menu;
 }

@@ -26,6 +26,16 @@ constexpr double kTowelDrying = 0.5;
 constexpr double kRemoverShrinking = 1.0;
 constexpr double kDarkFading = 0.8;
 constexpr float kEndLock = 0.8f;
+// Seconds from a placed slice to the next step: the second slice waits longer.
+constexpr float kLeftSliceWait = 1.0f;
+constexpr float kRightSliceWait = 2.0f;
+// Seconds from the tweezers' completion until touch returns.
+constexpr float kTweezersUnlock = 1.0f;
+// The steam waits 20 points left of the parked steamer.
+constexpr float kSteamParkX = 170.95f;
+// The second cream's marker waits this far below its applier.
+constexpr float kCream2PointBelow = 200;
+constexpr int kPluckZ = 0;
 // When each drop starts to appear under the steamer, after the first move.
 constexpr std::array<double, spa_screen_playarea::kDrops> kSteamDelays{0.2, 0.5, 1.0, 1.4, 1.6,
                                                                        1.8, 2.2, 2.6, 2.9, 3.4};
@@ -137,7 +147,7 @@ void spa_screen_playarea::follow(const spa::ToolStep& step, engine::Vec2 point) 
 }
 
 void spa_screen_playarea::start_loop(const char* file, bool stop_first) {
-    loop_sound_state = 2;
+    loop_sound_state = spa::kLoopPlaying;
     if (stop_first) {
         stop_effects();
     }
@@ -160,8 +170,7 @@ void spa_screen_playarea::park(const spa::ToolStep& step) {
         (this->*step.marker)->set_position(place);
     }
     if (step.effect) {
-        // The steam waits 20 points left of the steamer.
-        const float x = step.rule == Rule::steamer ? 170.95f : step.park.x;
+        const float x = step.rule == Rule::steamer ? kSteamParkX : step.park.x;
         engine::ParticleEffect* effect = this->*step.effect;
         effect->set_position(at({x, step.park.y}));
         effect->stop();
@@ -173,7 +182,7 @@ void spa_screen_playarea::move_cream(const spa::ToolStep& step) {
     if (!overlaps(this->*step.area, mask)) {
         return;
     }
-    if (loop_sound_state == 1) {
+    if (loop_sound_state == spa::kLoopReady) {
         start_loop(step.loop_sound, false);
     }
     if (mask->opacity() != kOpaque) {
@@ -188,7 +197,7 @@ void spa_screen_playarea::move_cream(const spa::ToolStep& step) {
 }
 
 void spa_screen_playarea::move_shower(const spa::ToolStep& step) {
-    if (loop_sound_state == 1) {
+    if (loop_sound_state == spa::kLoopReady) {
         start_loop(step.loop_sound, true);
     }
     const engine::Sprite* area = this->*step.area;
@@ -215,7 +224,7 @@ void spa_screen_playarea::move_shower(const spa::ToolStep& step) {
 }
 
 void spa_screen_playarea::move_towel(const spa::ToolStep& step) {
-    if (loop_sound_state == 1) {
+    if (loop_sound_state == spa::kLoopReady) {
         start_loop(step.loop_sound, true);
     }
     const engine::Sprite* towel = this->*step.area;
@@ -236,10 +245,10 @@ void spa_screen_playarea::move_cucumber(const spa::ToolStep& step) {
     placed->set_visible(true);
     tool_using = kNoTool;
     lock();
-    if (step.step == 7) {
-        schedule_once(&spa_screen_playarea::cucumber_method, 1.0f);
+    if (step.step == spa::kLeftCucumberStep) {
+        schedule_once(&spa_screen_playarea::cucumber_method, kLeftSliceWait);
     } else {
-        schedule_once(&spa_screen_playarea::cucumber_method2, 2.0f);
+        schedule_once(&spa_screen_playarea::cucumber_method2, kRightSliceWait);
     }
 }
 
@@ -266,7 +275,7 @@ void spa_screen_playarea::move_tweezers(const spa::ToolStep& step) {
         if (overlaps(area, hair)) {
             stop_effects();
             hair->set_scale(0);
-            pluck_effect = add_effect("eyebrow.plist", area->position(), 0);
+            pluck_effect = add_effect("eyebrow.plist", area->position(), kPluckZ);
         }
     }
 }
@@ -288,7 +297,7 @@ void spa_screen_playarea::move_dark_remover(const spa::ToolStep& step) {
 }
 
 void spa_screen_playarea::move_steamer(const spa::ToolStep& step) {
-    if (loop_sound_state == 1) {
+    if (loop_sound_state == spa::kLoopReady) {
         start_loop(step.loop_sound, false);
         // Once per pick-up, and not again on a drop already on its way: restarted on every
         // move, a drop's scale-to would never end while the steamer keeps moving.
@@ -362,7 +371,7 @@ void spa_screen_playarea::complete(const spa::ToolStep& step) {
     lock();
     if (step.rule == Rule::tweezers) {
         slide_strip();
-        schedule_once(&spa_screen_playarea::settouchenable_true, 1.0f);
+        schedule_once(&spa_screen_playarea::settouchenable_true, kTweezersUnlock);
     }
     if (step.step == kSteps) {
         open_settings_panel();
@@ -392,9 +401,8 @@ bool spa_screen_playarea::step_done(const spa::ToolStep& step) const {
 }
 
 void spa_screen_playarea::onTouchEnded(const engine::Touch& touch) {
-    const engine::Vec2 location = world_point(touch);
     run_end_blocks();
-    engine::log("x= %f  y = %f", location.x, location.y);
+    Screen::onTouchEnded(touch);
 }
 
 void spa_screen_playarea::run_end_blocks() {
@@ -441,11 +449,11 @@ void spa_screen_playarea::end_step(const spa::ToolStep& step) {
         return;
     }
     if (step.end_resets_loop) {
-        loop_sound_state = 1;
+        loop_sound_state = spa::kLoopReady;
     }
     park(step);
-    if (step.step == 4) {
-        cream2_point->set_position(at({step.park.x, step.park.y - 200}));
+    if (step.step == spa::kCream2Step) {
+        cream2_point->set_position(at({step.park.x, step.park.y - kCream2PointBelow}));
     }
     put_slot_back(step);
     stop_effects();

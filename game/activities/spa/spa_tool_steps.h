@@ -7,6 +7,7 @@
 #include <array>
 #include <span>
 
+#include "engine/engine.h"
 #include "engine/geometry.h"
 #include "game/activities/spa/spa_screen_playarea.h"
 
@@ -34,6 +35,26 @@ inline constexpr engine::Vec2 kParkLeft{154.38f, -2000};
 inline constexpr engine::Vec2 kParkMiddle{414.95f, -2000};
 inline constexpr engine::Vec2 kParkRight{665.54f, -2000};
 inline constexpr engine::Vec2 kParkLotion{190.95f, -2000};
+
+// The steps that the code names outside the table (1..17 in taking order).
+inline constexpr int kCreamStep = 1;
+inline constexpr int kFirstTowelStep = 3;
+inline constexpr int kCream2Step = 4;
+inline constexpr int kSecondTowelStep = 6;
+inline constexpr int kLeftCucumberStep = 7;
+inline constexpr int kRightCucumberStep = 8;
+inline constexpr int kThirdShowerStep = 9;
+inline constexpr int kDotRemoverStep = 12;
+inline constexpr int kLotionStep = 15;
+inline constexpr int kSteamerStep = 16;
+
+// loop_sound_state: the held tool's loop may start at the next move, or has started.
+inline constexpr int kLoopReady = 1;
+inline constexpr int kLoopPlaying = 2;
+
+// The tool strip turns a page of one design width in kStripSlide seconds.
+inline constexpr float kStripPage = engine::kDesignSize.width;
+inline constexpr double kStripSlide = 1.0;
 
 // A slot's place on the strip: x = scaled_x · factor_x + fixed_x, y = y · factor_y.
 struct SlotPlace {
@@ -67,7 +88,7 @@ struct ToolStep {
     SpriteField next_slot = nullptr;   // pulses when the step completes
     bool page_end = false;             // the strip slides on when the step completes
     // ---- touch end ----
-    bool end_resets_loop = false;     // loop_sound_state back to 1
+    bool end_resets_loop = false;     // loop_sound_state back to kLoopReady
     engine::Vec2 park{};              // design point where the held tool and its marker go
     const char* end_sound = nullptr;  // when the touch end advances the step
     bool end_stops_again = false;     // stops the effects once more before that sound

@@ -9,11 +9,30 @@
 
 namespace {
 
-constexpr float kPage = engine::kDesignSize.width;
 constexpr int kLastPage = 5;
-constexpr double kSlideTime = 1.0;
 constexpr float kNextArrowLock = 0.8f;
 constexpr float kBackArrowLock = 1.0f;
+
+// The strip's layer: a box 5 design points wide and a 300th of the window high (touches test
+// its slots, not the layer), 10 window points up from the origin.
+constexpr float kStripWidth = 5;
+constexpr float kStripHeightShare = 300;
+constexpr engine::Vec2 kStripOrigin{0, 10};
+constexpr int kStripZ = 100;
+constexpr engine::Vec2 kCucumberPlate{1686, 200.42f};
+
+// Where the arrows go as the pages turn (design points): the back arrow shows once the strip
+// has left page 0, the next arrow leaves on the last page.
+constexpr engine::Vec2 kBackArrowShown{30, 380.33f};
+constexpr engine::Vec2 kBackArrowGone{-30, 360.33f};
+constexpr engine::Vec2 kNextArrowShown{735.42f, 380.33f};
+constexpr engine::Vec2 kNextArrowGone{1500, 360.33f};
+
+// A shower's spray and marker jump to these offsets from the tool at its pick-up.
+constexpr engine::Vec2 kPickUpSprayOffset{-60, 60};
+constexpr engine::Vec2 kPickUpMarkerOffset{-65, 70};
+// Seconds from the lotion's first pick-up to the end of its step.
+constexpr float kLotionTime = 5.0f;
 
 void play(const char* sound) {
     engine::Engine::get().sound().play_effect(sound);
@@ -22,14 +41,16 @@ void play(const char* sound) {
 }  // namespace
 
 void spa_screen_playarea::TOOL_PANEL(float) {
-    tool_strip = add_child(
-        engine::ColorLayer::create({0, 0, 0, 0}, {5 * factor_x, win_size.height / 300}), 100);
-    tool_strip->set_position(0, 10);
+    tool_strip =
+        add_child(engine::ColorLayer::create(
+                      {0, 0, 0, 0}, {kStripWidth * factor_x, win_size.height / kStripHeightShare}),
+                  kStripZ);
+    tool_strip->set_position(kStripOrigin);
     for (const spa::ToolStep& step : spa::tool_steps()) {
-        if (step.step == 7) {
+        if (step.step == spa::kLeftCucumberStep) {
             // The cucumber slots lie on the plate.
             cucumber_plate = tool_strip->add_child(engine::Sprite::create("Plate.png"));
-            cucumber_plate->set_position(at({1686, 200.42f}));
+            cucumber_plate->set_position(at(kCucumberPlate));
             cucumber_plate->set_scale(factor_x, factor_y);
         }
         engine::Sprite* slot = tool_strip->add_child(engine::Sprite::create(step.slot_image));
@@ -45,7 +66,7 @@ void spa_screen_playarea::put_slot_back(const spa::ToolStep& step) {
 }
 
 void spa_screen_playarea::pulse(engine::Sprite* slot) {
-    slot->run_action(framework::pulse(0.9f, 1.0f, 0.5));
+    slot->run_action(framework::pulse(framework::kHintPulse));
 }
 
 bool spa_screen_playarea::onTouchBegan(const engine::Touch& touch) {
@@ -69,12 +90,12 @@ bool spa_screen_playarea::onTouchBegan(const engine::Touch& touch) {
 void spa_screen_playarea::pick_up(const spa::ToolStep& step) {
     engine::Sprite* slot = this->*step.slot;
     engine::Sprite* held = this->*step.held;
-    if (step.step >= 2) {
+    if (step.step > spa::kCreamStep) {
         slot->stop_all_actions();
     }
     tool_using = step.step;
-    if (step.step >= 2) {
-        loop_sound_state = 1;
+    if (step.step > spa::kCreamStep) {
+        loop_sound_state = spa::kLoopReady;
     }
     play("click.mp3");
     // The slot's strip position taken as a screen position: off-screen for pages 1 to 5 until
@@ -82,41 +103,41 @@ void spa_screen_playarea::pick_up(const spa::ToolStep& step) {
     held->set_position(slot->position());
     slot->set_position(framework::kOutOfSight);
     const engine::Vec2 at_held = held->position();
-    if (step.step == 1) {
+    if (step.step == spa::kCreamStep) {
         cream_point->set_position(at_held);
     }
     if (step.rule == spa::Rule::shower) {
-        (this->*step.effect)->set_position(at_held.x - 60, at_held.y + 60);
-        (this->*step.marker)->set_position(at_held.x - 65, at_held.y + 70);
+        (this->*step.effect)->set_position(at_held + kPickUpSprayOffset);
+        (this->*step.marker)->set_position(at_held + kPickUpMarkerOffset);
     }
     // The lotion's end counts from its first pick-up: picked up again, it must not move on.
     if (step.rule == spa::Rule::lotion && !is_scheduled(&spa_screen_playarea::finel_change_var)) {
-        schedule_once(&spa_screen_playarea::finel_change_var, 5.0f);
+        schedule_once(&spa_screen_playarea::finel_change_var, kLotionTime);
     }
 }
 
 void spa_screen_playarea::next_arrow_pressed() {
     play("click.mp3");
     panel_page += 1;
-    tool_back_button->set_position(at({30, 380.33f}));
+    tool_back_button->set_position(at(kBackArrowShown));
     slide_strip();
     lock_for(kNextArrowLock);
     if (panel_page == kLastPage) {
-        tool_next_button->set_position(at({1500, 360.33f}));
-        tool_back_button->set_position(at({30, 380.33f}));
+        tool_next_button->set_position(at(kNextArrowGone));
+        tool_back_button->set_position(at(kBackArrowShown));
     }
-    if (panel_page == 1 && tool_needto_use == 3) {
+    if (panel_page == 1 && tool_needto_use == spa::kFirstTowelStep) {
         pulse(cream2_slot);
     }
-    if (panel_page == 2 && tool_needto_use == 6) {
+    if (panel_page == 2 && tool_needto_use == spa::kSecondTowelStep) {
         pulse(left_cucumber_slot);
         pulse(right_cucumber_slot);
         AdmobHelper::SHOW_CHARTBOOST_FULLSCREEN();
     }
-    if (panel_page == 3 && tool_needto_use == 9) {
+    if (panel_page == 3 && tool_needto_use == spa::kThirdShowerStep) {
         pulse(pimple_remover_slot);
     }
-    if (panel_page == 4 && tool_needto_use == 12) {
+    if (panel_page == 4 && tool_needto_use == spa::kDotRemoverStep) {
         pulse(dark_remover_slot);
         AdmobHelper::SHOW_CHARTBOOST_FULLSCREEN();
     }
@@ -125,11 +146,12 @@ void spa_screen_playarea::next_arrow_pressed() {
 void spa_screen_playarea::back_arrow_pressed() {
     play("click.mp3");
     panel_page -= 1;
-    tool_next_button->set_position(at({735.42f, 380.33f}));
-    tool_strip->run_action(engine::ease_back_in_out(engine::move_by(kSlideTime, {kPage, 0})));
+    tool_next_button->set_position(at(kNextArrowShown));
+    tool_strip->run_action(
+        engine::ease_back_in_out(engine::move_by(spa::kStripSlide, {spa::kStripPage, 0})));
     lock_for(kBackArrowLock);
     if (panel_page == 0) {
-        tool_back_button->set_position(at({-30, 360.33f}));
-        tool_next_button->set_position(at({735.42f, 380.33f}));
+        tool_back_button->set_position(at(kBackArrowGone));
+        tool_next_button->set_position(at(kNextArrowShown));
     }
 }

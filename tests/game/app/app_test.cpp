@@ -151,15 +151,15 @@ TEST(Lifecycle, BackgroundStopsTheFrameLoopAndLeavesTheMusicAlone) {
 TEST(Lifecycle, RestartReturnsEveryGlobalToItsInitialValue) {
     GameHarness game;
     globals::scale_view = 0.8f;
-    globals::get_rateus_item = 2;
+    globals::get_rateus_item = globals::kRated;
     globals::FullScreen_ad = 9;
-    globals::setting_panel_open_mode = 4;
+    globals::setting_panel_open_mode = SettingPanelBase::kFoldLeft;
     globals::LanguageID = 7;
     game.restart();
     EXPECT_EQ(globals::scale_view, 1.0f);
-    EXPECT_EQ(globals::get_rateus_item, 1);
+    EXPECT_EQ(globals::get_rateus_item, globals::kNotRated);
     EXPECT_EQ(globals::FullScreen_ad, 0);
-    EXPECT_EQ(globals::setting_panel_open_mode, 0);
+    EXPECT_EQ(globals::setting_panel_open_mode, SettingPanelBase::kNoFold);
     EXPECT_EQ(globals::LanguageID, 0);
     EXPECT_EQ(globals::Setting_Playarea, nullptr);
     EXPECT_STREQ(globals::AppActivityClassName, "org/quillora/game/AppActivity");

@@ -61,7 +61,7 @@ struct TileCase {
     bool unlocked;
     int delay_frames;
     std::function<bool(GameHarness&)> arrived;
-    int chosen_tile;
+    int chosen_tile;  // level_screen::kSpaTile (1), kMakeupTile (2) or kDressTile (3)
     const char* burst;
 };
 
@@ -77,7 +77,7 @@ class HubTile : public Hub, public testing::WithParamInterface<TileCase> {
   protected:
     void SetUp() override {
         if (GetParam().unlocked) {
-            globals::get_rateus_item = 2;
+            globals::get_rateus_item = globals::kRated;
         }
         Hub::SetUp();
     }
@@ -140,7 +140,7 @@ TEST_F(Hub, LockedDressTileOpensTheRateUsPopupWithoutBurstOrSceneChange) {
     const std::vector<Rate_Us_Popup_screen*> shown = children_of<Rate_Us_Popup_screen>(*hub);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown.front()->z_order(), 100);
-    EXPECT_EQ(hub->chosen_tile, 3);
+    EXPECT_EQ(hub->chosen_tile, level_screen::kDressTile);
     EXPECT_EQ(game.sound().effects(), std::vector<std::string>{"level_viewtap.mp3"});
 
     game.step_seconds(4);
@@ -168,7 +168,8 @@ TEST(HubBuild, WritesItsProgressLinesInBuildOrder) {
                                           "6_level", "8_level"};
     std::vector<std::string> unlocked = locked;
     unlocked.push_back("if(get_rateus_item==2)");
-    const BuildLinesCase cases[] = {{"locked", 1, locked}, {"rated", 2, unlocked}};
+    const BuildLinesCase cases[] = {{"locked", globals::kNotRated, locked},
+                                    {"rated", globals::kRated, unlocked}};
     for (const BuildLinesCase& c : cases) {
         SCOPED_TRACE(c.name);
         GameHarness game;
@@ -234,7 +235,7 @@ struct HubTouchCase {
     engine::Sprite* level_screen::*tile;
     bool from_top;    // the point is measured from the drawn top edge, else the bottom edge
     float offset;     // world points up from that edge
-    int chosen_tile;  // 0: the tap misses every tile
+    int chosen_tile;  // 0 (kNoTile): the tap misses every tile
 };
 
 void PrintTo(const HubTouchCase& c, std::ostream* os) {
@@ -277,11 +278,11 @@ TEST(HubUnlock, StoredKeyUnlocksTheDressTileOnTheFirstHubFrameAfterALaunch) {
     game.store().set_int(keys::chack_lock_level, 2);
     game.store().flush();
     game.restart();
-    ASSERT_EQ(globals::get_rateus_item, 1);
+    ASSERT_EQ(globals::get_rateus_item, globals::kNotRated);
 
     level_screen* hub = game.enter<level_screen>();
     ASSERT_NE(hub, nullptr);
-    EXPECT_EQ(globals::get_rateus_item, 2);
+    EXPECT_EQ(globals::get_rateus_item, globals::kRated);
     EXPECT_EQ(hub->dress_tile->opacity(), 255);
     EXPECT_FALSE(hub->dress_lock->visible());
     EXPECT_EQ(hub->dress_lock->position(), (engine::Vec2{2000, 2000}));
@@ -294,7 +295,7 @@ TEST_F(Hub, UnlocksWithinAFrameOfTheKeyBeingWrittenWithoutAFileRead) {
     game.step_frames(1);
     EXPECT_EQ(hub->dress_tile->opacity(), 255);
     EXPECT_FALSE(hub->dress_lock->visible());
-    EXPECT_EQ(globals::get_rateus_item, 2);
+    EXPECT_EQ(globals::get_rateus_item, globals::kRated);
 }
 
 TEST_F(Hub, OtherStoredValuesKeepTheTileLocked) {
@@ -304,7 +305,7 @@ TEST_F(Hub, OtherStoredValuesKeepTheTileLocked) {
         game.step_frames(2);
         EXPECT_EQ(hub->dress_tile->opacity(), 200);
         EXPECT_TRUE(hub->dress_lock->visible());
-        EXPECT_EQ(globals::get_rateus_item, 1);
+        EXPECT_EQ(globals::get_rateus_item, globals::kNotRated);
     }
 }
 

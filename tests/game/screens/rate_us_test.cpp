@@ -102,7 +102,7 @@ TEST_F(RateUs, RateStoresTheKeyAndUnlocksTheTileWithinAFrame) {
     game.tap(centre(popup->rate_button));
     EXPECT_EQ(game.host().count("rateUs"), 1);
     EXPECT_EQ(game.sound().effects(), std::vector<std::string>{"click.mp3"});
-    EXPECT_EQ(globals::get_rateus_item, 2);
+    EXPECT_EQ(globals::get_rateus_item, globals::kRated);
     EXPECT_EQ(stored_in_file(game), 2);
     for (const engine::Node* node : parkable(*popup)) {
         EXPECT_EQ(node->position(), kParked);
@@ -118,7 +118,7 @@ TEST_F(RateUs, RateStoresTheKeyAndUnlocksTheTileWithinAFrame) {
 TEST_F(RateUs, RatingUnlocksTheDressUpActivityForGood) {
     game.tap(centre(popup->rate_button));
     game.restart();
-    ASSERT_EQ(globals::get_rateus_item, 1);
+    ASSERT_EQ(globals::get_rateus_item, globals::kNotRated);
     EXPECT_EQ(game.store().get_int(keys::chack_lock_level), 2);
 
     hub = game.enter<level_screen>();
@@ -138,7 +138,7 @@ TEST_F(RateUs, CloseKeepsTheTileLockedAndTheNextTouchOpensANewPopup) {
         EXPECT_EQ(node->position(), kParked);
     }
     game.step_frames(2);
-    EXPECT_EQ(globals::get_rateus_item, 1);
+    EXPECT_EQ(globals::get_rateus_item, globals::kNotRated);
     EXPECT_EQ(game.store().get_int(keys::chack_lock_level), 0);
     EXPECT_EQ(hub->dress_tile->opacity(), 200);
 
@@ -154,7 +154,7 @@ TEST_F(RateUs, BackKeyLeadsToTheMainMenuWithoutUnlocking) {
     game.key_back();
     game.step_frames(1);
     EXPECT_NE(game.screen<HelloWorld>(), nullptr);
-    EXPECT_EQ(globals::get_rateus_item, 1);
+    EXPECT_EQ(globals::get_rateus_item, globals::kNotRated);
     EXPECT_EQ(game.store().get_int(keys::chack_lock_level), 0);
     EXPECT_EQ(game.host().count("rateUs"), 0);
 }

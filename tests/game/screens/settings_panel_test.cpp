@@ -378,7 +378,7 @@ TEST(PanelTaps, ReachTheScreenBelowExceptOnAnEnabledButton) {
     };
     for (const auto& make_panel : panels) {
         GameHarness game;
-        globals::setting_panel_open_mode = 3;
+        globals::setting_panel_open_mode = SettingPanelBase::kFoldRight;
         ProbeScreen* below = nullptr;
         auto scene = ProbeScreen::createScene(&below, probe::kPlain);
         SettingPanelBase* panel = below->add_child(make_panel(), 5);
@@ -455,6 +455,9 @@ TEST(InPlayPanel, SoundSwitchedOffOnTheMainMenuStaysOffInTheActivities) {
     EXPECT_EQ(game.sound().background_music_volume(), 0.0f);
 }
 
+constexpr int kRight = SettingPanelBase::kFoldRight;
+constexpr int kLeft = SettingPanelBase::kFoldLeft;
+
 struct HostCase {
     const char* name;
     std::function<SettingPanelBase*(GameHarness&)> enter;
@@ -491,9 +494,9 @@ TEST_P(PanelHost, AddsThePanelWhereTheActivityWantsIt) {
 INSTANTIATE_TEST_SUITE_P(
     EachActivity, PanelHost,
     testing::Values(
-        HostCase{"Spa", enter_activity_panel<spa_screen_playarea>, 3, 5, {0, 0}, true},
-        HostCase{"Makeup", enter_activity_panel<Makeup_screen_playarea>, 3, 5, {0, 0}, false},
-        HostCase{"Dressup", enter_activity_panel<Dressup_playarea>, 4, 550, {650, 0}, false}),
+        HostCase{"Spa", enter_activity_panel<spa_screen_playarea>, kRight, 5, {0, 0}, true},
+        HostCase{"Makeup", enter_activity_panel<Makeup_screen_playarea>, kRight, 5, {0, 0}, false},
+        HostCase{"Dressup", enter_activity_panel<Dressup_playarea>, kLeft, 550, {650, 0}, false}),
     [](const testing::TestParamInfo<HostCase>& info) { return std::string(info.param.name); });
 
 TEST(InPlayPanel, DressUpLogsItsBuildSteps) {

@@ -194,7 +194,7 @@ TEST_F(DressupTest, NothingOnTheRightAnswersBeforeACategoryIsTapped) {
 TEST_F(DressupTest, VideoButtonPulsesAndLocksInputAfterItsAdvert) {
     EXPECT_EQ(screen->video_ad_menu->position(), (engine::Vec2{200, 820}));
     EXPECT_EQ(screen->video_ad_menu->z_order(), 100);
-    EXPECT_EQ(screen->video_ad_item->tag(), 1);
+    EXPECT_EQ(screen->video_ad_item->tag(), framework::kMenuButtonTag);
     EXPECT_EQ(image_of(screen->video_ad_item), "video_ads_button.png");
     // The pulse goes down to 0.9 and back to 1.0 every 1.6 s, for the whole visit.
     float smallest = 1;
@@ -210,7 +210,7 @@ TEST_F(DressupTest, VideoButtonPulsesAndLocksInputAfterItsAdvert) {
     EXPECT_FALSE(input_enabled());
     game.step_seconds(0.8);
     EXPECT_TRUE(input_enabled());
-    EXPECT_EQ(screen->hair_selected, 0);
+    EXPECT_EQ(screen->hair_selected, framework::kCategoryClosed);
 }
 
 TEST_F(DressupTest, SettingsPanelSitsAtTheRightEdgeAboveEverything) {
@@ -218,7 +218,7 @@ TEST_F(DressupTest, SettingsPanelSitsAtTheRightEdgeAboveEverything) {
     ASSERT_EQ(panels.size(), 1u);
     EXPECT_EQ(panels[0]->position(), (engine::Vec2{650, 0}));
     EXPECT_EQ(panels[0]->z_order(), 550);
-    EXPECT_EQ(globals::setting_panel_open_mode, 4);
+    EXPECT_EQ(globals::setting_panel_open_mode, Setting_Playarea::kFoldLeft);
     for (const auto& child : screen->children()) {
         if (child.get() != panels[0]) {
             EXPECT_LT(child->z_order(), 550);

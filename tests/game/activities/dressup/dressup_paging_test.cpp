@@ -171,7 +171,7 @@ TEST_F(DressupTest, OpeningAnotherCategoryFromPageTwoStartsItOnPageOne) {
     ASSERT_EQ(screen->item_page, 1);
     open(dress);
     EXPECT_EQ(screen->item_page, 0);
-    EXPECT_EQ(screen->hair_selected, 0);
+    EXPECT_EQ(screen->hair_selected, framework::kCategoryClosed);
     for (int j = 0; j < framework::kPageSize; ++j) {
         expect_at(thumbnail(dress, j + 1), {715, dress.opened[static_cast<std::size_t>(j)]});
         EXPECT_EQ(thumbnail(hair, j + 6)->position().x, 1500);

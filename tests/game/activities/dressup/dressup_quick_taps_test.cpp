@@ -55,7 +55,7 @@ class DressupQuickTaps : public DressupTest {
 
     // The earring panel as a category tap leaves it; then its next arrow leads to items 6-10.
     void expect_earring_panel_goes_on() {
-        EXPECT_EQ(screen->earring_selected, 1);
+        EXPECT_EQ(screen->earring_selected, framework::kCategoryOpen);
         EXPECT_EQ(screen->item_page, 0);
         expect_at(screen->item_next_button, {726.44f, kEarring.next_arrow_y});
         expect_at(screen->item_back_button, kBackParked);

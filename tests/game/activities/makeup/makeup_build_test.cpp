@@ -66,7 +66,7 @@ TEST_F(MakeupTest, TheEarringIsDrawnOverTheSettingsPanelAndUnderTheVideoButton) 
     const std::vector<Setting_Playarea*> panels = children_of<Setting_Playarea>(*screen);
     ASSERT_EQ(panels.size(), 1u);
     EXPECT_EQ(panels[0]->z_order(), 5);
-    EXPECT_EQ(globals::setting_panel_open_mode, 3);
+    EXPECT_EQ(globals::setting_panel_open_mode, Setting_Playarea::kFoldRight);
     EXPECT_EQ(screen->video_ad_menu->z_order(), 100);
     EXPECT_EQ(screen->video_ad_menu->position(), engine::Vec2(60.430603f, 850.25061f));
 

@@ -91,7 +91,7 @@ TEST_F(MakeupTest, PagingTheToolBarLeavesTheOpenCategoryInThePanel) {
     open(lens);
     page_tool_bar_to(3);
     game.step_seconds(kSettle);
-    EXPECT_EQ(screen->lens_selected, 1);
+    EXPECT_EQ(screen->lens_selected, framework::kCategoryOpen);
     for (int k = 1; k <= framework::kPageSize; ++k) {
         EXPECT_EQ(thumbnail(lens, k)->position().x, 715.0f);
     }

@@ -61,7 +61,7 @@ class MakeupQuickTaps : public MakeupTest {
 
     // The lash panel as a category tap leaves it; then its next arrow leads to items 6-10.
     void expect_lash_panel_goes_on() {
-        EXPECT_EQ(screen->eye_lash_selected, 1);
+        EXPECT_EQ(screen->eye_lash_selected, framework::kCategoryOpen);
         EXPECT_EQ(screen->item_page, 0);
         expect_at(screen->item_next_button, kNextOnOpening);
         expect_at(screen->item_back_button, kBackParked);
