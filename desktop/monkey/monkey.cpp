@@ -20,7 +20,7 @@
 #include "engine/headless/headless.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
-#include "game/activities/spa/spa_screen_playarea.h"
+#include "game/framework/StepProgress.h"
 
 namespace desktop {
 namespace fs = std::filesystem;
@@ -250,26 +250,29 @@ class MonkeyGame {
         }
     }
 
-    // How far the spa has got, when it is the running screen, and the steps it completed.
+    // How far the spa has got, when it is the running screen, and the steps it completed. The
+    // spa is the one screen that tells its progress in steps.
     void note_spa_step() {
         const engine::Scene* scene = engine().running_scene();
         if (scene == nullptr || scene->children().empty()) {
             return;
         }
-        const auto* spa = dynamic_cast<const spa_screen_playarea*>(scene->children().front().get());
+        const auto* spa =
+            dynamic_cast<const framework::StepProgress*>(scene->children().front().get());
         if (spa == nullptr) {
             return;
         }
+        const int reached = spa->step_reached();
         if (spa != spa_) {
             spa_ = spa;
-            spa_step_ = spa->tool_needto_use;
+            spa_step_ = reached;
         }
-        for (int step = std::max(spa_step_, 1);
-             step < spa->tool_needto_use && step <= spa_screen_playarea::kSteps; ++step) {
+        for (int step = std::max(spa_step_, 1); step < reached && step <= spa->steps_total();
+             ++step) {
             ++stats_.spa_completed[static_cast<std::size_t>(step)];
         }
-        spa_step_ = std::max(spa_step_, spa->tool_needto_use);
-        stats_.spa_furthest_step = std::max(stats_.spa_furthest_step, spa->tool_needto_use);
+        spa_step_ = std::max(spa_step_, reached);
+        stats_.spa_furthest_step = std::max(stats_.spa_furthest_step, reached);
     }
 
     // One frame, measured; nothing happens while the game is in the background.
@@ -371,7 +374,7 @@ class MonkeyGame {
     std::function<void(engine::Engine&)> planted_fault_;
     std::optional<std::string> entered_;            // a visit began; sampled after its first frame
     std::optional<Pictures> pictures_before_item_;  // at an item sound, until its frame ends
-    const spa_screen_playarea* spa_ = nullptr;      // the spa of this visit, once seen
+    const framework::StepProgress* spa_ = nullptr;  // the spa of this visit, once seen
     int spa_step_ = 0;                              // its furthest step
     bool together_ = false;                         // inside a burst
     GameSession session_;
