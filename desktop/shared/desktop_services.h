@@ -25,12 +25,14 @@
 
 namespace desktop {
 
-// The running engine's time in seconds, 0 while none runs: the host's clock.
+// The running engine's time in seconds, 0 while none runs: the clock of the host, the window's
+// notes and the monkey's trace.
 [[nodiscard]] double running_engine_time();
 
 struct DesktopServicesOptions {
     HostMode mode = HostMode::play;
-    // When set, what the game does with its log, store and host is written to it (a replay).
+    // When set, what the game does with its log, store and host is written to it (a replay,
+    // which wraps its own sound player the same way).
     TraceWriter* trace = nullptr;
     // The store reports to the console log under its own tag; else through engine::warn.
     bool store_reports_to_console = false;
