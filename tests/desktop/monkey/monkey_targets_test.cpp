@@ -5,7 +5,7 @@
 #include "engine/action.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
-#include "tests/engine/engine_fixture.h"
+#include "tests/engine/core/engine_fixture.h"
 
 namespace desktop {
 namespace {

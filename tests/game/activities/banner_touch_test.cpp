@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "dressup_fixture.h"
+#include "dressup/dressup_fixture.h"
 #include "engine/engine.h"
 #include "game/activities/spa/spa_tool_steps.h"
 #include "game/app/globals.h"
-#include "makeup_fixture.h"
-#include "spa_play.h"
+#include "makeup/makeup_fixture.h"
+#include "spa/spa_play.h"
 
 namespace {
 
