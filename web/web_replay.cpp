@@ -13,6 +13,7 @@
 #include "desktop/shared/temp_dir.h"
 #include "desktop/shared/trace_writer.h"
 #include "desktop/shared/tracing_services.h"
+#include "engine/engine.h"
 #include "engine/headless/harness.h"
 #include "engine/headless/headless.h"
 #include "engine/platform/file_store.h"
@@ -29,7 +30,7 @@ namespace {
 // of the width, stacked down from the top centre (square corners here; the native ones are
 // round). Shots are 768 × 1024 pixels, one pixel a design point.
 void draw_notes(engine::web::WebCanvas& canvas, const std::vector<std::string>& texts) {
-    constexpr float kWidth = 768, kHeight = 1024;
+    constexpr float kWidth = engine::kDesignSize.width, kHeight = engine::kDesignSize.height;
     const auto scaled = [](float length, double fraction) {
         return static_cast<float>(static_cast<int>(length * fraction + 0.5));
     };
@@ -114,12 +115,15 @@ class Replay {
                                  ? *desktop_host_.banner_scale()
                                  : 1.0f;
         if (banner < 1.0f) {
-            const float strip = 1024 - static_cast<float>(static_cast<int>(1024 * banner + 0.5));
-            canvas_.draw_rect(engine::Transform{}, {768, strip}, {40, 40, 48, 255});
+            const engine::Size design = engine::kDesignSize;
+            const float strip =
+                design.height - static_cast<float>(static_cast<int>(design.height * banner + 0.5));
+            canvas_.draw_rect(engine::Transform{}, {design.width, strip}, {40, 40, 48, 255});
             engine::TextStyle style;
             style.size = std::max(10.0f, std::min(strip / 2, 31.0f));
             style.color = {255, 230, 120};
-            canvas_.draw_text("Banner advert", style, engine::Transform{}, {768, strip}, 255);
+            canvas_.draw_text("Banner advert", style, engine::Transform{}, {design.width, strip},
+                              255);
         }
         draw_notes(canvas_, presenter_.showing());
     }

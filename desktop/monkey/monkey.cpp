@@ -6,27 +6,21 @@
 #include <memory>
 #include <optional>
 
-#include "desktop/host/desktop_host.h"
 #include "desktop/monkey/crash_note.h"
 #include "desktop/monkey/monkey_stats.h"
 #include "desktop/monkey/monkey_watch.h"
 #include "desktop/monkey/monkey_window.h"
 #include "desktop/monkey/process_stats.h"
 #include "desktop/replay/replay_script_format.h"
-#include "desktop/shared/console_log.h"
+#include "desktop/shared/desktop_services.h"
 #include "desktop/shared/game_session.h"
 #include "desktop/shared/node_dump.h"
 #include "desktop/shared/temp_dir.h"
 #include "desktop/shared/trace_writer.h"
-#include "engine/headless/harness.h"
 #include "engine/headless/headless.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
-#include "engine/platform/file_store.h"
-#include "engine/sdl/fonts.h"
-#include "engine/sdl/text_measurer.h"
-#include "game/activities/spa/spa_screen_playarea.h"
-#include "game/app/globals.h"
+#include "game/framework/StepProgress.h"
 
 namespace desktop {
 namespace fs = std::filesystem;
@@ -47,11 +41,6 @@ class NoPresenter : public HostPresenter {
     void ask_parental_gate(std::string, std::function<void()>, const HostWords&) override {}
     void ask_exit(const HostWords&) override {}
 };
-
-double engine_time() {
-    const engine::Engine* engine = engine::Engine::current();
-    return engine ? engine->time() : 0.0;
-}
 
 std::string_view screen_of(const engine::Scene& scene) {
     return scene.children().empty() ? std::string_view() : scene.children().front()->class_name();
@@ -94,23 +83,12 @@ class MonkeyGame {
   public:
     MonkeyGame(const MonkeyOptions& options, std::ostream& err, const AssetSetup& assets,
                const fs::path& data_dir, TraceWriter& trace)
-        : console_(err, options.common.verbose),
-          file_store_(data_dir / engine::headless::kStoreFileName, &console_),
-          desktop_host_(
-              DesktopHostOptions{HostMode::replay, globals::AppActivityClassName,
-                                 options.common.banner_scale, engine::AssetRoots(assets.roots)},
-              presenter_, console_),
-          random_(*options.common.seed),
-          device_(resolve_language(options.common)),
-          roots_(assets.roots),
-          fonts_(roots_, assets.fonts),
-          text_(fonts_),
-          session_(engine::Services{&sound_, &file_store_, &desktop_host_, &console_, &random_,
-                                    &device_, &text_},
-                   assets) {
+        : random_(*options.common.seed),
+          services_(
+              options.common, err, assets, data_dir, random_, presenter_,
+              DesktopServicesOptions{.mode = HostMode::replay, .store_reports_to_console = true}),
+          session_(services_.services(sound_), assets) {
         planted_fault_ = options.planted_fault;
-        desktop_host_.set_clock(engine_time);
-        desktop_host_.set_language(game_language(file_store_, device_));
         sound_.observer = [this](const engine::headless::RecordingSoundPlayer::Call& call) {
             if (call.kind != engine::headless::RecordingSoundPlayer::Kind::effect) {
                 return;
@@ -138,7 +116,7 @@ class MonkeyGame {
     // Draws every frame from now on in a window of `size` pixels; false with `error` set when
     // none can be opened.
     bool open_window(engine::Size size, std::string& error) {
-        window_ = MonkeyWindow::open(engine(), fonts_, size, error);
+        window_ = MonkeyWindow::open(engine(), services_.fonts(), size, error);
         if (window_) {
             window_->draw();
         }
@@ -272,26 +250,29 @@ class MonkeyGame {
         }
     }
 
-    // How far the spa has got, when it is the running screen, and the steps it completed.
+    // How far the spa has got, when it is the running screen, and the steps it completed. The
+    // spa is the one screen that tells its progress in steps.
     void note_spa_step() {
         const engine::Scene* scene = engine().running_scene();
         if (scene == nullptr || scene->children().empty()) {
             return;
         }
-        const auto* spa = dynamic_cast<const spa_screen_playarea*>(scene->children().front().get());
+        const auto* spa =
+            dynamic_cast<const framework::StepProgress*>(scene->children().front().get());
         if (spa == nullptr) {
             return;
         }
+        const int reached = spa->step_reached();
         if (spa != spa_) {
             spa_ = spa;
-            spa_step_ = spa->tool_needto_use;
+            spa_step_ = reached;
         }
-        for (int step = std::max(spa_step_, 1);
-             step < spa->tool_needto_use && step <= spa_screen_playarea::kSteps; ++step) {
+        for (int step = std::max(spa_step_, 1); step < reached && step <= spa->steps_total();
+             ++step) {
             ++stats_.spa_completed[static_cast<std::size_t>(step)];
         }
-        spa_step_ = std::max(spa_step_, spa->tool_needto_use);
-        stats_.spa_furthest_step = std::max(stats_.spa_furthest_step, spa->tool_needto_use);
+        spa_step_ = std::max(spa_step_, reached);
+        stats_.spa_furthest_step = std::max(stats_.spa_furthest_step, reached);
     }
 
     // One frame, measured; nothing happens while the game is in the background.
@@ -381,16 +362,10 @@ class MonkeyGame {
         return std::nullopt;
     }
 
-    ConsoleLog console_;
     engine::headless::RecordingSoundPlayer sound_;
-    engine::FileStore file_store_;
     NoPresenter presenter_;
-    DesktopHost desktop_host_;
     engine::headless::SeededRandom random_;
-    engine::headless::FixedDevice device_;
-    engine::AssetRoots roots_;
-    engine::sdl::SdlFonts fonts_;
-    engine::sdl::SdlTextMeasurer text_;
+    DesktopServices services_;
     MonkeyStats stats_;
     FreezeWatch freeze_;
     GrowthWatch growth_;
@@ -399,7 +374,7 @@ class MonkeyGame {
     std::function<void(engine::Engine&)> planted_fault_;
     std::optional<std::string> entered_;            // a visit began; sampled after its first frame
     std::optional<Pictures> pictures_before_item_;  // at an item sound, until its frame ends
-    const spa_screen_playarea* spa_ = nullptr;      // the spa of this visit, once seen
+    const framework::StepProgress* spa_ = nullptr;  // the spa of this visit, once seen
     int spa_step_ = 0;                              // its furthest step
     bool together_ = false;                         // inside a burst
     GameSession session_;
@@ -436,7 +411,7 @@ int run_monkey(const MonkeyOptions& options, std::ostream& out, std::ostream& er
         return 1;
     }
     TraceWriter* trace = run->trace.get();
-    trace->set_clock(engine_time);
+    trace->set_clock(running_engine_time);
     std::ofstream script;
     if (options.script_out) {
         script.open(*options.script_out);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "desktop/monkey/child_strokes.h"
+#include "engine/engine.h"
 
 namespace desktop {
 namespace {
@@ -87,8 +88,8 @@ int MonkeyEvents::draw_wait_frames() {
 // A point a short way from `from`, for rubbing and swiping.
 engine::Vec2 MonkeyEvents::near(engine::Vec2 from) {
     std::uniform_real_distribution<float> reach(-kNearReach, kNearReach);
-    return {std::clamp(std::round(from.x + reach(rng_)), 0.0f, 767.0f),
-            std::clamp(std::round(from.y + reach(rng_)), 0.0f, 1023.0f)};
+    return {std::clamp(std::round(from.x + reach(rng_)), 0.0f, engine::kDesignSize.width - 1),
+            std::clamp(std::round(from.y + reach(rng_)), 0.0f, engine::kDesignSize.height - 1)};
 }
 
 void MonkeyEvents::draw_patience() {

@@ -3,26 +3,20 @@
 #include <fstream>
 #include <system_error>
 
-#include "desktop/host/desktop_host.h"
 #include "desktop/host/overlay.h"
 #include "desktop/replay/replay_driver.h"
 #include "desktop/replay/replay_presenter.h"
 #include "desktop/replay/replay_script.h"
-#include "desktop/shared/console_log.h"
+#include "desktop/shared/desktop_services.h"
 #include "desktop/shared/game_session.h"
 #include "desktop/shared/temp_dir.h"
 #include "desktop/shared/trace_writer.h"
 #include "desktop/shared/tracing_services.h"
-#include "engine/headless/harness.h"
 #include "engine/headless/headless.h"
-#include "engine/platform/file_store.h"
 #include "engine/sdl/canvas.h"
-#include "engine/sdl/fonts.h"
 #include "engine/sdl/picture_cache.h"
 #include "engine/sdl/pictures.h"
 #include "engine/sdl/software_target.h"
-#include "engine/sdl/text_measurer.h"
-#include "game/app/globals.h"
 
 namespace desktop {
 namespace fs = std::filesystem;
@@ -35,25 +29,12 @@ class Replay {
            const fs::path& data_dir, TraceWriter& trace, fs::path shots_dir)
         : err_(err),
           shots_dir_(std::move(shots_dir)),
-          console_(err, options.verbose),
-          log_(console_, trace),
           sound_(recording_, trace),
-          file_store_(data_dir / engine::headless::kStoreFileName),
-          store_(file_store_, trace),
-          desktop_host_(DesktopHostOptions{HostMode::replay, globals::AppActivityClassName,
-                                           options.banner_scale, engine::AssetRoots(assets.roots)},
-                        presenter_, log_),
-          host_(desktop_host_, trace),
           random_(options.seed ? *options.seed : 1),
-          device_(resolve_language(options)),
-          roots_(assets.roots),
-          fonts_(roots_, assets.fonts),
-          text_(fonts_),
-          session_(engine::Services{&sound_, &store_, &host_, &log_, &random_, &device_, &text_},
-                   assets),
+          services_(options, err, assets, data_dir, random_, presenter_,
+                    DesktopServicesOptions{.mode = HostMode::replay, .trace = &trace}),
+          session_(services_.services(sound_), assets),
           driver_(session_, trace) {
-        desktop_host_.set_clock(replay_clock);
-        desktop_host_.set_language(game_language(store_, device_));
         session_.launch();
     }
 
@@ -85,22 +66,22 @@ class Replay {
                 return false;
             }
             pictures_ = std::make_unique<engine::sdl::Pictures>(
-                fonts_, engine.textures(), engine::sdl::Pictures::default_workers(),
+                services_.fonts(), engine.textures(), engine::sdl::Pictures::default_workers(),
                 engine::sdl::PictureCache::default_dir());
-            canvas_ = std::make_unique<engine::sdl::SdlCanvas>(target_->renderer(), fonts_,
-                                                               engine.textures(), pictures_.get());
+            canvas_ = std::make_unique<engine::sdl::SdlCanvas>(
+                target_->renderer(), services_.fonts(), engine.textures(), pictures_.get());
         }
         canvas_->begin_frame(engine.win_size());
         engine.draw(*canvas_);
         const OutputSize output{target_->width(), target_->height()};
-        const float banner = desktop_host_.banner_shown() && desktop_host_.banner_scale()
-                                 ? *desktop_host_.banner_scale()
-                                 : 1.0f;
+        DesktopHost& host = services_.host();
+        const float banner =
+            host.banner_shown() && host.banner_scale() ? *host.banner_scale() : 1.0f;
         if (banner < 1.0f) {
             draw_banner(*canvas_, output, banner);
         }
         draw_toasts(*canvas_, target_->renderer(), output, presenter_.showing(),
-                    desktop_host_.words().language());
+                    host.words().language());
         SDL_RenderPresent(target_->renderer());
         std::error_code code;
         fs::create_directories(shots_dir_, code);
@@ -110,20 +91,11 @@ class Replay {
 
     std::ostream& err_;
     fs::path shots_dir_;
-    ConsoleLog console_;
-    TracingLogSink log_;
     engine::headless::RecordingSoundPlayer recording_;
     TracingSoundPlayer sound_;
-    engine::FileStore file_store_;
-    TracingStore store_;
     ReplayPresenter presenter_;
-    DesktopHost desktop_host_;
-    TracingHost host_;
     engine::headless::SeededRandom random_;
-    engine::headless::FixedDevice device_;
-    engine::AssetRoots roots_;
-    engine::sdl::SdlFonts fonts_;
-    engine::sdl::SdlTextMeasurer text_;
+    DesktopServices services_;
     GameSession session_;
     std::unique_ptr<engine::sdl::SoftwareTarget> target_;
     std::unique_ptr<engine::sdl::Pictures> pictures_;

@@ -1,7 +1,7 @@
-// Start-up shared by the window player and the replay runner, in the order the game expects:
-// the services (made by the caller), the Engine, native_init(), initGLContextAttrs(); then the
-// caller makes its window (honouring the GL attributes) and calls launch(), which runs
-// applicationDidFinishLaunching().
+// Start-up shared by the window player, the replay runner and the monkey, in the order the game
+// expects: the services (made by the caller, most of them by a DesktopServices), the Engine,
+// native_init(), initGLContextAttrs(); then the caller makes its window (honouring the GL
+// attributes) and calls launch(), which runs applicationDidFinishLaunching().
 #pragma once
 
 #include <filesystem>

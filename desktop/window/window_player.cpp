@@ -3,29 +3,23 @@
 #include <ctime>
 #include <random>
 
-#include "desktop/host/desktop_host.h"
 #include "desktop/host/window_prompts.h"
-#include "desktop/shared/console_log.h"
+#include "desktop/shared/desktop_services.h"
 #include "desktop/shared/game_session.h"
 #include "desktop/shared/paths.h"
 #include "desktop/window/frame_clock.h"
 #include "desktop/window/frame_stats.h"
 #include "desktop/window/screenshot.h"
-#include "engine/headless/harness.h"
 #include "engine/headless/headless.h"
 #include "engine/layer.h"
-#include "engine/platform/file_store.h"
 #include "engine/sdl/canvas.h"
-#include "engine/sdl/fonts.h"
 #include "engine/sdl/gl_driver_warmup.h"
 #include "engine/sdl/input.h"
 #include "engine/sdl/picture_cache.h"
 #include "engine/sdl/picture_cache_filler.h"
 #include "engine/sdl/pictures.h"
 #include "engine/sdl/sound_player.h"
-#include "engine/sdl/text_measurer.h"
 #include "engine/sdl/window.h"
-#include "game/app/globals.h"
 #include "game/app/sound_files.h"
 
 namespace desktop {
@@ -67,23 +61,12 @@ class Player {
            const std::filesystem::path& data_dir)
         : options_(options),
           err_(err),
-          log_(err, options.verbose),
           random_(options.seed ? *options.seed : std::random_device{}()),
-          device_(resolve_language(options)),
-          prompts_(random_, [this] { return engine_time(); }),
-          host_(DesktopHostOptions{HostMode::play, globals::AppActivityClassName,
-                                   options.banner_scale, engine::AssetRoots(assets.roots)},
-                prompts_, log_),
-          store_(data_dir / engine::headless::kStoreFileName),
-          roots_(assets.roots),
-          fonts_(roots_, assets.fonts),
-          text_(fonts_),
-          sound_(roots_, engine::sdl::SoundOptions{options.mute, render_ahead()}),
-          session_(engine::Services{&sound_, &store_, &host_, &log_, &random_, &device_, &text_},
-                   assets) {
-        host_.set_clock([this] { return engine_time(); });
-        host_.set_language(game_language(store_, device_));
-    }
+          prompts_(random_, running_engine_time),
+          services_(options, err, assets, data_dir, random_, prompts_,
+                    DesktopServicesOptions{.mode = HostMode::play}),
+          sound_(services_.roots(), engine::sdl::SoundOptions{options.mute, render_ahead()}),
+          session_(services_.services(sound_), assets) {}
 
     bool open_window(std::string& error) {
         engine::sdl::WindowOptions window_options;
@@ -98,8 +81,9 @@ class Player {
         // In R, G, B, A byte order: GL keeps its textures so and copies such pixels as they are,
         // where ARGB ones are reordered on every upload.
         pictures_ = std::make_unique<engine::sdl::Pictures>(
-            fonts_, session_.engine().textures(), engine::sdl::Pictures::default_workers(),
-            engine::sdl::PictureCache::default_dir(), SDL_PIXELFORMAT_RGBA32);
+            services_.fonts(), session_.engine().textures(),
+            engine::sdl::Pictures::default_workers(), engine::sdl::PictureCache::default_dir(),
+            SDL_PIXELFORMAT_RGBA32);
         // The GL driver is loaded while the display connection opens. Started after the picture
         // workers, since starting a thread waits for a library that is being loaded.
         using engine::sdl::GlDriverWarmup;
@@ -111,21 +95,21 @@ class Player {
             return false;
         }
         if (const auto driver = warmup_->wait()) {
-            log_.write(engine::LogLevel::info, "desktop",
-                       "GL driver loaded ahead: " + driver->string());
+            services_.log().write(engine::LogLevel::info, "desktop",
+                                  "GL driver loaded ahead: " + driver->string());
         }
         session_.engine().set_frame_size(window_->size());
         canvas_ = std::make_unique<engine::sdl::SdlCanvas>(
-            window_->renderer(), fonts_, session_.engine().textures(), pictures_.get());
+            window_->renderer(), services_.fonts(), session_.engine().textures(), pictures_.get());
         Application& app = session_.app();
         input_ = std::make_unique<engine::sdl::InputMapper>(
             session_.engine(),
             engine::sdl::Lifecycle{[&app] { app.applicationDidEnterBackground(); },
                                    [&app] { app.applicationWillEnterForeground(); }});
-        log_.write(engine::LogLevel::info, "desktop",
-                   "window " + std::to_string(static_cast<int>(window_->size().width)) + "x" +
-                       std::to_string(static_cast<int>(window_->size().height)) + ", renderer " +
-                       window_->renderer_name());
+        services_.log().write(engine::LogLevel::info, "desktop",
+                              "window " + std::to_string(static_cast<int>(window_->size().width)) +
+                                  "x" + std::to_string(static_cast<int>(window_->size().height)) +
+                                  ", renderer " + window_->renderer_name());
         return true;
     }
 
@@ -156,7 +140,7 @@ class Player {
             const Clock::time_point work_start = Clock::now();
             for (int i = 0; i < frames; ++i) {
                 engine.step();
-                host_.set_answering_tap(false);
+                services_.host().set_answering_tap(false);
             }
             sound_.poll();
             draw();
@@ -166,11 +150,11 @@ class Player {
             if (first_frame) {
                 first_frame = false;
                 window_->set_vsync(true);
-                log_.write(engine::LogLevel::info, "desktop",
-                           "first frame drawn " +
-                               std::to_string(static_cast<int>(
-                                   seconds_between(started, work_end) * 1000.0 + 0.5)) +
-                               " ms after start");
+                services_.log().write(engine::LogLevel::info, "desktop",
+                                      "first frame drawn " +
+                                          std::to_string(static_cast<int>(
+                                              seconds_between(started, work_end) * 1000.0 + 0.5)) +
+                                          " ms after start");
                 start_filling_cache();
             }
             if (std::string now_showing = screen_name(engine); now_showing != screen) {
@@ -192,11 +176,6 @@ class Player {
         }
     }
 
-    double engine_time() const {
-        const engine::Engine* engine = engine::Engine::current();
-        return engine ? engine->time() : 0.0;
-    }
-
     void poll_events() {
         SDL_Event event;
         const engine::Size window_size = window_->size();
@@ -213,7 +192,7 @@ class Player {
             }
             // The game handles a tap in the next frame's step, which then answers it.
             if (event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP) {
-                host_.set_answering_tap(true);
+                services_.host().set_answering_tap(true);
             }
             if (input_->handle(event, window_->size()) == engine::sdl::EventResult::quit) {
                 quit_ = true;
@@ -230,8 +209,9 @@ class Player {
             screenshot_due_ = false;
             save_screenshot();
         }
+        const DesktopHost& host = services_.host();
         const float banner =
-            host_.banner_shown() && host_.banner_scale() ? *host_.banner_scale() : 1.0f;
+            host.banner_shown() && host.banner_scale() ? *host.banner_scale() : 1.0f;
         prompts_.draw(*canvas_, renderer, output_size(renderer), banner);
     }
 
@@ -244,8 +224,8 @@ class Player {
         const std::filesystem::path file = screenshot_file(*dir, std::time(nullptr));
         std::string error;
         if (!save_renderer_png(window_->renderer(), file, error)) {
-            log_.write(engine::LogLevel::warning, "desktop",
-                       "screenshot " + file.string() + " not saved: " + error);
+            services_.log().write(engine::LogLevel::warning, "desktop",
+                                  "screenshot " + file.string() + " not saved: " + error);
             prompts_.toast("Screenshot not saved");
             return;
         }
@@ -256,9 +236,9 @@ class Player {
     void report_frame_times(const std::string& screen) {
         // Present is reported apart: with a software GL it holds the rasterising.
         if (!stats_.empty()) {
-            log_.write(engine::LogLevel::info, "desktop",
-                       "frame time on " + screen + ": " + stats_.summary() +
-                           "; of which presenting: " + present_stats_.summary());
+            services_.log().write(engine::LogLevel::info, "desktop",
+                                  "frame time on " + screen + ": " + stats_.summary() +
+                                      "; of which presenting: " + present_stats_.summary());
         }
         stats_.clear();
         present_stats_.clear();
@@ -266,15 +246,9 @@ class Player {
 
     const Options& options_;
     std::ostream& err_;
-    ConsoleLog log_;
     engine::headless::SeededRandom random_;
-    engine::headless::FixedDevice device_;
     WindowPrompts prompts_;
-    DesktopHost host_;
-    engine::FileStore store_;
-    engine::AssetRoots roots_;
-    engine::sdl::SdlFonts fonts_;
-    engine::sdl::SdlTextMeasurer text_;
+    DesktopServices services_;
     engine::sdl::SdlSoundPlayer sound_;
     GameSession session_;
     std::unique_ptr<engine::sdl::Pictures> pictures_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/engine.h"
 #include "geometry_batch.h"
 #include "text_cache.h"
 #include "texture_store.h"
@@ -49,7 +50,7 @@ struct SdlCanvas::Impl {
     TextCache text;
     GeometryBatch batch;
     // Design points to output pixels: x·sx, height − y·sy.
-    double sx = 1, sy = 1, height = 1024;
+    double sx = 1, sy = 1, height = kDesignSize.height;
 
     [[nodiscard]] SDL_FPoint to_pixels(const Transform& world, double x, double y) const {
         const double wx = world.a * x + world.c * y + world.tx;

@@ -12,6 +12,8 @@
 #include <array>
 #include <vector>
 
+#include "engine/engine.h"
+
 namespace engine::sdl {
 
 class GeometryBatch {
@@ -29,8 +31,8 @@ class GeometryBatch {
   private:
     void add_polygon(const std::vector<SDL_Vertex>& polygon);
 
-    float width_ = 768;
-    float height_ = 1024;
+    float width_ = kDesignSize.width;
+    float height_ = kDesignSize.height;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/engine.h"
+
 namespace engine::sdl {
 
 namespace {
@@ -50,6 +52,10 @@ bool write_png(std::FILE* file, const SDL_Surface& surface, std::vector<png_byte
 
 SoftwareTarget::SoftwareTarget(SurfacePtr surface, RendererPtr renderer)
     : surface_(std::move(surface)), renderer_(std::move(renderer)) {}
+
+std::unique_ptr<SoftwareTarget> SoftwareTarget::create(std::string& error) {
+    return create(static_cast<int>(kDesignSize.width), static_cast<int>(kDesignSize.height), error);
+}
 
 std::unique_ptr<SoftwareTarget> SoftwareTarget::create(int width, int height, std::string& error) {
     if (width <= 0 || height <= 0) {

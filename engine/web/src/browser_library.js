@@ -13,9 +13,10 @@ mergeInto(LibraryManager.library, {
     // Sans where they are missing.
     fallbackFamily: '"DejaVu Sans", "Verdana", sans-serif',
     ctx: null,
+    // The design-to-pixel mapping of the target being drawn: set by qw_canvas_begin.
     sx: 1,
     sy: 1,
-    height: 1024,
+    height: 0,
     images: [null],  // id → {state: 0 pending | 1 ready | 2 failed, source}
     // Tinted particle dots by colour. Made when first needed: a library object is copied into
     // the script as text, and a Map written here would arrive as a plain object.
@@ -228,7 +229,8 @@ mergeInto(LibraryManager.library, {
     if (target === 0) {
       canvas = Module['canvas'];
     } else {
-      if (!QW.replayCanvas) QW.replayCanvas = QW.newCanvas(768, 1024);
+      // One pixel a design point, as the native shots.
+      if (!QW.replayCanvas) QW.replayCanvas = QW.newCanvas(designW, designH);
       canvas = QW.replayCanvas;
     }
     QW.ctx = canvas.getContext('2d');

@@ -16,13 +16,14 @@
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "game/framework/Screen.h"
+#include "game/framework/StepProgress.h"
 #include "game/screens/ScreenVariants.h"
 
 namespace spa {
 struct ToolStep;
 }
 
-class spa_screen_playarea : public framework::Screen {
+class spa_screen_playarea : public framework::Screen, public framework::StepProgress {
   public:
     static constexpr int kSteps = 17;
     static constexpr int kFinished = 18;
@@ -43,6 +44,10 @@ class spa_screen_playarea : public framework::Screen {
     void TOOL_PANEL(float dt);
     // The cheer of a finished step: a sound and a star burst over the face.
     void complition_particle();
+
+    // tool_needto_use, and the seventeen steps.
+    [[nodiscard]] int step_reached() const override { return tool_needto_use; }
+    [[nodiscard]] int steps_total() const override { return kSteps; }
 
     // Timer callbacks.
     void settouchenable_true(float dt);

@@ -16,9 +16,8 @@ class SoftwareTarget {
     // Null with `error` set when SDL cannot make the surface or the renderer.
     [[nodiscard]] static std::unique_ptr<SoftwareTarget> create(int width, int height,
                                                                 std::string& error);
-    [[nodiscard]] static std::unique_ptr<SoftwareTarget> create(std::string& error) {
-        return create(768, 1024, error);
-    }
+    // One pixel a design point.
+    [[nodiscard]] static std::unique_ptr<SoftwareTarget> create(std::string& error);
 
     [[nodiscard]] SDL_Renderer* renderer() const { return renderer_.get(); }
     [[nodiscard]] SDL_Surface* surface() const { return surface_.get(); }

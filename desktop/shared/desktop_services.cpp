@@ -1,0 +1,65 @@
+#include "desktop/shared/desktop_services.h"
+
+#include "desktop/host/host_words.h"
+#include "engine/engine.h"
+#include "engine/headless/harness.h"
+#include "game/app/globals.h"
+
+namespace desktop {
+namespace {
+
+// `inner` wrapped in a Traced writing to `trace`, or nothing without a trace.
+template <class Traced, class Inner>
+std::optional<Traced> traced(Inner& inner, TraceWriter* trace) {
+    if (trace == nullptr) {
+        return std::nullopt;
+    }
+    return std::optional<Traced>(std::in_place, inner, *trace);
+}
+
+}  // namespace
+
+double running_engine_time() {
+    const engine::Engine* engine = engine::Engine::current();
+    return engine ? engine->time() : 0.0;
+}
+
+DesktopServices::DesktopServices(const Options& options, std::ostream& err,
+                                 const AssetSetup& assets, const std::filesystem::path& data_dir,
+                                 engine::RandomSource& random, HostPresenter& presenter,
+                                 DesktopServicesOptions setup)
+    : console_(err, options.verbose),
+      traced_log_(traced<TracingLogSink>(console_, setup.trace)),
+      device_(resolve_language(options)),
+      file_store_(data_dir / engine::headless::kStoreFileName,
+                  setup.store_reports_to_console ? &console_ : nullptr),
+      traced_store_(traced<TracingStore>(file_store_, setup.trace)),
+      host_(DesktopHostOptions{setup.mode, globals::AppActivityClassName, options.banner_scale,
+                               engine::AssetRoots(assets.roots)},
+            presenter, log()),
+      traced_host_(traced<TracingHost>(host_, setup.trace)),
+      random_(random),
+      roots_(assets.roots),
+      fonts_(roots_, assets.fonts),
+      text_(fonts_) {
+    host_.set_clock(running_engine_time);
+    host_.set_language(game_language(store(), device_));
+}
+
+engine::Services DesktopServices::services(engine::SoundPlayer& sound) {
+    return engine::Services{&sound, &store(), &game_host(), &log(), &random_, &device_, &text_};
+}
+
+engine::LogSink& DesktopServices::log() {
+    return traced_log_ ? static_cast<engine::LogSink&>(*traced_log_) : console_;
+}
+
+engine::Store& DesktopServices::store() {
+    return traced_store_ ? static_cast<engine::Store&>(*traced_store_) : file_store_;
+}
+
+engine::Host& DesktopServices::game_host() {
+    return traced_host_ ? static_cast<engine::Host&>(*traced_host_) : host_;
+}
+
+}  // namespace desktop
