@@ -44,7 +44,7 @@ class Dressup_playarea : public framework::Screen {
     int dress_down_selected = 0;
     int gloves_selected = 0;
     int purse_selected = 0;
-    // 0 shows items 1-5 of the open category, 1 items 6-10; not clamped (see the arrows).
+    // 0 shows items 1-5 of the open category, 1 items 6-10.
     int item_page = 0;
 
     engine::Sprite* background = nullptr;

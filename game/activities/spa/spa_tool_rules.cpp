@@ -433,15 +433,21 @@ void spa_screen_playarea::on_exit() {
 }
 
 void spa_screen_playarea::end_step(const spa::ToolStep& step) {
-    // The slices and the lotion stay in hand: the next move brings them back under the finger.
+    // Every tool lifted goes back to its slot and waits there: only a press on the slot takes it
+    // up again, so a touch elsewhere does not bring a second one under the finger.
     if (step.rule == Rule::cucumber) {
-        (this->*step.held)->set_position(framework::kOutOfSight);
-        put_slot_back(step);
+        // A slice resting on its eye stays there until the slices go: its slot stays empty.
+        if (!(this->*step.placed)->visible()) {
+            (this->*step.held)->set_position(framework::kOutOfSight);
+            put_slot_back(step);
+        }
+        tool_using = kNoTool;
         return;
     }
     if (step.rule == Rule::lotion) {
         park(step);
         put_slot_back(step);
+        tool_using = kNoTool;
         stop_effects();
         sound().play_effect(step.end_sound);
         pulse(tweezers_slot);
