@@ -182,6 +182,21 @@ void level_screen::dress_replace(float) {
     framework::go_to<Dressup_playarea>();
 }
 
+bool level_screen::start_pending() const {
+    return is_scheduled(&level_screen::spa_replace) ||
+           is_scheduled(&level_screen::makeup_replace) ||
+           is_scheduled(&level_screen::dress_replace);
+}
+
+void level_screen::start_after(void (level_screen::*start)(float), float delay) {
+    // Scheduling a pending timer again would restart its wait: a child tapping on would never
+    // get in. The first tile tapped keeps its moment.
+    if (start_pending()) {
+        return;
+    }
+    schedule_once(start, delay);
+}
+
 bool level_screen::onTouchBegan(const engine::Touch& touch) {
     touch_point = screen_point(touch);
     if (video_button->bounding_box().contains_point(touch_point)) {
@@ -196,13 +211,13 @@ bool level_screen::onTouchBegan(const engine::Touch& touch) {
         chosen_tile = kSpaTile;
         play("level_viewtap.mp3");
         schedule_once(&level_screen::particle, kBurstDelay);
-        schedule_once(&level_screen::spa_replace, kActivityDelay);
+        start_after(&level_screen::spa_replace, kActivityDelay);
     }
     if (makeup_tile->bounding_box().contains_point(touch_point)) {
         chosen_tile = kMakeupTile;
         play("level_viewtap.mp3");
         schedule_once(&level_screen::particle, kBurstDelay);
-        schedule_once(&level_screen::makeup_replace, kActivityDelay);
+        start_after(&level_screen::makeup_replace, kActivityDelay);
     }
     if (dress_tile->bounding_box().contains_point(touch_point)) {
         play("level_viewtap.mp3");
@@ -215,7 +230,7 @@ bool level_screen::onTouchBegan(const engine::Touch& touch) {
             show_dress_unlocked();
             dress_lock->stop_all_actions();
             schedule_once(&level_screen::particle, kBurstDelay);
-            schedule_once(&level_screen::dress_replace, kDressupDelay);
+            start_after(&level_screen::dress_replace, kDressupDelay);
         }
     }
     return true;
