@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/services.h"
+#include "engine/text_fit.h"
 #include "game/app/globals.h"
 #include "game/bridge/AdmobHelper.h"
 #include "game/framework/Motion.h"
@@ -12,6 +13,10 @@ namespace {
 
 constexpr const char* kFont = "fonts/Marker Felt.ttf";
 constexpr float kFontSize = 40;
+// Each line fits inside the popup's dashed frame (a little narrower than the frame), shrinking
+// from kFontSize for a long translation but never below a size a grown-up reads easily.
+constexpr float kLineRoom = 460;
+constexpr float kSmallestFontSize = 26;
 constexpr engine::Color3B kLabelColour{255, 255, 255};
 
 // Far above the screen: never seen.
@@ -48,13 +53,11 @@ bool Rate_Us_Popup_screen::init() {
 
     // In the game's language, from the word tables.
     engine::Words& words = engine::Engine::get().words();
-    unlock_label =
-        add_child(engine::Label::create_with_ttf(words.text("rate_unlock"), kFont, kFontSize));
+    unlock_label = add_child(fitted_line(words.text("rate_unlock")));
     unlock_label->set_color(kLabelColour);
     unlock_label->set_position(at(kUnlockLabel));
 
-    rate_label =
-        add_child(engine::Label::create_with_ttf(words.text("rate_game"), kFont, kFontSize));
+    rate_label = add_child(fitted_line(words.text("rate_game")));
     rate_label->set_color(kLabelColour);
     rate_label->set_position(at(kRateLabel));
 
@@ -81,6 +84,13 @@ bool Rate_Us_Popup_screen::init() {
     start_view_scale_chain();
     register_touch_listener();
     return true;
+}
+
+std::unique_ptr<engine::Label> Rate_Us_Popup_screen::fitted_line(const std::string& text) const {
+    const float size =
+        engine::font_size_to_fit(engine::Engine::get().text_measurer(), kFont, kFontSize, text,
+                                 kLineRoom * factor_x, kSmallestFontSize);
+    return engine::Label::create_with_ttf(text, kFont, size);
 }
 
 void Rate_Us_Popup_screen::rate_TouchMethod(engine::Node*) {

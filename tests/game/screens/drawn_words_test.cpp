@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/label.h"
 #include "engine/texture.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/LanguageSelection.h"
@@ -26,12 +27,12 @@ struct Expected {
 };
 
 const Expected kCases[] = {
-    {"ar", "قيّمنا", "لفتح هذا المشهد", "قيّم هذه اللعبة", "قيّم", "إغلاق", "اختر لغة"},
-    {"ja", "評価してね", "この場面を開くには", "このゲームを評価してね", "評価する", "閉じる",
+    {"ar", "قيّمنا", "لفتح هذه الغرفة،", "قيّم لعبتنا!", "قيّم", "إغلاق", "اختر لغة"},
+    {"ja", "評価してね", "このお部屋をひらくには", "ゲームを評価してね！", "評価する", "閉じる",
      "言語を選んでね"},
-    {"fr", "Notez-nous", "Pour ouvrir la scène", "Notez ce jeu", "Noter", "Fermer",
+    {"fr", "Notez-nous", "Pour ouvrir cette pièce,", "notez notre jeu !", "Noter", "Fermer",
      "Choisissez une langue"},
-    {"en", "Rate us", "To Unlock This View", "Rate This Game", "Rate", "Close",
+    {"en", "Rate us", "To unlock this room,", "please rate our game!", "Rate", "Close",
      "Choose a language"},
 };
 
@@ -87,12 +88,43 @@ TEST_P(DrawnWords, TheLanguagePopupsTitleSpeaksTheGamesLanguage) {
 INSTANTIATE_TEST_SUITE_P(Languages, DrawnWords, testing::ValuesIn(kCases),
                          [](const auto& info) { return info.param.language; });
 
+// Each of the popup's two lines stays inside its dashed frame, clear of the dashes, in every
+// language the game speaks, and no line is shrunk below a size a grown-up reads at a glance.
+TEST(DrawnWordsFit, TheRateUsLinesStayInsideThePopupsFrameInEveryLanguage) {
+    // The frame's dashed line, in the 560 x 480 popup art: 29 points in from each side.
+    constexpr float kFrameInset = 29;
+    constexpr float kClearOfTheDashes = 12;
+    for (const char* code : {"ar", "de", "en", "es", "fr", "it", "ja", "ko", "pt", "ru", "zh"}) {
+        std::string language = code;
+        GameHarness game;
+        game.engine().words().set_language([&language] { return language; });
+        level_screen* hub = game.enter<level_screen>();
+        ASSERT_NE(hub, nullptr);
+        game.tap(centre(hub->dress_tile));
+        const std::vector<Rate_Us_Popup_screen*> shown = children_of<Rate_Us_Popup_screen>(*hub);
+        ASSERT_FALSE(shown.empty());
+        const Rate_Us_Popup_screen& popup = *shown.back();
+        const engine::Rect art = popup.popup_art->world_bounding_box();
+        const float left = art.min_x() + kFrameInset + kClearOfTheDashes;
+        const float right = art.max_x() - kFrameInset - kClearOfTheDashes;
+        for (const engine::Label* line : {popup.unlock_label, popup.rate_label}) {
+            const engine::Rect box = line->world_bounding_box();
+            EXPECT_GE(box.min_x(), left) << code << ": " << line->string();
+            EXPECT_LE(box.max_x(), right) << code << ": " << line->string();
+            EXPECT_GE(line->font_size(), 26) << code << ": " << line->string();
+        }
+        EXPECT_LT(popup.rate_label->world_bounding_box().max_y(),
+                  popup.unlock_label->world_bounding_box().min_y() + 1)
+            << code;
+    }
+}
+
 // A language without a table is written in English (a missing key likewise: see words_test).
 TEST(DrawnWordsFallback, ALanguageWithoutATableIsWrittenInEnglish) {
     std::string language = "sv";
     GameHarness game;
     game.engine().words().set_language([&language] { return language; });
-    EXPECT_EQ(game.engine().words().text("rate_unlock"), "To Unlock This View");
+    EXPECT_EQ(game.engine().words().text("rate_unlock"), "To unlock this room,");
     EXPECT_EQ(game.engine().textures().get("rate_title.png").look.label, "Rate us");
     language = "fr";
     EXPECT_EQ(game.engine().textures().get("rate_title.png").look.label, "Notez-nous");

@@ -54,8 +54,8 @@ class RateUs : public testing::Test {
 };
 
 TEST_F(RateUs, IsLaidOutWithItsButtonsOnThePopup) {
-    EXPECT_EQ(popup->unlock_label->string(), "To Unlock This View");
-    EXPECT_EQ(popup->rate_label->string(), "Rate This Game");
+    EXPECT_EQ(popup->unlock_label->string(), "To unlock this room,");
+    EXPECT_EQ(popup->rate_label->string(), "please rate our game!");
     EXPECT_EQ(popup->unlock_label->font_file(), "fonts/Marker Felt.ttf");
     EXPECT_EQ(popup->rate_button->tag(), Rate_Us_Popup_screen::kRateTag);
     EXPECT_EQ(popup->close_button->tag(), Rate_Us_Popup_screen::kCloseTag);
