@@ -85,6 +85,38 @@ void draw_banner(engine::sdl::SdlCanvas& canvas, OutputSize output, float scale)
                              SDL_Rect{0, output.height - strip, output.width, strip}, style);
 }
 
+std::vector<std::string> note_lines(engine::sdl::SdlCanvas& canvas, const std::string& text,
+                                    const SDL_Rect& line, const engine::sdl::OverlayStyle& style) {
+    // Shrinking a little reads better than a second line; shrinking more does not.
+    const int readable = style.font_size * 4 / 5;
+    if (canvas.overlay_text_size(text, line, style) >= readable) {
+        return {text};
+    }
+    // Broken at the space nearest the middle, counted in characters rather than bytes.
+    const auto characters = [&text](std::size_t end) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < end; ++i) {
+            count += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 ? 1 : 0;
+        }
+        return count;
+    };
+    const std::size_t half = characters(text.size()) / 2;
+    std::size_t best = std::string::npos;
+    std::size_t best_distance = 0;
+    for (std::size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
+        const std::size_t before = characters(at);
+        const std::size_t distance = before > half ? before - half : half - before;
+        if (best == std::string::npos || distance < best_distance) {
+            best = at;
+            best_distance = distance;
+        }
+    }
+    if (best == std::string::npos) {
+        return {text};
+    }
+    return {text.substr(0, best), text.substr(best + 1)};
+}
+
 void draw_toasts(engine::sdl::SdlCanvas& canvas, SDL_Renderer* renderer, OutputSize output,
                  const std::vector<std::string>& texts, const std::string& language) {
     const int width = scaled(output.width, 0.6);
@@ -99,14 +131,87 @@ void draw_toasts(engine::sdl::SdlCanvas& canvas, SDL_Renderer* renderer, OutputS
     style.language = language;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     for (const std::string& text : texts) {
-        const SDL_Rect pill{(output.width - width) / 2, top, width, height};
+        const SDL_Rect first_line{(output.width - width) / 2 + height / 2, top, width - height,
+                                  height};
+        const std::vector<std::string> lines = note_lines(canvas, text, first_line, style);
+        // A second line adds most of a line's height: the lines sit closer than single notes.
+        const int line_step = height * 3 / 4;
+        const int pill_height = height + line_step * static_cast<int>(lines.size() - 1);
+        const SDL_Rect pill{(output.width - width) / 2, top, width, pill_height};
         fill_rounded(renderer, pill, height / 2, {200, 75, 158, 255});
         fill_rounded(renderer, {pill.x + rim, pill.y + rim, pill.w - 2 * rim, pill.h - 2 * rim},
                      height / 2 - rim, {255, 240, 248, 255});
-        canvas.draw_overlay_text(text, {pill.x + height / 2, pill.y, pill.w - height, pill.h},
-                                 style);
-        top += height + gap;
+        int line_top =
+            top + (pill_height - height) / 2 - line_step * (static_cast<int>(lines.size()) - 1) / 2;
+        for (const std::string& line : lines) {
+            canvas.draw_overlay_text(line, {first_line.x, line_top, first_line.w, height}, style);
+            line_top += line_step;
+        }
+        top += pill_height + gap;
     }
+}
+
+bool reads_right_to_left(const std::string& language) {
+    return language == "ar";
+}
+
+QuestionLayout lay_out_question(OutputSize output, const QuestionBox& box) {
+    QuestionLayout layout;
+    const int width = scaled(output.width, 0.86);
+    const int line_height = std::max(22, scaled(output.height, 0.06));
+    const int button_height = line_height * 3 / 2;
+    const int rows = static_cast<int>(box.lines.size());
+    const int height = rows * line_height + button_height + line_height * 2;
+    const int left = (output.width - width) / 2;
+    int top = (output.height - height) / 2;
+    layout.line_height = line_height;
+    layout.rim = std::max(3, line_height / 8);
+    layout.panel = {left, top, width, height};
+    top += line_height / 2 + layout.rim;
+    for (std::size_t i = 0; i < box.lines.size(); ++i) {
+        layout.lines.push_back({left + line_height / 2, top, width - line_height, line_height});
+        top += line_height;
+    }
+
+    // Right to left, the row and each button are mirrored: "go ahead" stands on the right and
+    // each sign comes first in reading order, on the right of its words.
+    const bool mirrored = reads_right_to_left(box.language);
+    const int count = static_cast<int>(box.buttons.size());
+    const int slot = count > 0 ? (width - 2 * layout.rim) / count : 0;
+    top += line_height / 2;
+    for (int i = 0; i < count; ++i) {
+        const int place = mirrored ? count - 1 - i : i;
+        QuestionLayout::Button button;
+        button.face = {left + layout.rim + place * slot + slot / 10, top, slot * 4 / 5,
+                       button_height};
+        const SDL_Rect& face = button.face;
+        const int icon_side = face.h * 3 / 5;
+        const int icon_inset = face.h / 3;
+        const int icon_x =
+            mirrored ? face.x + face.w - icon_inset - icon_side : face.x + icon_inset;
+        button.icon = {icon_x, face.y + (face.h - icon_side) / 2, icon_side, icon_side};
+        const int gap = face.h / 6;
+        const int end_inset = face.h / 4;
+        if (mirrored) {
+            const int words_left = face.x + end_inset;
+            button.words = {words_left, face.y, button.icon.x - gap - words_left, face.h};
+        } else {
+            const int words_left = button.icon.x + button.icon.w + gap;
+            button.words = {words_left, face.y, face.x + face.w - words_left - end_inset, face.h};
+        }
+        layout.buttons.push_back(button);
+    }
+    return layout;
+}
+
+int shared_button_words_size(engine::sdl::SdlCanvas& canvas, const QuestionLayout& layout,
+                             const QuestionBox& box, engine::sdl::OverlayStyle style) {
+    int size = style.font_size;
+    for (std::size_t i = 0; i < layout.buttons.size() && i < box.buttons.size(); ++i) {
+        size = std::min(size,
+                        canvas.overlay_text_size(box.buttons[i], layout.buttons[i].words, style));
+    }
+    return size;
 }
 
 std::vector<SDL_Rect> draw_question_box(engine::sdl::SdlCanvas& canvas, SDL_Renderer* renderer,
@@ -116,61 +221,46 @@ std::vector<SDL_Rect> draw_question_box(engine::sdl::SdlCanvas& canvas, SDL_Rend
     const SDL_Rect everything{0, 0, output.width, output.height};
     SDL_RenderFillRect(renderer, &everything);
 
-    const int width = scaled(output.width, 0.86);
-    const int line_height = std::max(22, scaled(output.height, 0.06));
-    const int button_height = line_height * 3 / 2;
-    const int rows = static_cast<int>(box.lines.size());
-    const int height = rows * line_height + button_height + line_height * 2;
-    const int left = (output.width - width) / 2;
-    int top = (output.height - height) / 2;
+    const QuestionLayout layout = lay_out_question(output, box);
+    const SDL_Rect& panel = layout.panel;
+    const int line_height = layout.line_height;
+    const int rim = layout.rim;
 
     // The game's popup: a pink panel with a plum rim and shadow.
     const int radius = line_height;
-    const int rim = std::max(3, line_height / 8);
-    fill_rounded(renderer, {left, top + rim * 2, width, height}, radius, {138, 42, 98, 255});
-    fill_rounded(renderer, {left, top, width, height}, radius, {200, 75, 158, 255});
-    fill_rounded(renderer, {left + rim, top + rim, width - 2 * rim, height - 2 * rim}, radius - rim,
-                 {255, 240, 248, 255});
-    top += line_height / 2 + rim;
+    fill_rounded(renderer, {panel.x, panel.y + rim * 2, panel.w, panel.h}, radius,
+                 {138, 42, 98, 255});
+    fill_rounded(renderer, panel, radius, {200, 75, 158, 255});
+    fill_rounded(renderer, {panel.x + rim, panel.y + rim, panel.w - 2 * rim, panel.h - 2 * rim},
+                 radius - rim, {255, 240, 248, 255});
 
     engine::sdl::OverlayStyle text_style;
     text_style.background = {0, 0, 0, 0};
     text_style.text = {90, 31, 74, 255};
     text_style.font_size = std::max(10, line_height / 2);
     text_style.language = box.language;
-    for (const std::string& line : box.lines) {
-        canvas.draw_overlay_text(
-            line, SDL_Rect{left + line_height / 2, top, width - line_height, line_height},
-            text_style);
-        top += line_height;
+    for (std::size_t i = 0; i < box.lines.size(); ++i) {
+        canvas.draw_overlay_text(box.lines[i], layout.lines[i], text_style);
     }
 
-    std::vector<SDL_Rect> buttons;
+    // Both buttons' words in one size, the size the longer of them fits at.
     engine::sdl::OverlayStyle button_style = text_style;
     button_style.text = {255, 255, 255, 255};
     button_style.font_size = std::max(10, line_height * 3 / 5);
-    const int count = static_cast<int>(box.buttons.size());
-    const int slot = count > 0 ? (width - 2 * rim) / count : 0;
-    top += line_height / 2;
-    for (int i = 0; i < count; ++i) {
+    button_style.font_size = shared_button_words_size(canvas, layout, box, button_style);
+    std::vector<SDL_Rect> buttons;
+    for (std::size_t i = 0; i < layout.buttons.size(); ++i) {
+        const QuestionLayout::Button& button = layout.buttons[i];
         const bool go_ahead = i == 0;
-        const SDL_Rect button{left + rim + i * slot + slot / 10, top, slot * 4 / 5, button_height};
         const SDL_Color shade =
             go_ahead ? SDL_Color{46, 112, 49, 255} : SDL_Color{156, 50, 50, 255};
         const SDL_Color face = go_ahead ? SDL_Color{67, 160, 71, 255} : SDL_Color{224, 72, 72, 255};
-        fill_rounded(renderer, {button.x, button.y + rim, button.w, button.h}, button.h / 2, shade);
-        fill_rounded(renderer, button, button.h / 2, face);
-        const int icon_side = button.h * 3 / 5;
-        const SDL_Rect icon{button.x + button.h / 3, button.y + (button.h - icon_side) / 2,
-                            icon_side, icon_side};
-        draw_sign(renderer, icon, go_ahead);
-        const int words_left = icon.x + icon.w + button.h / 6;
-        canvas.draw_overlay_text(
-            box.buttons[static_cast<std::size_t>(i)],
-            SDL_Rect{words_left, button.y, button.x + button.w - words_left - button.h / 4,
-                     button.h},
-            button_style);
-        buttons.push_back(button);
+        fill_rounded(renderer, {button.face.x, button.face.y + rim, button.face.w, button.face.h},
+                     button.face.h / 2, shade);
+        fill_rounded(renderer, button.face, button.face.h / 2, face);
+        draw_sign(renderer, button.icon, go_ahead);
+        canvas.draw_overlay_text(box.buttons[i], button.words, button_style);
+        buttons.push_back(button.face);
     }
     return buttons;
 }

@@ -18,6 +18,11 @@ struct OutputSize {
 void draw_banner(engine::sdl::SdlCanvas& canvas, OutputSize output, float scale);
 // Rounded pink notes at the top centre, between the corner buttons every screen has there,
 // oldest first; `language` is the notes' (it picks the face of Han text).
+// A note's text as it is written in a note whose one line is `line`: whole, or broken at the
+// space nearest its middle into two lines when one would have to shrink below a readable size.
+[[nodiscard]] std::vector<std::string> note_lines(engine::sdl::SdlCanvas& canvas,
+                                                  const std::string& text, const SDL_Rect& line,
+                                                  const engine::sdl::OverlayStyle& style);
 void draw_toasts(engine::sdl::SdlCanvas& canvas, SDL_Renderer* renderer, OutputSize output,
                  const std::vector<std::string>& texts, const std::string& language);
 
@@ -30,6 +35,28 @@ struct QuestionBox {
     std::vector<std::string> buttons;
     std::string language;  // of the words
 };
+// Where a question box's parts go in the output: the panel, a box for each line and, for each
+// button in the order of `box.buttons`, its face, its sign and its words. A right-to-left
+// language mirrors the row and each button.
+struct QuestionLayout {
+    struct Button {
+        SDL_Rect face;
+        SDL_Rect icon;
+        SDL_Rect words;
+    };
+    SDL_Rect panel;
+    int line_height = 0;
+    int rim = 0;
+    std::vector<SDL_Rect> lines;
+    std::vector<Button> buttons;
+};
+[[nodiscard]] bool reads_right_to_left(const std::string& language);
+[[nodiscard]] QuestionLayout lay_out_question(OutputSize output, const QuestionBox& box);
+// The one size both buttons' words are written at: the style's, or the size the longest of
+// them fits its box at.
+[[nodiscard]] int shared_button_words_size(engine::sdl::SdlCanvas& canvas,
+                                           const QuestionLayout& layout, const QuestionBox& box,
+                                           engine::sdl::OverlayStyle style);
 std::vector<SDL_Rect> draw_question_box(engine::sdl::SdlCanvas& canvas, SDL_Renderer* renderer,
                                         OutputSize output, const QuestionBox& box);
 

@@ -172,6 +172,26 @@ void SdlCanvas::draw_overlay_text(std::string_view text, const SDL_Rect& box,
     SDL_SetRenderDrawColor(r, style.background.r, style.background.g, style.background.b,
                            style.background.a);
     SDL_RenderFillRect(r, &box);
+    const int size = overlay_text_size(text, box, style);
+    const auto shaped = impl_->fonts.for_text({}, size, text, style.language);
+    const RenderedText rendered = impl_->text.get(shaped.font, shaped.text);
+    if (!rendered.texture) {
+        return;
+    }
+    const SDL_Rect at{box.x + (box.w - rendered.width) / 2, box.y + (box.h - rendered.height) / 2,
+                      rendered.width, rendered.height};
+    SDL_SetTextureColorMod(rendered.texture, style.text.r, style.text.g, style.text.b);
+    SDL_SetTextureAlphaMod(rendered.texture, style.text.a);
+    // Even the smallest size may not fit a tiny box: never draw outside it.
+    SDL_RenderSetClipRect(r, &box);
+    SDL_RenderCopy(r, rendered.texture, nullptr, &at);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetTextureColorMod(rendered.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(rendered.texture, 255);
+}
+
+int SdlCanvas::overlay_text_size(std::string_view text, const SDL_Rect& box,
+                                 const OverlayStyle& style) {
     const int room_w = std::max(1, box.w - 16);
     const int room_h = std::max(1, box.h - 4);
     int size = std::clamp(style.font_size, 1, SdlFonts::kMaxPixelSize);
@@ -187,19 +207,7 @@ void SdlCanvas::draw_overlay_text(std::string_view text, const SDL_Rect& box,
         size = std::max(1, std::min(size - 1, static_cast<int>(size * fit)));
         rendered = render();
     }
-    if (!rendered.texture) {
-        return;
-    }
-    const SDL_Rect at{box.x + (box.w - rendered.width) / 2, box.y + (box.h - rendered.height) / 2,
-                      rendered.width, rendered.height};
-    SDL_SetTextureColorMod(rendered.texture, style.text.r, style.text.g, style.text.b);
-    SDL_SetTextureAlphaMod(rendered.texture, style.text.a);
-    // Even the smallest size may not fit a tiny box: never draw outside it.
-    SDL_RenderSetClipRect(r, &box);
-    SDL_RenderCopy(r, rendered.texture, nullptr, &at);
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetTextureColorMod(rendered.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(rendered.texture, 255);
+    return size;
 }
 
 std::size_t SdlCanvas::texture_count() const {

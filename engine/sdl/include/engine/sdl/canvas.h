@@ -63,6 +63,10 @@ class SdlCanvas : public Canvas {
 
     // `box` in output pixels (origin top-left); the text is centred in it.
     void draw_overlay_text(std::string_view text, const SDL_Rect& box, const OverlayStyle& style);
+    // The size in pixels that draw_overlay_text writes `text` at in `box`: the style's size,
+    // or smaller where the text would not fit at it.
+    [[nodiscard]] int overlay_text_size(std::string_view text, const SDL_Rect& box,
+                                        const OverlayStyle& style);
 
     // Drops every SDL texture made so far (after the renderer lost them, or to free memory).
     void forget_textures();
