@@ -327,7 +327,8 @@ std::optional<ArtPicture> ArtTemplates::picture(const ImageLook& look, int width
                   {"height", std::to_string(height)},
                   {"fill", hex(look.fill)},
                   {"label", xml_escaped(look.label)},
-                  {"n", "0"}};
+                  {"n", "0"},
+                  {"in_use", look.in_use ? "1" : "0"}};
     values.insert(values.end(), look.art->values.begin(), look.art->values.end());
     const ArtPartReader parts = [this](const std::string& file,
                                        std::string& part_error) -> const std::string* {

@@ -1,5 +1,6 @@
 #include "engine/texture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -131,6 +132,13 @@ void TextureCache::fill_without_file(Texture& texture) const {
 }
 
 void TextureCache::relabel(ImageLook& look) const {
+    if (words_ && look.art) {
+        const auto& values = look.art->values;
+        const std::string language = words_->language();
+        look.in_use = std::any_of(values.begin(), values.end(), [&language](const auto& pair) {
+            return pair.first == "lang" && pair.second == language;
+        });
+    }
     if (look.words_key.empty()) {
         return;
     }

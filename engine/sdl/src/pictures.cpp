@@ -165,7 +165,8 @@ struct Pictures::Impl {
         const auto known = pending.find(&texture);
         if (texture.source == TextureSource::file ||
             (known != pending.end() && known->second.name == texture.name &&
-             known->second.source == texture.source && known->second.label == texture.look.label) ||
+             known->second.source == texture.source &&
+             known->second.label == language_state(texture.look)) ||
             (texture.source == TextureSource::placeholder && texture.look.shape == Shape::none &&
              !texture.look.art)) {
             return;
@@ -174,7 +175,8 @@ struct Pictures::Impl {
         const int h = pixels(texture.size.height);
         std::shared_ptr<Plan> p = plan(texture, w, h);
         std::packaged_task<Made()> job([p] { return p->make(); });
-        Pending entry{texture.name, texture.source, texture.look.label, w, h, p, job.get_future()};
+        Pending entry{texture.name,    texture.source, language_state(texture.look), w, h, p,
+                      job.get_future()};
         {
             std::lock_guard lock(mutex);
             queue.push_back(std::move(job));
@@ -256,7 +258,7 @@ SurfacePtr Pictures::take(const Texture& texture, int width, int height) {
     Made made;
     auto it = impl_->pending.find(&texture);
     if (it != impl_->pending.end() && it->second.made.valid() && it->second.name == texture.name &&
-        it->second.source == texture.source && it->second.label == texture.look.label &&
+        it->second.source == texture.source && it->second.label == language_state(texture.look) &&
         it->second.width == width && it->second.height == height) {
         p = it->second.plan;
         made = it->second.made.get();
@@ -265,10 +267,13 @@ SurfacePtr Pictures::take(const Texture& texture, int width, int height) {
         made = p->make();
     }
     // Kept as a marker that this picture has been made, so that it is not prepared again.
-    impl_->pending.insert_or_assign(
-        &texture,
-        Impl::Pending{
-            texture.name, texture.source, texture.look.label, width, height, nullptr, {}});
+    impl_->pending.insert_or_assign(&texture, Impl::Pending{texture.name,
+                                                            texture.source,
+                                                            language_state(texture.look),
+                                                            width,
+                                                            height,
+                                                            nullptr,
+                                                            {}});
     if (!made.art_error.empty()) {
         impl_->report_art(texture.name, made.art_error);
     }

@@ -39,10 +39,10 @@ TextureStore::TextureStore(SDL_Renderer* renderer, Pictures& pictures, TextureCa
 SDL_Texture* TextureStore::get(const Texture& texture) {
     auto it = entries_.find(&texture);
     if (it == entries_.end() || it->second.name != texture.name ||
-        it->second.source != texture.source || it->second.label != texture.look.label) {
+        it->second.source != texture.source || it->second.label != language_state(texture.look)) {
         // The source as it was before make(), which may mark the Texture unreadable; if that
         // changes it in place, the next call makes its placeholder once.
-        Entry entry{texture.name, texture.source, texture.look.label, nullptr};
+        Entry entry{texture.name, texture.source, language_state(texture.look), nullptr};
         entry.texture = make(texture);
         it = entries_.insert_or_assign(&texture, std::move(entry)).first;
     }

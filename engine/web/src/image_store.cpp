@@ -74,7 +74,7 @@ void ImageStore::add_words(int id, const ArtText& words, int width, int height) 
 int ImageStore::get(const Texture& texture) {
     auto it = entries_.find(&texture);
     if (it == entries_.end() || it->second.name != texture.name ||
-        it->second.source != texture.source || it->second.label != texture.look.label) {
+        it->second.source != texture.source || it->second.label != language_state(texture.look)) {
         it = entries_.insert_or_assign(&texture, make(texture)).first;
     }
     Entry& entry = it->second;
@@ -131,12 +131,12 @@ ImageStore::Entry ImageStore::make(const Texture& texture) {
         textures_.mark_unreadable(texture.name);
         return make_drawn(textures_.get(texture.name), true);
     }
-    return Entry{texture.name, texture.source, texture.look.label,
+    return Entry{texture.name, texture.source, language_state(texture.look),
                  add_encoded(*bytes, mime_type(texture.name))};
 }
 
 ImageStore::Entry ImageStore::make_drawn(const Texture& texture, bool with_art) {
-    Entry entry{texture.name, texture.source, texture.look.label};
+    Entry entry{texture.name, texture.source, language_state(texture.look)};
     const int w = pixels(texture.size.width);
     const int h = pixels(texture.size.height);
     if (texture.source != TextureSource::placeholder) {

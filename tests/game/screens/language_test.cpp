@@ -161,3 +161,44 @@ TEST_F(LanguagePopup, LanguageButtonsTakeNoTapsUntilShownAfterOneSecond) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drawing of the node's image, as the players draw it.
+std::string drawn_svg(engine::Engine& engine, const engine::Node* node) {
+    std::string error;
+    const auto picture = engine.textures().art().picture(node->image()->look, 260, 130, error);
+    return picture ? picture->svg : "(not drawn: " + error + ")";
+}
+
+TEST(LanguagePopupMark, MarksTheLanguageTheGameSpeaksAndOnlyThatOne) {
+    // Button k names the language of "Language_<k+1>_moonpetal.png".
+    const std::pair<std::string, int> cases[] = {{"en", 2},  {"ar", 0}, {"ja", 7},
+                                                 {"es", 10}, {"ru", 9}, {"sv", -1}};
+    for (const auto& [code, marked] : cases) {
+        std::string language = code;
+        GameHarness game;
+        game.engine().words().set_language([&language] { return language; });
+        HelloWorld* menu = game.enter<HelloWorld>();
+        ASSERT_NE(menu, nullptr);
+        game.tap_node(menu->language_button);
+        game.step_seconds(2.1);
+        const std::vector<LanguageSelection*> popups = children_of<LanguageSelection>(*menu);
+        ASSERT_FALSE(popups.empty());
+        const LanguageSelection& popup = *popups.back();
+        for (int k = 0; k < LanguageSelection::kLanguageCount; ++k) {
+            const engine::ImageButton* button = popup.language_buttons[static_cast<std::size_t>(k)];
+            const std::string svg = drawn_svg(game.engine(), button);
+            EXPECT_EQ(button->image()->look.in_use, k == marked) << code << " button " << k;
+            EXPECT_EQ(svg.find("#ffb300") != std::string::npos, k == marked)
+                << code << " button " << k;
+        }
+        // Another language moves the mark with it, on the same pictures.
+        language = code == "fr" ? "de" : "fr";
+        const engine::Texture& french = game.engine().textures().get("Language_4_moonpetal.png");
+        EXPECT_EQ(french.look.in_use, language == "fr") << code;
+        EXPECT_EQ(popup.language_buttons[3]->image(), &french) << code;
+    }
+}
+
+}  // namespace

@@ -44,7 +44,15 @@ struct ImageLook {
     std::string words_key;        // set from a label @KEY; the texture's label is its text
     std::string label_language;   // the language of a label taken from the word tables
     std::optional<ImageArt> art;  // drawn from a template when set
+    // Its art's `lang=` is the language the game speaks now (the language popup marks it).
+    bool in_use = false;
 };
+
+// What of a look follows the game's language, so that a picture made before a change of
+// language is known to be stale: its label from the word tables and whether it is in use.
+[[nodiscard]] inline std::string language_state(const ImageLook& look) {
+    return look.in_use ? look.label + "\n(in use)" : look.label;
+}
 
 struct CatalogueEntry {
     Size size;
