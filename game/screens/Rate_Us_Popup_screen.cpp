@@ -1,5 +1,6 @@
 #include "game/screens/Rate_Us_Popup_screen.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/engine.h"
@@ -53,11 +54,15 @@ bool Rate_Us_Popup_screen::init() {
 
     // In the game's language, from the word tables.
     engine::Words& words = engine::Engine::get().words();
-    unlock_label = add_child(fitted_line(words.text("rate_unlock")));
+    // One sentence on two lines: both at the size the longer line fits at.
+    const std::string unlock_words = words.text("rate_unlock");
+    const std::string rate_words = words.text("rate_game");
+    const float size = std::min(fitted_size(unlock_words), fitted_size(rate_words));
+    unlock_label = add_child(engine::Label::create_with_ttf(unlock_words, kFont, size));
     unlock_label->set_color(kLabelColour);
     unlock_label->set_position(at(kUnlockLabel));
 
-    rate_label = add_child(fitted_line(words.text("rate_game")));
+    rate_label = add_child(engine::Label::create_with_ttf(rate_words, kFont, size));
     rate_label->set_color(kLabelColour);
     rate_label->set_position(at(kRateLabel));
 
@@ -86,11 +91,9 @@ bool Rate_Us_Popup_screen::init() {
     return true;
 }
 
-std::unique_ptr<engine::Label> Rate_Us_Popup_screen::fitted_line(const std::string& text) const {
-    const float size =
-        engine::font_size_to_fit(engine::Engine::get().text_measurer(), kFont, kFontSize, text,
-                                 kLineRoom * factor_x, kSmallestFontSize);
-    return engine::Label::create_with_ttf(text, kFont, size);
+float Rate_Us_Popup_screen::fitted_size(const std::string& text) const {
+    return engine::font_size_to_fit(engine::Engine::get().text_measurer(), kFont, kFontSize, text,
+                                    kLineRoom * factor_x, kSmallestFontSize);
 }
 
 void Rate_Us_Popup_screen::rate_TouchMethod(engine::Node*) {

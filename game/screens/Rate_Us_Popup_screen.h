@@ -43,7 +43,7 @@ class Rate_Us_Popup_screen : public framework::Screen {
     engine::Label* rate_label = nullptr;
 
   private:
-    // A line of the popup's words in a size that fits inside its frame.
-    [[nodiscard]] std::unique_ptr<engine::Label> fitted_line(const std::string& text) const;
+    // The size a line of the popup's words fits inside its frame at.
+    [[nodiscard]] float fitted_size(const std::string& text) const;
     void park();
 };

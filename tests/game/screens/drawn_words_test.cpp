@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, DrawnWords, testing::ValuesIn(kCases),
                          [](const auto& info) { return info.param.language; });
 
 // Each of the popup's two lines stays inside its dashed frame, clear of the dashes, in every
-// language the game speaks, and no line is shrunk below a size a grown-up reads at a glance.
+// language the game speaks; the two lines of its one sentence share a size, and no line is
+// shrunk below a size a grown-up reads at a glance.
 TEST(DrawnWordsFit, TheRateUsLinesStayInsideThePopupsFrameInEveryLanguage) {
     // The frame's dashed line, in the 560 x 480 popup art: 29 points in from each side.
     constexpr float kFrameInset = 29;
@@ -113,6 +114,7 @@ TEST(DrawnWordsFit, TheRateUsLinesStayInsideThePopupsFrameInEveryLanguage) {
             EXPECT_LE(box.max_x(), right) << code << ": " << line->string();
             EXPECT_GE(line->font_size(), 26) << code << ": " << line->string();
         }
+        EXPECT_EQ(popup.unlock_label->font_size(), popup.rate_label->font_size()) << code;
         EXPECT_LT(popup.rate_label->world_bounding_box().max_y(),
                   popup.unlock_label->world_bounding_box().min_y() + 1)
             << code;
