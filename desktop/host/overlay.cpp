@@ -111,10 +111,23 @@ std::vector<std::string> note_lines(engine::sdl::SdlCanvas& canvas, const std::s
             best_distance = distance;
         }
     }
-    if (best == std::string::npos) {
+    if (best != std::string::npos) {
+        return {text.substr(0, best), text.substr(best + 1)};
+    }
+    // Han and kana are written without spaces and may break between any two characters; a
+    // long word of other letters is never cut.
+    const auto is_cjk_lead = [](unsigned char c) { return c >= 0xE3 && c <= 0xE9; };
+    if (std::none_of(text.begin(), text.end(), [&](char c) { return is_cjk_lead(c); })) {
         return {text};
     }
-    return {text.substr(0, best), text.substr(best + 1)};
+    std::size_t at = 0;
+    while (at < text.size() && characters(at) < half) {
+        ++at;
+    }
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
+        ++at;
+    }
+    return {text.substr(0, at), text.substr(at)};
 }
 
 void draw_toasts(engine::sdl::SdlCanvas& canvas, SDL_Renderer* renderer, OutputSize output,
@@ -182,16 +195,16 @@ QuestionLayout lay_out_question(OutputSize output, const QuestionBox& box) {
     for (int i = 0; i < count; ++i) {
         const int place = mirrored ? count - 1 - i : i;
         QuestionLayout::Button button;
-        button.face = {left + layout.rim + place * slot + slot / 10, top, slot * 4 / 5,
+        button.face = {left + layout.rim + place * slot + slot / 20, top, slot * 9 / 10,
                        button_height};
         const SDL_Rect& face = button.face;
-        const int icon_side = face.h * 3 / 5;
-        const int icon_inset = face.h / 3;
+        const int icon_side = face.h / 2;
+        const int icon_inset = face.h / 5;
         const int icon_x =
             mirrored ? face.x + face.w - icon_inset - icon_side : face.x + icon_inset;
         button.icon = {icon_x, face.y + (face.h - icon_side) / 2, icon_side, icon_side};
-        const int gap = face.h / 6;
-        const int end_inset = face.h / 4;
+        const int gap = face.h / 8;
+        const int end_inset = face.h / 5;
         if (mirrored) {
             const int words_left = face.x + end_inset;
             button.words = {words_left, face.y, button.icon.x - gap - words_left, face.h};

@@ -18,8 +18,9 @@ struct OutputSize {
 void draw_banner(engine::sdl::SdlCanvas& canvas, OutputSize output, float scale);
 // Rounded pink notes at the top centre, between the corner buttons every screen has there,
 // oldest first; `language` is the notes' (it picks the face of Han text).
-// A note's text as it is written in a note whose one line is `line`: whole, or broken at the
-// space nearest its middle into two lines when one would have to shrink below a readable size.
+// A note's text as it is written in a note whose one line is `line`: whole, or broken into two
+// lines when one would have to shrink below a readable size, at the space nearest its middle
+// (or, in Han and kana written without spaces, between the two characters there).
 [[nodiscard]] std::vector<std::string> note_lines(engine::sdl::SdlCanvas& canvas,
                                                   const std::string& text, const SDL_Rect& line,
                                                   const engine::sdl::OverlayStyle& style);

@@ -16,6 +16,13 @@ namespace {
 
 constexpr OutputSize kOutput{768, 1024};
 
+#ifdef QUILLORA_FONTS_DIR
+// The game's own faces, as the window draws with them.
+constexpr const char* kFaces = QUILLORA_FONTS_DIR;
+#else
+constexpr const char* kFaces = "";
+#endif
+
 bool inside(const SDL_Rect& inner, const SDL_Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
@@ -33,7 +40,7 @@ class Overlay : public testing::Test {
     engine::AssetRoots roots{{QUILLORA_ASSETS_DIR}};
     engine::AssetCatalogue catalogue;
     engine::TextureCache textures{roots, catalogue};
-    engine::sdl::SdlFonts fonts{roots};
+    engine::sdl::SdlFonts fonts{roots, kFaces};
     std::unique_ptr<engine::sdl::SoftwareTarget> target;
     std::unique_ptr<engine::sdl::SdlCanvas> canvas;
 };
@@ -86,11 +93,13 @@ TEST_F(Overlay, BothButtonsWordsAreWrittenAtOneSizeThatFitsTheLonger) {
         {"de", {"OK", "Abbrechen"}},
     };
     engine::sdl::OverlayStyle style;
-    style.font_size = 60;  // larger than the buttons hold, so the longer word must shrink
+    // A narrow window, where the longer word must shrink to fit its button.
+    constexpr OutputSize kNarrow{480, 1024};
+    style.font_size = 36;
     for (const auto& [language, words] : cases) {
         style.language = language;
         const QuestionBox box{{"title"}, {words.first, words.second}, language};
-        const QuestionLayout layout = lay_out_question(kOutput, box);
+        const QuestionLayout layout = lay_out_question(kNarrow, box);
         const int shared = shared_button_words_size(*canvas, layout, box, style);
         const int ok_alone = canvas->overlay_text_size(words.first, layout.buttons[0].words, style);
         const int cancel_alone =
@@ -119,12 +128,18 @@ TEST_F(Overlay, ANoteBreaksIntoTwoLinesBeforeItShrinksBelowAReadableSize) {
     for (const std::string& part : lines) {
         EXPECT_GE(canvas->overlay_text_size(part, line, style), style.font_size * 4 / 5) << part;
     }
-    // A note that fits stays on one line, as does one without a space to break at.
+    // Japanese, written without spaces, breaks between the two characters at its middle.
+    style.language = "ja";
+    const std::string japanese = "答えが違います：「その他のゲーム」は開きません";
+    const std::vector<std::string> halves = note_lines(*canvas, japanese, line, style);
+    ASSERT_EQ(halves.size(), 2u);
+    EXPECT_EQ(halves[0], "答えが違います：「その");
+    EXPECT_EQ(halves[0] + halves[1], japanese);
+    // A note that fits stays on one line; one long Latin word is never cut.
     style.language = "en";
     EXPECT_EQ(note_lines(*canvas, "Share", line, style), std::vector<std::string>{"Share"});
-    style.language = "ja";
-    const std::string japanese = "答えが違います：「その他のゲーム」は開きません。答えが違います";
-    EXPECT_EQ(note_lines(*canvas, japanese, line, style), std::vector<std::string>{japanese});
+    const std::string word(60, 'w');
+    EXPECT_EQ(note_lines(*canvas, word, line, style), std::vector<std::string>{word});
 }
 
 }  // namespace
