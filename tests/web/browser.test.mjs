@@ -347,6 +347,14 @@ for (const [language, choice] of [['ar', 1], ['ja', 8], ['fr', 4]]) {
       title: document.getElementById('gate-title').textContent,
       question: document.getElementById('gate-question').textContent,
       buttons: [...document.querySelectorAll('#gate button span')].map((b) => b.textContent),
+      // Where the go-ahead button, the no button and each one's sign and words stand.
+      boxes: ['#gate-ok', '#gate-cancel'].map((id) => {
+        const button = document.querySelector(id);
+        const x = (element) => element.getBoundingClientRect().left;
+        return { button: x(button), sign: x(button.querySelector('svg')),
+                 words: x(button.querySelector('span')),
+                 size: getComputedStyle(button.querySelector('span')).fontSize };
+      }),
     }));
     assert.equal(shown.lang, language);
     assert.equal(shown.dir, language === 'ar' ? 'rtl' : 'ltr');
@@ -355,6 +363,15 @@ for (const [language, choice] of [['ar', 1], ['ja', 8], ['fr', 4]]) {
       (pattern) => pattern.slice(0, pattern.indexOf('{')));
     assert.ok(asks.some((start) => shown.question.startsWith(start)), shown.question);
     assert.deepEqual(shown.buttons, [words.ok, words.cancel]);
+    // Right to left the row and each button are mirrored: OK on the right, each sign on the
+    // right of its words; both buttons' words are one size.
+    const [ok, cancel] = shown.boxes;
+    const mirrored = language === 'ar';
+    assert.equal(ok.button > cancel.button, mirrored, JSON.stringify(shown.boxes));
+    for (const box of shown.boxes) {
+      assert.equal(box.sign > box.words, mirrored, JSON.stringify(box));
+    }
+    assert.equal(ok.size, cancel.size);
     if (process.env.QUILLORA_SHOTS_DIR) {
       await page.screenshot({ path: path.join(process.env.QUILLORA_SHOTS_DIR,
                                               `grownups_question_${language}_page.png`) });
