@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <variant>
 
 #include "desktop/shared/game_session.h"
@@ -83,14 +84,17 @@ bool export_sound(std::string_view file, const engine::AssetRoots& roots, const 
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
-    const fs::path target = dir / fs::path(file).replace_extension(".wav").filename();
+    const fs::path name = fs::path(file).replace_extension(".wav");
+    const fs::path target = dir / name;
+    std::error_code code;
+    fs::create_directories(target.parent_path(), code);
     if (!write_bytes(target, engine::wav_file_bytes(sound.samples))) {
         err << "quillora sounds: cannot write " << target.string() << '\n';
         return false;
     }
     char line[160];
     std::snprintf(line, sizeof line, "%-22s %6.2f s%s  %5.1f dB  rendered in %.1f ms",
-                  target.filename().string().c_str(),
+                  name.generic_string().c_str(),
                   static_cast<double>(sound.samples.size()) / engine::kSampleRate,
                   sound.loops ? " loop" : "     ",
                   static_cast<double>(engine::loudness_db(std::span(sound.samples))), ms);
@@ -109,7 +113,8 @@ std::string sounds_usage() {
 
 Renders the recipe (assets/sounds/NAME.sound) of every sound the game plays and writes it to
 DIR as a 16-bit mono 44.1 kHz WAV file named after the sound without its .mp3 (DIR/click.wav,
-DIR/shower.wav, ...). Each line printed gives the length, "loop" for a sound that repeats
+DIR/shower.wav, ...), and the heroine's voices (assets/sounds/voice/NAME.sound) as
+DIR/voice/NAME.wav. Each line printed gives the length, "loop" for a sound that repeats
 seamlessly, its loudness (the loudest 100 ms) and the time it took to render. A recording under
 the game's own file name (click.mp3) plays in the game in place of its recipe; the recipe is
 written all the same.
@@ -149,8 +154,11 @@ int run_sounds_cli(const std::vector<std::string_view>& args, std::ostream& out,
     }
     const engine::AssetRoots roots(assets->roots);
     bool all = true;
-    for (const std::string_view file : sound_files::kAll) {
-        all = export_sound(file, roots, *options.out, out, err) && all;
+    using Files = std::span<const std::string_view>;
+    for (const Files files : {Files(sound_files::kAll), Files(sound_files::kVoices)}) {
+        for (const std::string_view file : files) {
+            all = export_sound(file, roots, *options.out, out, err) && all;
+        }
     }
     return all ? 0 : 1;
 }

@@ -50,7 +50,9 @@ OutputSize output_size(SDL_Renderer* renderer) {
 
 // Every sound the game plays, rendered on the sound player's worker from the start.
 std::vector<std::string> render_ahead() {
-    return {sound_files::kAll.begin(), sound_files::kAll.end()};
+    std::vector<std::string> files(sound_files::kAll.begin(), sound_files::kAll.end());
+    files.insert(files.end(), sound_files::kVoices.begin(), sound_files::kVoices.end());
+    return files;
 }
 
 // Everything the window needs, in construction order; members are destroyed in reverse, so the

@@ -28,4 +28,11 @@ inline constexpr std::array<std::string_view, 16> kAll = {
     "Perfect.mp3",
 };
 
+// The heroine's wordless reactions, rendered by the voice synthesiser from
+// sounds/voice/NAME.sound.
+inline constexpr std::array<std::string_view, 6> kVoices = {
+    "voice/giggle.wav", "voice/ooh.wav", "voice/aah.wav",
+    "voice/wow.wav",    "voice/yay.wav", "voice/eek.wav",
+};
+
 }  // namespace sound_files

@@ -147,22 +147,79 @@ void read_kind(const std::vector<std::string_view>& words, SoundRecipe& recipe,
 void read_layer(const std::vector<std::string_view>& words, SoundRecipe& recipe,
                 std::string& error) {
     static const std::map<std::string_view, Wave> waves = {
-        {"sine", Wave::sine}, {"triangle", Wave::triangle}, {"square", Wave::square},
-        {"saw", Wave::saw},   {"white", Wave::white},       {"pink", Wave::pink}};
+        {"sine", Wave::sine},  {"triangle", Wave::triangle}, {"square", Wave::square},
+        {"saw", Wave::saw},    {"white", Wave::white},       {"pink", Wave::pink},
+        {"voice", Wave::voice}};
     const auto found = words.size() == 2 ? waves.find(words[1]) : waves.end();
     if (found == waves.end()) {
-        error = "layer is one of sine, triangle, square, saw, white, pink";
+        error = "layer is one of sine, triangle, square, saw, white, pink, voice";
         return;
     }
     if (recipe.layers.size() == kMaxLayers) {
         error = "at most " + std::to_string(kMaxLayers) + " layers";
         return;
     }
-    recipe.layers.emplace_back().wave = found->second;
+    RecipeLayer& layer = recipe.layers.emplace_back();
+    layer.wave = found->second;
+    if (layer.wave == Wave::voice) {
+        // A voice speaks at full strength for as long as its vowels last, unless told otherwise.
+        layer.attack = 0.01f;
+        layer.decay = 0;
+        layer.sustain = 1;
+        layer.release = 0.06f;
+    }
+}
+
+// "hi/0.15", "wa/0.3", "u/0.5", "r/0.1": a syllable's onset and vowel, or a rest, and seconds.
+void read_vowels(const std::vector<std::string_view>& words, RecipeLayer& layer,
+                 std::string& error) {
+    static const std::map<char, Vowel> vowels = {
+        {'i', Vowel::i}, {'e', Vowel::e}, {'a', Vowel::a}, {'o', Vowel::o}, {'u', Vowel::u}};
+    static const std::map<char, Onset> onsets = {{'h', Onset::h}, {'w', Onset::w}, {'y', Onset::y}};
+    if (layer.wave != Wave::voice) {
+        error = "vowels belong to a voice layer ('layer voice')";
+        return;
+    }
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string_view word = words[i];
+        const auto slash = word.find('/');
+        std::string_view name = word.substr(0, slash);
+        float length = 0;
+        if (slash != std::string_view::npos) {
+            length = number(word.substr(slash + 1)).value_or(0);
+        }
+        RecipeSyllable syllable;
+        if (name.size() == 2 && onsets.contains(name[0])) {
+            syllable.onset = onsets.at(name[0]);
+            name.remove_prefix(1);
+        }
+        if (name == "r" && syllable.onset == Onset::none) {
+            syllable.rest = true;
+        } else if (name.size() == 1 && vowels.contains(name[0])) {
+            syllable.vowel = vowels.at(name[0]);
+        } else {
+            name = {};
+        }
+        if (name.empty() || length < 0.02f || length > 4) {
+            error = "'" + std::string(word) +
+                    "' is not a vowel such as i/0.2, ha/0.3 or r/0.1 (0.02 to 4 seconds)";
+            return;
+        }
+        if (layer.vowels.size() == kMaxNotesPerLayer) {
+            error = "at most " + std::to_string(kMaxNotesPerLayer) + " vowels in a layer";
+            return;
+        }
+        syllable.seconds = length;
+        layer.vowels.push_back(syllable);
+    }
 }
 
 void read_notes(const std::vector<std::string_view>& words, RecipeLayer& layer,
                 std::string& error) {
+    if (layer.wave == Wave::voice) {
+        error = "a voice layer utters vowels, not notes";
+        return;
+    }
     for (std::size_t i = 1; i < words.size() && error.empty(); ++i) {
         const std::string_view word = words[i];
         const auto slash = word.find('/');
@@ -297,6 +354,24 @@ const std::map<std::string_view, LayerStatement, std::less<>>& layer_statements(
              v.expect(1, 1);
              l.highpass = v.in_range(1, kMinHz, kMaxHz, "Hz");
          }},
+        {"intonation",
+         [](Values& v, RecipeLayer& l, std::string&) {
+             v.expect(1, 16);
+             l.intonation.clear();
+             for (std::size_t i = 1; i <= v.count(); ++i) {
+                 l.intonation.push_back(v.pitch(i));
+             }
+         }},
+        {"breath",
+         [](Values& v, RecipeLayer& l, std::string&) {
+             v.expect(1, 1);
+             l.breath = v.fraction(1);
+         }},
+        {"jitter",
+         [](Values& v, RecipeLayer& l, std::string&) {
+             v.expect(1, 1);
+             l.jitter = v.in_range(1, 0, 0.05f, "a fraction");
+         }},
     };
     return table;
 }
@@ -310,11 +385,26 @@ float layer_end(const RecipeLayer& layer, float tempo) {
         }
         return layer.start + beats * 60 / tempo + layer.release;
     }
-    const float hold = layer.hold >= 0 ? layer.hold : layer.attack + layer.decay;
+    const float hold = layer.held();
     return layer.start + static_cast<float>(layer.repeat - 1) * layer.every + hold + layer.release;
 }
 
 }  // namespace
+
+float RecipeLayer::vowels_length() const {
+    float total = 0;
+    for (const RecipeSyllable& syllable : vowels) {
+        total += syllable.seconds;
+    }
+    return total;
+}
+
+float RecipeLayer::held() const {
+    if (hold >= 0) {
+        return hold;
+    }
+    return wave == Wave::voice ? vowels_length() : attack + decay;
+}
 
 float SoundRecipe::natural_length() const {
     float end = 0;
@@ -334,7 +424,7 @@ float SoundRecipe::voice_seconds() const {
             }
         }
         if (layer.notes.empty()) {
-            const float hold = layer.hold >= 0 ? layer.hold : layer.attack + layer.decay;
+            const float hold = layer.held();
             total += static_cast<float>(layer.repeat) * std::min(hold + layer.release, cut);
         }
     }
@@ -387,11 +477,14 @@ std::variant<SoundRecipe, std::string> parse_sound_recipe(std::string_view text,
                    sound != sound_statements().end()) {
             sound->second(values, recipe, error);
         } else if (const auto layer = layer_statements().find(words[0]);
-                   layer != layer_statements().end() || words[0] == "notes") {
+                   layer != layer_statements().end() || words[0] == "notes" ||
+                   words[0] == "vowels") {
             if (recipe.layers.empty()) {
                 error = std::string(words[0]) + " belongs to a layer: start one with 'layer WAVE'";
             } else if (words[0] == "notes") {
                 read_notes(words, recipe.layers.back(), error);
+            } else if (words[0] == "vowels") {
+                read_vowels(words, recipe.layers.back(), error);
             } else {
                 layer->second(values, recipe.layers.back(), error);
             }
@@ -407,6 +500,11 @@ std::variant<SoundRecipe, std::string> parse_sound_recipe(std::string_view text,
     }
     if (recipe.layers.empty()) {
         return fail(kind_line, "no layer: a sound needs at least one 'layer WAVE'");
+    }
+    for (const RecipeLayer& layer : recipe.layers) {
+        if (layer.wave == Wave::voice && layer.vowels.empty()) {
+            return fail(kind_line, "a voice layer needs a 'vowels' line");
+        }
     }
     if (recipe.kind == SoundKind::loop && recipe.length == 0) {
         return fail(kind_line, "a loop needs a 'length' line");

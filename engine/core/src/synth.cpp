@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/voice.h"
+
 namespace engine {
 
 namespace {
@@ -306,8 +308,20 @@ void render_sounding(const RecipeLayer& layer, const Sounding& s, std::vector<fl
     }
 }
 
+void render_voice_sounding(const RecipeLayer& layer, const Sounding& s, std::vector<float>& block,
+                           Mix& mix) {
+    block = render_voice(layer, s.hold, s.seed);
+    Envelope envelope(layer, s.hold);
+    for (float& x : block) {
+        x *= layer.level * envelope.next();
+    }
+    mix.add(static_cast<std::size_t>(std::lround(s.start * kSampleRate)), block);
+}
+
 void render_wave(const RecipeLayer& layer, const Sounding& s, std::vector<float>& block, Mix& mix) {
     switch (layer.wave) {
+        case Wave::voice:
+            return render_voice_sounding(layer, s, block, mix);
         case Wave::sine:
             return render_sounding<Wave::sine>(layer, s, block, mix);
         case Wave::triangle:
@@ -348,7 +362,7 @@ std::vector<Sounding> soundings(const RecipeLayer& layer, const SoundRecipe& rec
         }
         return out;
     }
-    const float hold = layer.hold >= 0 ? layer.hold : layer.attack + layer.decay;
+    const float hold = layer.held();
     for (int r = 0; r < layer.repeat; ++r) {
         Sounding s{layer.start + static_cast<double>(r) * layer.every,
                    hold,

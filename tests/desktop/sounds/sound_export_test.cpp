@@ -29,7 +29,9 @@ TEST(SoundExport, WritesEverySoundAsAWavFile) {
     std::ostringstream out, err;
     ASSERT_EQ(run({"sounds", "--out", out_dir.string()}, out, err), 0) << err.str();
     EXPECT_TRUE(err.str().empty()) << err.str();
-    for (std::string_view file : sound_files::kAll) {
+    std::vector<std::string_view> files(sound_files::kAll.begin(), sound_files::kAll.end());
+    files.insert(files.end(), sound_files::kVoices.begin(), sound_files::kVoices.end());
+    for (std::string_view file : files) {
         const fs::path wav = out_dir / fs::path(file).replace_extension(".wav");
         SCOPED_TRACE(wav.string());
         ASSERT_TRUE(fs::is_regular_file(wav));
@@ -38,10 +40,13 @@ TEST(SoundExport, WritesEverySoundAsAWavFile) {
         in.read(head, 4);
         EXPECT_EQ(std::string(head, 4), "RIFF");
         EXPECT_GT(fs::file_size(wav), 44u + 1000u);
-        EXPECT_NE(out.str().find(wav.filename().string()), std::string::npos);
+        EXPECT_NE(out.str().find(fs::relative(wav, out_dir).generic_string()), std::string::npos);
     }
+    // The game's sounds, and the voices in their own folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(out_dir), fs::directory_iterator{}),
-              static_cast<long>(sound_files::kAll.size()));
+              static_cast<long>(sound_files::kAll.size()) + 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(out_dir / "voice"), fs::directory_iterator{}),
+              static_cast<long>(sound_files::kVoices.size()));
 }
 
 TEST(SoundExport, ABadRecipeIsNamedAndTheOthersAreStillWritten) {

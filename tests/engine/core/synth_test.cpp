@@ -11,6 +11,7 @@
 #include "engine/sound_bank.h"
 #include "engine/sound_recipe.h"
 #include "engine/synth.h"
+#include "support/sound_measure.h"
 #include "support/temp_dir.h"
 
 namespace engine {
@@ -74,7 +75,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "1: the sound lasts longer than 60 s"},
         BadRecipe{"TooHeavy", "kind loop\nlength 30\nlayer sine\nhold 30\nrepeat 20 1\n",
                   "1: too many long notes"},
-        BadRecipe{"Silent", "kind tap\nlayer sine\nenvelope 0 0 0 0\n", "1: the sound is silent"}),
+        BadRecipe{"Silent", "kind tap\nlayer sine\nenvelope 0 0 0 0\n", "1: the sound is silent"},
+        BadRecipe{"VowelsOutsideAVoice", "kind tap\nlayer sine\nvowels a/0.2\n",
+                  "3: vowels belong to a voice layer"},
+        BadRecipe{"VoiceWithoutVowels", "kind effect\nlayer voice\n", "1: a voice layer needs"},
+        BadRecipe{"NotesInAVoice", "kind effect\nlayer voice\nnotes C5\n",
+                  "3: a voice layer utters vowels"},
+        BadRecipe{"UnknownVowel", "kind effect\nlayer voice\nvowels hx/0.2\n",
+                  "3: 'hx/0.2' is not a vowel"},
+        BadRecipe{"OnsetOnARest", "kind effect\nlayer voice\nvowels hr/0.2\n",
+                  "3: 'hr/0.2' is not a vowel"},
+        BadRecipe{"VowelWithoutLength", "kind effect\nlayer voice\nvowels a\n",
+                  "3: 'a' is not a vowel"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoundRecipe, ReadsNotesSharpsAndComments) {
@@ -182,6 +194,29 @@ TEST(Synth, RenderingAPieceAtATimeGivesTheSameSamples) {
     }
     EXPECT_GE(steps, 5);
     EXPECT_EQ(render.finish().samples, render_sound(recipe).samples);
+}
+
+TEST(Voice, FollowsItsIntonationAndGlidesBetweenVowels) {
+    // "ee" sliding into "oo" while the pitch climbs an octave.
+    const RenderedSound sound = render_sound(
+        parsed("kind effect\nlayer voice\nvowels i/0.35 u/0.35\nintonation 300 600\njitter 0\n"));
+    EXPECT_NEAR(static_cast<double>(sound.samples.size()) / kSampleRate, 0.76, 0.01);
+    const std::vector<double> x = sound_measure::to_double(sound.samples);
+    const auto half = x.size() / 2;
+    const std::vector<double> first(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(half));
+    const std::vector<double> second(x.begin() + static_cast<std::ptrdiff_t>(half), x.end());
+    const auto pitches = sound_measure::pitches(x);
+    ASSERT_GE(pitches.size(), 10u);
+    EXPECT_NEAR(pitches.front(), 300, 20);
+    EXPECT_NEAR(*std::max_element(pitches.begin(), pitches.end()), 600, 25);
+    EXPECT_TRUE(std::is_sorted(pitches.begin(), pitches.end(),
+                               [](double a, double b) { return a < b * 0.97; }));
+    EXPECT_GT(sound_measure::formants(first).f2, 1800);
+    EXPECT_LT(sound_measure::formants(second).f2, 1500);
+    // Its jitter and breath are seeded: every rendering is the same.
+    EXPECT_EQ(sound.samples, render_sound(parsed("kind effect\nlayer voice\nvowels i/0.35 u/0.35\n"
+                                                 "intonation 300 600\njitter 0\n"))
+                                 .samples);
 }
 
 TEST(Synth, WavFileHoldsTheSamples) {

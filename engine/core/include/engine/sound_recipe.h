@@ -6,7 +6,7 @@
 //   tempo BPM                      the beat that note lengths count in (default 120)
 //   echo DELAY GAIN [REPEATS]      the whole sound repeats DELAY seconds later, GAIN quieter
 //
-//   layer sine|triangle|square|saw|white|pink     starts a layer; what follows shapes it
+//   layer sine|triangle|square|saw|white|pink|voice   starts a layer; what follows shapes it
 //     pitch HZ|NOTE [HZ|NOTE SECONDS]             a tone, optionally sweeping to another
 //     notes NOTE/BEATS ...                        a tune (r is a rest; /BEATS defaults to 1)
 //     slide SECONDS                               glide from one note to the next
@@ -18,10 +18,16 @@
 //     vibrato HZ SEMITONES | tremolo HZ DEPTH     wobble of pitch or loudness
 //     lowpass HZ [HZ] | highpass HZ               one-pole filters; a second lowpass figure
 //                                                 moves the cutoff there over each sounding
+//   a voice layer (engine/voice.h) says what it utters instead of a pitch:
+//     vowels [h|w|y]VOWEL/SECONDS ...             i (ee), e (eh), a (ah), o (oh), u (oo), r rests;
+//                                                 h, w, y begin the syllable with that sound
+//     intonation HZ|NOTE ...                      the pitch line, spread evenly over the vowels
+//     breath 0..1 | jitter 0..0.05                breathiness, and how unsteady each period is
 //
 // Notes are written C4, F#5 or Bb3 (A4 = 440 Hz). Parse errors name the file and line.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -29,12 +35,21 @@
 
 namespace engine {
 
-enum class Wave { sine, triangle, square, saw, white, pink };
+enum class Wave { sine, triangle, square, saw, white, pink, voice };
+enum class Vowel { i, e, a, o, u };
+enum class Onset { none, h, w, y };
 enum class SoundKind { tap, effect, loop, music };
 
 struct RecipeNote {
     float hz = 0;  // 0: a rest
     float beats = 1;
+};
+
+struct RecipeSyllable {
+    Vowel vowel = Vowel::a;
+    Onset onset = Onset::none;
+    float seconds = 0.2f;
+    bool rest = false;
 };
 
 struct RecipeLayer {
@@ -56,6 +71,16 @@ struct RecipeLayer {
     float tremolo_hz = 0, tremolo_depth = 0;
     float lowpass = 0, lowpass_to = 0;  // 0: none
     float highpass = 0;
+    // A voice layer's utterance.
+    std::vector<RecipeSyllable> vowels;
+    std::vector<float> intonation;  // Hz; empty: a steady 400 Hz
+    float breath = 0.15f;
+    float jitter = 0.01f;
+
+    // Seconds the layer's voice utters (the sum of its vowels and rests).
+    [[nodiscard]] float vowels_length() const;
+    // How long one sounding is held before its release.
+    [[nodiscard]] float held() const;
 };
 
 struct SoundRecipe {

@@ -1,0 +1,300 @@
+// Measurements of rendered PCM for the sound tests, written apart from the engine's own so that
+// they check it: loudness as the ear weighs it (ITU-R BS.1770's K-weighting, bilinear-transformed
+// for 44.1 kHz), the share of a mix's loudness one sound carries, the energy above a frequency,
+// and the first two formants of a voice (linear prediction over short frames).
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace sound_measure {
+
+inline constexpr double kRate = 44100;
+inline constexpr double kPi = 3.141592653589793;
+
+inline std::vector<double> to_double(std::span<const std::int16_t> pcm) {
+    std::vector<double> out(pcm.size());
+    std::transform(pcm.begin(), pcm.end(), out.begin(), [](std::int16_t s) { return s / 32768.0; });
+    return out;
+}
+
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    double next(double x) {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// The K-weighted signal: the head's high shelf, then the low cut of the revised low-frequency
+// B-curve.
+inline std::vector<double> k_weighted(const std::vector<double>& x) {
+    double k = std::tan(kPi * 1681.974450955533 / kRate);
+    const double q1 = 0.7071752369554196;
+    const double vh = std::pow(10.0, 3.999843853973347 / 20), vb = std::pow(vh, 0.4996667741545416);
+    double a0 = 1 + k / q1 + k * k;
+    Biquad shelf{(vh + vb * k / q1 + k * k) / a0, 2 * (k * k - vh) / a0,
+                 (vh - vb * k / q1 + k * k) / a0, 2 * (k * k - 1) / a0, (1 - k / q1 + k * k) / a0};
+    k = std::tan(kPi * 38.13547087602444 / kRate);
+    const double q2 = 0.5003270373238773;
+    a0 = 1 + k / q2 + k * k;
+    Biquad low_cut{1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q2 + k * k) / a0};
+    std::vector<double> out(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        out[i] = low_cut.next(shelf.next(x[i]));
+    }
+    return out;
+}
+
+inline double lufs(double mean_square) {
+    return mean_square > 0 ? -0.691 + 10 * std::log10(mean_square) : -200;
+}
+
+// The loudest 400 ms (momentary loudness), a short sound padded with silence.
+inline double momentary_max(const std::vector<double>& x) {
+    const std::vector<double> k = k_weighted(x);
+    const auto window = static_cast<std::size_t>(0.4 * kRate);
+    double sum = 0, loudest = 0;
+    for (std::size_t i = 0; i < k.size(); ++i) {
+        sum += k[i] * k[i];
+        if (i >= window) {
+            sum -= k[i - window] * k[i - window];
+        }
+        loudest = std::max(loudest, sum);
+    }
+    return lufs(loudest / static_cast<double>(window));
+}
+
+// Integrated loudness: 400 ms blocks every 100 ms, gated at -70 LUFS and 10 LU under the mean.
+// A loop is weighed round its seam, as it plays.
+inline double integrated(const std::vector<double>& x, bool loops) {
+    std::vector<double> in = x;
+    if (loops) {
+        in.insert(in.end(), x.begin(), x.end());
+    }
+    std::vector<double> k = k_weighted(in);
+    if (loops) {
+        k.erase(k.begin(), k.begin() + static_cast<std::ptrdiff_t>(x.size() / 2));
+        k.resize(x.size());
+    }
+    const auto block = static_cast<std::size_t>(0.4 * kRate), hop = block / 4;
+    std::vector<double> blocks;
+    for (std::size_t at = 0; at + block <= k.size(); at += hop) {
+        double sum = 0;
+        for (std::size_t i = at; i < at + block; ++i) {
+            sum += k[i] * k[i];
+        }
+        blocks.push_back(sum / static_cast<double>(block));
+    }
+    const auto gated_mean = [&](double gate) {
+        double sum = 0;
+        int n = 0;
+        for (double b : blocks) {
+            if (lufs(b) > gate) {
+                sum += b;
+                ++n;
+            }
+        }
+        return n > 0 ? sum / n : 0.0;
+    };
+    return lufs(gated_mean(lufs(gated_mean(-70)) - 10));
+}
+
+// The share of the mix's K-weighted energy over its first `seconds` that `part` brings, when
+// `part` and `other` start together.
+inline double loudness_share(const std::vector<double>& part, const std::vector<double>& other,
+                             double seconds) {
+    const auto n = static_cast<std::size_t>(seconds * kRate);
+    std::vector<double> a(n, 0.0), b(n, 0.0);
+    std::copy_n(part.begin(), std::min(n, part.size()), a.begin());
+    std::copy_n(other.begin(), std::min(n, other.size()), b.begin());
+    const auto energy = [](const std::vector<double>& v) {
+        double sum = 0;
+        for (double s : k_weighted(v)) {
+            sum += s * s;
+        }
+        return sum;
+    };
+    return energy(a) / (energy(a) + energy(b));
+}
+
+// The share of the energy above `hz` (a fourth-order Butterworth high-pass split).
+inline double energy_above(const std::vector<double>& x, double hz) {
+    const double k = std::tan(kPi * hz / kRate);
+    const auto section = [&](double q) {
+        const double a0 = 1 + k / q + k * k;
+        return Biquad{1 / a0, -2 / a0, 1 / a0, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+    };
+    Biquad s1 = section(0.5411961), s2 = section(1.3065630);
+    double high = 0, all = 0;
+    for (double v : x) {
+        const double h = s2.next(s1.next(v));
+        high += h * h;
+        all += v * v;
+    }
+    return high / all;
+}
+
+// The pitch (Hz) of each voiced 30 ms frame, from the strongest self-similarity between 150 and
+// 1000 Hz; frames under a twentieth of the loudest, or without a clear period, are left out.
+inline std::vector<double> pitches(const std::vector<double>& x) {
+    const auto frame = static_cast<std::size_t>(0.03 * kRate);
+    const auto shortest = static_cast<std::size_t>(kRate / 1000),
+               longest = static_cast<std::size_t>(kRate / 150);
+    double loudest = 0;
+    for (double v : x) {
+        loudest = std::max(loudest, std::abs(v));
+    }
+    std::vector<double> out;
+    for (std::size_t at = 0; at + frame + longest <= x.size(); at += frame / 2) {
+        const auto correlation = [&](std::size_t lag) {
+            double sum = 0, e0 = 0, e1 = 0;
+            for (std::size_t i = at; i < at + frame; ++i) {
+                sum += x[i] * x[i + lag];
+                e0 += x[i] * x[i];
+                e1 += x[i + lag] * x[i + lag];
+            }
+            return e0 > 0 && e1 > 0 ? sum / std::sqrt(e0 * e1) : 0.0;
+        };
+        double peak_level = 0;
+        for (std::size_t i = at; i < at + frame; ++i) {
+            peak_level = std::max(peak_level, std::abs(x[i]));
+        }
+        if (peak_level < 0.05 * loudest) {
+            continue;
+        }
+        // The shortest lag nearly as self-similar as the best one, so that two periods are not
+        // taken for one.
+        std::vector<double> c(longest + 2, 0.0);
+        double strongest = 0;
+        for (std::size_t lag = shortest; lag <= longest + 1; ++lag) {
+            c[lag] = correlation(lag);
+            strongest = std::max(strongest, c[lag]);
+        }
+        std::size_t best = 0;
+        for (std::size_t lag = shortest + 1; lag <= longest && strongest > 0.75; ++lag) {
+            if (c[lag] >= 0.9 * strongest && c[lag] >= c[lag - 1] && c[lag] >= c[lag + 1]) {
+                best = lag;
+                break;
+            }
+        }
+        if (best > 0) {
+            out.push_back(kRate / static_cast<double>(best));
+        }
+    }
+    return out;
+}
+
+struct Formants {
+    double f1 = 0, f2 = 0;
+};
+
+// The median first two formants over the voiced frames: the signal brought down to 11 025 Hz,
+// pre-emphasised, and in 30 ms frames fitted with a tenth-order all-pole model, whose envelope's
+// first two peaks are the formants.
+inline Formants formants(const std::vector<double>& x) {
+    constexpr std::size_t kDown = 4;
+    constexpr double rate = kRate / kDown;
+    std::vector<double> low;
+    for (std::size_t i = 0; i + kDown <= x.size(); i += kDown) {
+        double sum = 0;
+        for (std::size_t j = 0; j < kDown; ++j) {
+            sum += x[i + j];
+        }
+        low.push_back(sum / kDown);
+    }
+    for (std::size_t i = low.size(); i-- > 1;) {
+        low[i] -= 0.9 * low[i - 1];
+    }
+    constexpr std::size_t frame = 330, order = 10;
+    double loudest = 0;
+    for (double v : low) {
+        loudest = std::max(loudest, std::abs(v));
+    }
+    std::vector<double> f1s, f2s;
+    for (std::size_t at = 0; at + frame <= low.size(); at += frame / 2) {
+        std::vector<double> w(frame);
+        double energy = 0;
+        for (std::size_t i = 0; i < frame; ++i) {
+            w[i] = low[at + i] *
+                   (0.54 - 0.46 * std::cos(2 * kPi * static_cast<double>(i) / (frame - 1)));
+            energy += w[i] * w[i];
+        }
+        if (std::sqrt(energy / frame) < 0.05 * loudest) {
+            continue;
+        }
+        std::vector<double> r(order + 1, 0.0);
+        for (std::size_t lag = 0; lag <= order; ++lag) {
+            for (std::size_t i = lag; i < frame; ++i) {
+                r[lag] += w[i] * w[i - lag];
+            }
+        }
+        // Levinson-Durbin.
+        std::vector<double> a(order + 1, 0.0);
+        a[0] = 1;
+        double error = r[0];
+        for (std::size_t i = 1; i <= order && error > 0; ++i) {
+            double acc = r[i];
+            for (std::size_t j = 1; j < i; ++j) {
+                acc += a[j] * r[i - j];
+            }
+            const double reflection = -acc / error;
+            std::vector<double> next = a;
+            for (std::size_t j = 1; j < i; ++j) {
+                next[j] = a[j] + reflection * a[i - j];
+            }
+            next[i] = reflection;
+            a = next;
+            error *= 1 - reflection * reflection;
+        }
+        std::vector<double> envelope;
+        for (double hz = 150; hz <= 5000; hz += 10) {
+            std::complex<double> sum = 0;
+            for (std::size_t j = 0; j <= order; ++j) {
+                sum += a[j] * std::polar(1.0, -2 * kPi * hz / rate * static_cast<double>(j));
+            }
+            envelope.push_back(1 / std::norm(sum));
+        }
+        // A formant stands out: its peak at least 3 dB over the dips on either side of it, so
+        // that a ripple between two harmonics of a high voice is not taken for one.
+        std::vector<double> peaks;
+        for (std::size_t i = 1; i + 1 < envelope.size(); ++i) {
+            if (envelope[i] <= envelope[i - 1] || envelope[i] < envelope[i + 1]) {
+                continue;
+            }
+            double left = envelope[i], right = envelope[i];
+            for (std::size_t j = i; j-- > 0 && envelope[j] <= envelope[i];) {
+                left = std::min(left, envelope[j]);
+            }
+            for (std::size_t j = i + 1; j < envelope.size() && envelope[j] <= envelope[i]; ++j) {
+                right = std::min(right, envelope[j]);
+            }
+            if (envelope[i] >= 2 * std::max(left, right)) {
+                peaks.push_back(150 + 10 * static_cast<double>(i));
+            }
+        }
+        if (peaks.size() >= 2) {
+            f1s.push_back(peaks[0]);
+            f2s.push_back(peaks[1]);
+        }
+    }
+    const auto median = [](std::vector<double> v) {
+        if (v.empty()) {
+            return 0.0;
+        }
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    return {median(f1s), median(f2s)};
+}
+
+}  // namespace sound_measure
