@@ -93,11 +93,11 @@ bool export_sound(std::string_view file, const engine::AssetRoots& roots, const 
         return false;
     }
     char line[160];
-    std::snprintf(line, sizeof line, "%-22s %6.2f s%s  %5.1f dB  rendered in %.1f ms",
+    std::snprintf(line, sizeof line, "%-22s %6.2f s%s  %5.1f LUFS  rendered in %.1f ms",
                   name.generic_string().c_str(),
                   static_cast<double>(sound.samples.size()) / engine::kSampleRate,
                   sound.loops ? " loop" : "     ",
-                  static_cast<double>(engine::loudness_db(std::span(sound.samples))), ms);
+                  static_cast<double>(engine::loudness_lufs(sound.samples, sound.loops)), ms);
     out << line;
     if (roots.find(file)) {
         out << "  (the recording " << file << " plays in the game instead)";
@@ -115,7 +115,8 @@ Renders the recipe (assets/sounds/NAME.sound) of every sound the game plays and 
 DIR as a 16-bit mono 44.1 kHz WAV file named after the sound without its .mp3 (DIR/click.wav,
 DIR/shower.wav, ...), and the heroine's voices (assets/sounds/voice/NAME.sound) as
 DIR/voice/NAME.wav. Each line printed gives the length, "loop" for a sound that repeats
-seamlessly, its loudness (the loudest 100 ms) and the time it took to render. A recording under
+seamlessly, its loudness as the ear weighs it (LUFS: the loudest 400 ms of a short sound, the
+whole of a loop) and the time it took to render. A recording under
 the game's own file name (click.mp3) plays in the game in place of its recipe; the recipe is
 written all the same.
 

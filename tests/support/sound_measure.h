@@ -75,20 +75,19 @@ inline double momentary_max(const std::vector<double>& x) {
 }
 
 // Integrated loudness: 400 ms blocks every 100 ms, gated at -70 LUFS and 10 LU under the mean.
-// A loop is weighed round its seam, as it plays.
+// A loop is weighed round its seam, as it plays: its blocks run on into the next repeat.
 inline double integrated(const std::vector<double>& x, bool loops) {
-    std::vector<double> in = x;
-    if (loops) {
+    const auto block = static_cast<std::size_t>(0.4 * kRate), hop = block / 4;
+    std::vector<double> in;
+    for (int copy = 0; copy < (loops ? 3 : 1); ++copy) {
         in.insert(in.end(), x.begin(), x.end());
     }
-    std::vector<double> k = k_weighted(in);
-    if (loops) {
-        k.erase(k.begin(), k.begin() + static_cast<std::ptrdiff_t>(x.size() / 2));
-        k.resize(x.size());
-    }
-    const auto block = static_cast<std::size_t>(0.4 * kRate), hop = block / 4;
+    in.resize(std::max(in.size(), block), 0.0);
+    const std::vector<double> k = k_weighted(in);
+    const std::size_t first = loops ? x.size() : 0;
+    const std::size_t last = loops ? 2 * x.size() : k.size() - block + 1;
     std::vector<double> blocks;
-    for (std::size_t at = 0; at + block <= k.size(); at += hop) {
+    for (std::size_t at = first; at < last; at += hop) {
         double sum = 0;
         for (std::size_t i = at; i < at + block; ++i) {
             sum += k[i] * k[i];
@@ -192,6 +191,52 @@ inline std::vector<double> pitches(const std::vector<double>& x) {
         }
     }
     return out;
+}
+
+// The energy at each note from `low` to `high` (MIDI numbers, A4 = 69) over samples
+// [from, to): Hann-windowed 2048-sample frames, each note's frequency picked out on its own.
+inline std::vector<double> note_energies(const std::vector<double>& x, std::size_t from,
+                                         std::size_t to, int low, int high) {
+    constexpr std::size_t frame = 2048;
+    std::vector<double> out(static_cast<std::size_t>(high - low + 1), 0.0);
+    to = std::min(to, x.size());
+    for (std::size_t at = from; at + frame <= to || (at == from && at < to); at += frame / 2) {
+        for (int note = low; note <= high; ++note) {
+            const double hz = 440 * std::pow(2.0, (note - 69) / 12.0);
+            const double w = 2 * std::cos(2 * kPi * hz / kRate);
+            double s1 = 0, s2 = 0;
+            for (std::size_t i = 0; i < frame; ++i) {
+                const double v = at + i < to ? x[at + i] : 0.0;
+                const double hann = 0.5 - 0.5 * std::cos(2 * kPi * static_cast<double>(i) / frame);
+                const double s0 = v * hann + w * s1 - s2;
+                s2 = s1;
+                s1 = s0;
+            }
+            out[static_cast<std::size_t>(note - low)] += s1 * s1 + s2 * s2 - w * s1 * s2;
+        }
+    }
+    return out;
+}
+
+// The loudest note from `low` to `high` over samples [from, to).
+inline int loudest_note(const std::vector<double>& x, std::size_t from, std::size_t to, int low,
+                        int high) {
+    const std::vector<double> e = note_energies(x, from, to, low, high);
+    return low + static_cast<int>(std::max_element(e.begin(), e.end()) - e.begin());
+}
+
+// The share of the energy from C4 to C8 that falls on the notes of C major (its white keys).
+inline double share_in_c_major(const std::vector<double>& x) {
+    const std::vector<double> e = note_energies(x, 0, x.size(), 60, 108);
+    double in = 0, all = 0;
+    for (std::size_t i = 0; i < e.size(); ++i) {
+        const int pitch_class = static_cast<int>(i) % 12;
+        const bool white = pitch_class != 1 && pitch_class != 3 && pitch_class != 6 &&
+                           pitch_class != 8 && pitch_class != 10;
+        in += white ? e[i] : 0;
+        all += e[i];
+    }
+    return in / all;
 }
 
 struct Formants {

@@ -134,11 +134,12 @@ void read_kind(const std::vector<std::string_view>& words, SoundRecipe& recipe,
                std::string& error) {
     static const std::map<std::string_view, SoundKind> kinds = {{"tap", SoundKind::tap},
                                                                 {"effect", SoundKind::effect},
+                                                                {"praise", SoundKind::praise},
                                                                 {"loop", SoundKind::loop},
                                                                 {"music", SoundKind::music}};
     const auto found = words.size() == 2 ? kinds.find(words[1]) : kinds.end();
     if (found == kinds.end()) {
-        error = "kind is one of tap, effect, loop, music";
+        error = "kind is one of tap, effect, praise, loop, music";
         return;
     }
     recipe.kind = found->second;
@@ -260,6 +261,11 @@ const std::map<std::string_view, SoundStatement, std::less<>>& sound_statements(
          [](Values& v, SoundRecipe& r, std::string&) {
              v.expect(1, 1);
              r.tempo = v.in_range(1, 20, 3000, "beats a minute");
+         }},
+        {"gain",
+         [](Values& v, SoundRecipe& r, std::string&) {
+             v.expect(1, 1);
+             r.gain_db = v.in_range(1, -20, 6, "dB");
          }},
         {"echo",
          [](Values& v, SoundRecipe& r, std::string&) {
@@ -496,7 +502,7 @@ std::variant<SoundRecipe, std::string> parse_sound_recipe(std::string_view text,
         }
     }
     if (kind_line == 0) {
-        return fail(1, "no 'kind' line (tap, effect, loop or music)");
+        return fail(1, "no 'kind' line (tap, effect, praise, loop or music)");
     }
     if (recipe.layers.empty()) {
         return fail(kind_line, "no layer: a sound needs at least one 'layer WAVE'");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/loudness.h"
 #include "engine/voice.h"
 
 namespace engine {
@@ -13,7 +14,6 @@ namespace {
 
 constexpr double kTau = 6.283185307179586;
 constexpr float kPeakCeiling = 0.891f;  // -1 dBFS
-constexpr std::size_t kLoudnessWindow = kSampleRate / 10;
 
 // One sounding of a layer: a repeat or a note.
 struct Sounding {
@@ -416,43 +416,27 @@ void remove_dc(std::vector<float>& samples, bool circular) {
 
 }  // namespace
 
-float target_loudness_db(SoundKind kind) {
+float target_loudness(SoundKind kind) {
     switch (kind) {
-        case SoundKind::tap:
-            return -22;
+        case SoundKind::praise:
+            return -16;
         case SoundKind::effect:
-            return -20;
+            return -21;
+        case SoundKind::tap:
+            return -25;
         case SoundKind::loop:
-            return -23;
-        case SoundKind::music:
             return -26;
+        case SoundKind::music:
+            return -30;
     }
-    return -20;
+    return -21;
 }
 
-template <class T>
-float loudest_window_db(std::span<const T> samples, float scale) {
-    double window = 0;
-    double loudest = 0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double x = static_cast<double>(samples[i]) * scale;
-        window += x * x;
-        if (i >= kLoudnessWindow) {
-            const double y = static_cast<double>(samples[i - kLoudnessWindow]) * scale;
-            window -= y * y;
-        }
-        loudest = std::max(loudest, window);
-    }
-    const double rms = std::sqrt(loudest / kLoudnessWindow);
-    return rms > 0 ? static_cast<float>(20 * std::log10(rms)) : -200.0f;
-}
-
-float loudness_db(std::span<const float> samples) {
-    return loudest_window_db(samples, 1.0f);
-}
-
-float loudness_db(std::span<const std::int16_t> samples) {
-    return loudest_window_db(samples, 1.0f / 32768);
+float loudness_lufs(std::span<const std::int16_t> samples, bool loops) {
+    std::vector<float> x(samples.size());
+    std::transform(samples.begin(), samples.end(), x.begin(),
+                   [](std::int16_t s) { return static_cast<float>(s) / 32768; });
+    return loops ? integrated_lufs(x, true) : momentary_max_lufs(x);
 }
 
 struct SoundRender::State {
@@ -514,8 +498,9 @@ RenderedSound SoundRender::finish() {
     add_echo(state_->recipe, samples, circular);
     remove_dc(samples, circular);
 
-    float gain =
-        std::pow(10.0f, (target_loudness_db(state_->recipe.kind) - loudness_db(samples)) / 20);
+    const float loudness = circular ? integrated_lufs(samples, true) : momentary_max_lufs(samples);
+    const float target = target_loudness(state_->recipe.kind) + state_->recipe.gain_db;
+    float gain = std::pow(10.0f, (target - loudness) / 20);
     float peak = 0;
     for (float x : samples) {
         peak = std::max(peak, std::abs(x));

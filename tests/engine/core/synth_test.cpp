@@ -121,9 +121,39 @@ TEST(Synth, AToneHasItsPitchLengthAndLevel) {
         crossings += (sound.samples[i - 1] < 0) != (sound.samples[i] < 0);
     }
     EXPECT_NEAR(crossings / 2.0 / 0.35, 1000, 20);
-    EXPECT_NEAR(loudness_db(std::span(sound.samples)), target_loudness_db(SoundKind::effect), 0.2);
+    EXPECT_NEAR(sound_measure::momentary_max(sound_measure::to_double(sound.samples)),
+                target_loudness(SoundKind::effect), 0.2);
     EXPECT_EQ(sound.samples.front(), 0);
     EXPECT_LE(std::abs(sound.samples.back()), 30);
+}
+
+TEST(Synth, LevelsByTheEarAndTheRecipesTrim) {
+    // The ear hears a 3 kHz tone louder than a 100 Hz one of the same power: levelled by ear,
+    // the high tone has less power.
+    const auto tone = [](const char* hz, const char* more) {
+        return render_sound(parsed(std::string("kind effect\n") + more + "layer sine\npitch " + hz +
+                                   "\nenvelope 0.01 0 1 0.05\nhold 0.5\n"));
+    };
+    const auto low = sound_measure::to_double(tone("100", "").samples);
+    const auto high = sound_measure::to_double(tone("3000", "").samples);
+    const auto trimmed = sound_measure::to_double(tone("3000", "gain -6\n").samples);
+    EXPECT_NEAR(sound_measure::momentary_max(low), target_loudness(SoundKind::effect), 0.2);
+    EXPECT_NEAR(sound_measure::momentary_max(high), target_loudness(SoundKind::effect), 0.2);
+    EXPECT_NEAR(sound_measure::momentary_max(trimmed), target_loudness(SoundKind::effect) - 6, 0.2);
+    const auto power = [](const std::vector<double>& x) {
+        double sum = 0;
+        for (double v : x) {
+            sum += v * v;
+        }
+        return 10 * std::log10(sum);
+    };
+    EXPECT_GT(power(low) - power(high), 3);
+    // A loop is levelled on the whole of its cycle, its quiet stretches counted.
+    const RenderedSound loop = render_sound(
+        parsed("kind loop\nlength 4\nlayer pink\nrepeat 3 1.3\nenvelope 0.05 0.3 0.4 0.2\n"
+               "hold 0.6\n"));
+    EXPECT_NEAR(sound_measure::integrated(sound_measure::to_double(loop.samples), true),
+                target_loudness(SoundKind::loop), 0.3);
 }
 
 TEST(Synth, PeaksStayUnderOneDecibelBelowFullScale) {
@@ -174,7 +204,7 @@ TEST(Synth, LoopsWrapSeamlessly) {
     const RenderedSound tune = render_sound(parsed(
         "kind music\ntempo 120\nlayer triangle\nenvelope 0.01 0 1 0.3\ngate 1\nnotes A4/1 C5/1\n"));
     expect_seamless(tune);
-    EXPECT_GT(std::abs(tune.samples[100]), 1000);
+    EXPECT_GT(std::abs(tune.samples[100]), peak_of(tune) * 32768 / 20);
 }
 
 TEST(Synth, RendersTheSameEveryTime) {

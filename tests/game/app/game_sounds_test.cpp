@@ -18,6 +18,7 @@
 #include "engine/sound_recipe.h"
 #include "engine/synth.h"
 #include "game/app/sound_files.h"
+#include "support/sound_measure.h"
 
 namespace {
 
@@ -79,6 +80,13 @@ TEST(GameSounds, EveryFileTheGamePlaysIsListedAndHasARecipe) {
     }
 }
 
+// The loudness a sound is levelled on, measured apart from the engine: the whole of a loop, the
+// loudest 400 ms of any other sound.
+double loudness_of(const engine::RenderedSound& sound) {
+    const auto x = sound_measure::to_double(sound.samples);
+    return sound.loops ? sound_measure::integrated(x, true) : sound_measure::momentary_max(x);
+}
+
 TEST(GameSounds, AreAudibleUnclippedAndCentred) {
     for (const auto& [file, sound] : game_sounds()) {
         SCOPED_TRACE(file);
@@ -92,14 +100,62 @@ TEST(GameSounds, AreAudibleUnclippedAndCentred) {
         }
         EXPECT_LT(20 * std::log10(peak / 32768.0), -0.5);
         EXPECT_LT(std::abs(sum / static_cast<double>(samples.size())), 0.002 * 32768);
-        // Each kind at its own loudness, within 1 dB: no effect startles, the music sits under.
-        EXPECT_NEAR(engine::loudness_db(std::span(samples)),
-                    engine::target_loudness_db(sound.recipe.kind), 1.0);
+        // Each kind at its own loudness as the ear weighs it, within 1 LU of its target and its
+        // recipe's trim: no effect startles, the music sits under.
+        EXPECT_NEAR(loudness_of(sound.rendered),
+                    engine::target_loudness(sound.recipe.kind) + sound.recipe.gain_db, 1.0);
+        EXPECT_NEAR(engine::loudness_lufs(samples, sound.rendered.loops),
+                    loudness_of(sound.rendered), 0.2);
     }
-    EXPECT_LT(engine::target_loudness_db(engine::SoundKind::music),
-              engine::target_loudness_db(engine::SoundKind::loop));
-    EXPECT_LT(engine::target_loudness_db(engine::SoundKind::loop),
-              engine::target_loudness_db(engine::SoundKind::effect));
+    using engine::SoundKind;
+    const SoundKind quietest_first[] = {SoundKind::music, SoundKind::loop, SoundKind::tap,
+                                        SoundKind::effect, SoundKind::praise};
+    for (std::size_t i = 1; i < std::size(quietest_first); ++i) {
+        EXPECT_LT(engine::target_loudness(quietest_first[i - 1]),
+                  engine::target_loudness(quietest_first[i]));
+    }
+}
+
+constexpr std::string_view kPraise[] = {"ohwow.mp3", "cool.mp3", "nice1.mp3", "pretty.mp3",
+                                        "Perfect.mp3"};
+
+TEST(GameSounds, PraiseIsHeardOverWhatItIsPlayedWith) {
+    // A spa step's praise starts with the sparkle, an item's with the swish of the item going on;
+    // the child hears the praise first in the moments after.
+    const auto with = [](std::string_view file) {
+        return sound_measure::to_double(game_sounds().at(std::string(file)).rendered.samples);
+    };
+    double softest = 0, loudest = -100;
+    for (std::string_view file : kPraise) {
+        SCOPED_TRACE(file);
+        const auto praise = with(file);
+        EXPECT_GE(sound_measure::loudness_share(praise, with("Particle_sound.mp3"), 0.8), 0.6);
+        EXPECT_GE(sound_measure::loudness_share(praise, with("texture_change.mp3"), 1.2), 0.6);
+        EXPECT_EQ(game_sounds().at(std::string(file)).recipe.kind, engine::SoundKind::praise);
+        const double loudness = sound_measure::momentary_max(praise);
+        softest = std::min(softest, loudness);
+        loudest = std::max(loudest, loudness);
+    }
+    EXPECT_LE(loudest - softest, 3.0);
+}
+
+TEST(GameSounds, PraiseRisesInTheSparklesKey) {
+    // Bright major jingles that end higher than they start, in C major with the sparkle: not a
+    // falling doorbell, not a bluesy "uh-oh".
+    for (std::string_view file : kPraise) {
+        SCOPED_TRACE(file);
+        const auto x =
+            sound_measure::to_double(game_sounds().at(std::string(file)).rendered.samples);
+        EXPECT_GE(sound_measure::share_in_c_major(x), 0.85);
+        // The melody's note as it starts and where it ends up (its last fifth of sounding).
+        std::size_t end = x.size();
+        while (end > 0 && std::abs(x[end - 1]) < 0.01) {
+            --end;
+        }
+        const int first = sound_measure::loudest_note(x, 0, 4096, 72, 108);
+        const int last = sound_measure::loudest_note(x, end * 4 / 5 - 2048, end, 72, 108);
+        EXPECT_GT(last, first);
+    }
 }
 
 TEST(GameSounds, LastAsLongAsTheirKindAllows) {
@@ -111,6 +167,7 @@ TEST(GameSounds, LastAsLongAsTheirKindAllows) {
                 EXPECT_LE(length, 0.3);
                 break;
             case engine::SoundKind::effect:
+            case engine::SoundKind::praise:
                 EXPECT_LE(length, 2.5);
                 break;
             case engine::SoundKind::loop:
@@ -148,7 +205,8 @@ TEST(GameSounds, TheMusicHasNoSilentStretch) {
     const auto& samples = game_sounds().at(std::string(sound_files::kMusic)).rendered.samples;
     const std::size_t window = engine::kSampleRate / 4;
     for (std::size_t at = 0; at + window <= samples.size(); at += window / 2) {
-        EXPECT_GT(engine::loudness_db(std::span(samples).subspan(at, window)), -45)
+        const auto part = std::span(samples).subspan(at, window);
+        EXPECT_GT(sound_measure::momentary_max(sound_measure::to_double(part)), -48)
             << "quiet at " << static_cast<double>(at) / engine::kSampleRate << " s";
     }
 }

@@ -1,7 +1,8 @@
 // A sound as a text recipe: layers of oscillators and noise, each shaped by an envelope, that
 // the synthesiser (engine/synth.h) renders to PCM. One statement a line, '#' starts a comment:
 //
-//   kind tap|effect|loop|music     how loud it plays, and whether it repeats (loop, music)
+//   kind tap|effect|praise|loop|music   how loud it plays, and whether it repeats (loop, music)
+//   gain DB                        its own trim on its kind's loudness (-20 to +6 dB)
 //   length SECONDS                 a loop's length (required for loops); else where it is cut
 //   tempo BPM                      the beat that note lengths count in (default 120)
 //   echo DELAY GAIN [REPEATS]      the whole sound repeats DELAY seconds later, GAIN quieter
@@ -38,7 +39,7 @@ namespace engine {
 enum class Wave { sine, triangle, square, saw, white, pink, voice };
 enum class Vowel { i, e, a, o, u };
 enum class Onset { none, h, w, y };
-enum class SoundKind { tap, effect, loop, music };
+enum class SoundKind { tap, effect, praise, loop, music };
 
 struct RecipeNote {
     float hz = 0;  // 0: a rest
@@ -87,6 +88,7 @@ struct SoundRecipe {
     SoundKind kind = SoundKind::effect;
     float length = 0;  // 0: until the last layer ends
     float tempo = 120;
+    float gain_db = 0;
     float echo_delay = 0, echo_gain = 0;
     int echo_repeats = 0;
     std::vector<RecipeLayer> layers;

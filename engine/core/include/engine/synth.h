@@ -1,12 +1,12 @@
 // Renders a sound recipe (engine/sound_recipe.h) to 16-bit mono PCM at 44.1 kHz.
 //
 // Each layer sounds once per repeat, or once per note, through its envelope and filters; the
-// layers are mixed, echoed, freed of any DC offset and brought to the loudness of their kind
-// (taps a little under effects, loops under the effects, music under the loops), never peaking
-// above -1 dBFS. A loop or a tune is rendered as one seamless cycle: whatever sounds past the
-// end (a release, an echo) is laid over its start, as it would be when the cycle repeats, and a
-// loop's steady tones are tuned to a whole number of cycles in its length. Rendering is
-// deterministic: the noise is seeded from the layer and the sounding.
+// layers are mixed, echoed, freed of any DC offset and brought to the loudness of their kind as
+// the ear weighs it (target_loudness, and the recipe's own trim), never peaking above -1 dBFS. A
+// loop or a tune is rendered as one seamless cycle: whatever sounds past the end (a release, an
+// echo) is laid over its start, as it would be when the cycle repeats, and a loop's steady tones
+// are tuned to a whole number of cycles in its length. Rendering is deterministic: the noise is
+// seeded from the layer and the sounding.
 #pragma once
 
 #include <cstdint>
@@ -48,11 +48,13 @@ class SoundRender {
     std::unique_ptr<State> state_;
 };
 
-// The loudness a kind is brought to: the loudest 100 ms of the sound (energy over 100 ms,
-// shorter sounds padded with silence), in dB of full scale.
-[[nodiscard]] float target_loudness_db(SoundKind kind);
-[[nodiscard]] float loudness_db(std::span<const float> samples);
-[[nodiscard]] float loudness_db(std::span<const std::int16_t> samples);
+// The loudness (LUFS, engine/loudness.h) a kind is brought to before its recipe's own trim:
+// the praise on top, the effects and voices under it, taps a little softer, then the loops, then
+// the music. Short sounds are levelled on their momentary maximum, loops and music on their
+// integrated loudness.
+[[nodiscard]] float target_loudness(SoundKind kind);
+// The loudness a rendered sound was levelled on: integrated for a loop, else momentary maximum.
+[[nodiscard]] float loudness_lufs(std::span<const std::int16_t> samples, bool loops);
 
 // A WAV file (RIFF, PCM 16-bit mono, 44.1 kHz) holding the samples, and the 44 bytes that
 // come before the samples in it.
