@@ -510,6 +510,7 @@ RenderedSound SoundRender::finish() {
     }
     RenderedSound out;
     out.loops = circular;
+    out.plays_out = state_->recipe.kind == SoundKind::praise;
     out.samples.reserve(samples.size());
     for (float x : samples) {
         const float scaled = std::clamp(x * gain * 32767.0f, -32767.0f, 32767.0f);

@@ -114,6 +114,7 @@ SdlSoundPlayer::SdlSoundPlayer(const AssetRoots& roots, SoundOptions options)
     }
     audio_open_ = true;
     Mix_AllocateChannels(kChannels);
+    channel_plays_out_.assign(kChannels, false);
     Mix_VolumeMusic(mixer_volume(music_volume_));
     Mix_Volume(-1, mixer_volume(effects_volume_));
     if (!options.render_ahead.empty()) {
@@ -242,7 +243,7 @@ SdlSoundPlayer::Effect& SdlSoundPlayer::effect(std::string_view file) {
     if (auto it = effects_.find(file); it != effects_.end()) {
         return it->second;
     }
-    Effect entry{look_up(file), nullptr, false};
+    Effect entry{look_up(file), false, nullptr, false};
     return effects_.emplace(std::string(file), std::move(entry)).first->second;
 }
 
@@ -261,14 +262,17 @@ unsigned SdlSoundPlayer::play_effect(std::string_view file, bool loop) {
             entry.chunk.reset(Mix_LoadWAV(source.recording->c_str()));
         } else {
             entry.chunk.reset(Mix_LoadWAV_RW(WavStream::open(source.rendered), 1));
+            entry.plays_out = source.rendered->plays_out;
         }
         if (!entry.chunk) {
             report_once(file, "could not be decoded: ", Mix_GetError());
         }
     }
-    if (!entry.chunk || Mix_PlayChannel(-1, entry.chunk.get(), loop ? -1 : 0) < 0) {
+    const int channel = entry.chunk ? Mix_PlayChannel(-1, entry.chunk.get(), loop ? -1 : 0) : -1;
+    if (channel < 0) {
         return 0;
     }
+    channel_plays_out_[static_cast<std::size_t>(channel)] = entry.plays_out;
     return next_effect_id_++;
 }
 
@@ -280,8 +284,15 @@ void SdlSoundPlayer::set_effects_volume(float volume) {
 }
 
 void SdlSoundPlayer::stop_all_effects() {
-    if (audio_open_) {
-        Mix_HaltChannel(-1);
+    if (!audio_open_) {
+        return;
+    }
+    constexpr int kFadeMs = static_cast<int>(kStopFadeSeconds * 1000);
+    for (int channel = 0; channel < kChannels; ++channel) {
+        if (Mix_Playing(channel) && !channel_plays_out_[static_cast<std::size_t>(channel)] &&
+            Mix_FadingChannel(channel) != MIX_FADING_OUT) {
+            Mix_FadeOutChannel(channel, kFadeMs);
+        }
     }
 }
 

@@ -527,25 +527,36 @@ mergeInto(LibraryManager.library, {
   },
 
   qw_effect_play__deps: ['$QWAudio'],
-  qw_effect_play: function (id, loop) {
+  qw_effect_play: function (id, loop, playsOut) {
     var a = QWAudio.get();
     var sound = a.sounds[id];
     if (!a.ctx || a.ctx.state !== 'running' || !sound || !sound.buffer) return;
     var source = a.ctx.createBufferSource();
     source.buffer = sound.buffer;
     source.loop = !!loop;
-    source.connect(a.effectsGain);
+    // Each effect through its own gain, so that a stop can fade it out.
+    var gain = a.ctx.createGain();
+    source.connect(gain);
+    gain.connect(a.effectsGain);
     var handle = a.nextEffect++;
-    a.effects.set(handle, source);
+    a.effects.set(handle, {source: source, gain: gain, playsOut: !!playsOut});
     source.onended = function () { a.effects.delete(handle); };
     source.start();
   },
 
+  // Every effect fades out over fadeSeconds instead of stopping dead; praise plays on.
   qw_effects_stop__deps: ['$QWAudio'],
-  qw_effects_stop: function () {
+  qw_effects_stop: function (fadeSeconds) {
     var a = QWAudio.get();
-    a.effects.forEach(function (source) { source.stop(); });
-    a.effects.clear();
+    if (!a.ctx) return;
+    var now = a.ctx.currentTime;
+    a.effects.forEach(function (effect, handle) {
+      if (effect.playsOut) return;
+      effect.gain.gain.setValueAtTime(effect.gain.gain.value, now);
+      effect.gain.gain.linearRampToValueAtTime(0, now + fadeSeconds);
+      effect.source.stop(now + fadeSeconds);
+      a.effects.delete(handle);
+    });
   },
 
   // The page hidden: everything pauses; shown again: it goes on (once unlocked).

@@ -20,6 +20,9 @@ int WebSoundPlayer::sound(std::string_view file) {
     } else if (source.rendered) {
         id = qw_sound_pcm(source.rendered->samples.data(), source.rendered->samples.size(),
                           kSampleRate);
+        if (id != 0 && source.rendered->plays_out) {
+            plays_out_.insert(id);
+        }
     }
     if (!source.recording && !source.rendered && reported_.insert(std::string(file)).second) {
         warn("sound \"%.*s\" %s; nothing plays", static_cast<int>(file.size()), file.data(),
@@ -61,7 +64,7 @@ unsigned WebSoundPlayer::play_effect(std::string_view file, bool loop) {
     if (id == 0) {
         return 0;
     }
-    qw_effect_play(id, loop ? 1 : 0);
+    qw_effect_play(id, loop ? 1 : 0, plays_out_.contains(id) ? 1 : 0);
     return next_effect_id_++;
 }
 
@@ -71,7 +74,7 @@ void WebSoundPlayer::set_effects_volume(float volume) {
 }
 
 void WebSoundPlayer::stop_all_effects() {
-    qw_effects_stop();
+    qw_effects_stop(kStopFadeSeconds);
 }
 
 void WebSoundPlayer::set_hidden(bool hidden) {

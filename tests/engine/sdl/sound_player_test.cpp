@@ -52,15 +52,19 @@ class SoundPlayerTest : public SdlEngineTest {
         write_file(assets_.path() / "sounds/tune.sound",
                    "kind music\ntempo 240\nlayer triangle\nnotes C5 E5 G5 C6\n");
         write_file(assets_.path() / "sounds/bad.sound", "kind tap\nlayer sine\nlevel 3\n");
+        write_file(assets_.path() / "sounds/hum.sound",
+                   "kind loop\nlength 1\nlayer sine\npitch 200\nhold 1\nenvelope 0 0 1 0\n");
+        write_file(assets_.path() / "sounds/bravo.sound",
+                   "kind praise\nlayer sine\npitch 800\nhold 3\nenvelope 0.01 0 1 0.1\n");
         // A recording and a recipe under one name: the recording plays.
         write_file(assets_.path() / "sounds/sounds/tap.sound", "kind tap\nlayer sine\n");
     }
-    // The length in seconds of the sound playing on channel 0.
-    static double playing_seconds() {
+    // The length in seconds of the sound playing on the channel.
+    static double playing_seconds(int channel = 0) {
         int rate = 0, channels = 0;
         Uint16 format = 0;
         Mix_QuerySpec(&rate, &format, &channels);
-        const Mix_Chunk* chunk = Mix_GetChunk(0);
+        const Mix_Chunk* chunk = Mix_GetChunk(channel);
         return chunk ? chunk->alen / (rate * channels * (SDL_AUDIO_BITSIZE(format) / 8.0)) : 0;
     }
     engine::AssetRoots roots_{{assets_.path()}};
@@ -76,8 +80,30 @@ TEST_F(SoundPlayerTest, EffectsPlayOnTheDeviceAndStop) {
     EXPECT_NE(first, second);
     EXPECT_EQ(Mix_Playing(-1), 2);
     player.stop_all_effects();
+    // Faded out rather than cut: still sounding as the stop returns, gone once the fade is over.
+    EXPECT_EQ(Mix_FadingChannel(0), MIX_FADING_OUT);
+    EXPECT_EQ(Mix_FadingChannel(1), MIX_FADING_OUT);
+    for (int waited = 0; waited < 2000 && Mix_Playing(-1) > 0; waited += 5) {
+        SDL_Delay(5);
+    }
     EXPECT_EQ(Mix_Playing(-1), 0);
     EXPECT_TRUE(services_.log.warnings().empty());
+}
+
+TEST_F(SoundPlayerTest, AStopFadesTheLoopAndLetsThePraisePlayOn) {
+    // A tool's loop stops as its step is done, in the frame the praise starts.
+    engine::sdl::SdlSoundPlayer player(roots_);
+    ASSERT_TRUE(player.audible());
+    ASSERT_NE(player.play_effect("hum.mp3", true), 0u);
+    ASSERT_NE(player.play_effect("bravo.mp3"), 0u);
+    player.stop_all_effects();
+    EXPECT_EQ(Mix_FadingChannel(0), MIX_FADING_OUT);
+    EXPECT_EQ(Mix_FadingChannel(1), MIX_NO_FADING);
+    for (int waited = 0; waited < 2000 && Mix_Playing(0); waited += 5) {
+        SDL_Delay(5);
+    }
+    EXPECT_FALSE(Mix_Playing(0));
+    EXPECT_TRUE(Mix_Playing(1));
 }
 
 TEST_F(SoundPlayerTest, MissingAndUndecodableFilesAreSilentAndReportedOnce) {
@@ -118,8 +144,9 @@ TEST_F(SoundPlayerTest, RenderedSoundsPlayFromMemoryAndRecordingsWin) {
     }
     EXPECT_GT(peak, 3000);
     player.stop_all_effects();
+    // The tone fades out on its channel; the recording plays on the next.
     EXPECT_NE(player.play_effect("sounds/tap.wav"), 0u);
-    EXPECT_NEAR(playing_seconds(), 1.0, 0.002);
+    EXPECT_NEAR(playing_seconds(1), 1.0, 0.002);
     EXPECT_TRUE(services_.log.warnings().empty());
 }
 

@@ -24,8 +24,12 @@ class SoundPlayer {
     virtual unsigned play_effect(std::string_view file, bool loop = false) = 0;
     virtual void set_effects_volume(float volume) = 0;
     [[nodiscard]] virtual float effects_volume() const = 0;
+    // Fades every effect out over kStopFadeSeconds rather than cutting it off, except praise,
+    // which plays to its end: the loop it is stopped with must not swallow it.
     virtual void stop_all_effects() = 0;
 };
+
+inline constexpr float kStopFadeSeconds = 0.03f;
 
 // Integers by key, persisted across launches. An absent key reads 0. A write is kept in memory
 // until flush(), which stores every key at once.

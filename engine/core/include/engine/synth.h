@@ -24,6 +24,7 @@ inline constexpr int kSampleRate = 44100;
 struct RenderedSound {
     std::vector<std::int16_t> samples;
     bool loops = false;
+    bool plays_out = false;  // praise: a stop of the effects lets it finish
 };
 
 [[nodiscard]] RenderedSound render_sound(const SoundRecipe& recipe);

@@ -9,7 +9,8 @@
 // Muted, the player never opens the audio device; when the device cannot be opened it runs
 // silent the same way (with one warning). Silent players keep their bookkeeping: files are
 // still looked up (a missing one reported), volumes kept, effect ids handed out; nothing plays.
-// Volumes run 0..1 (clamped) and map onto 0..MIX_MAX_VOLUME.
+// Volumes run 0..1 (clamped) and map onto 0..MIX_MAX_VOLUME. A stop fades the effects out
+// (SDL_mixer's fade) and lets praise play on.
 //
 // An audible player initialises SDL's audio subsystem and SDL_mixer for its lifetime; one at a
 // time.
@@ -63,7 +64,8 @@ class SdlSoundPlayer : public SoundPlayer {
 
   private:
     struct Effect {
-        bool found = false;  // false: missing or a bad recipe (reported once)
+        bool found = false;      // false: missing or a bad recipe (reported once)
+        bool plays_out = false;  // praise, which a stop lets finish
         ChunkPtr chunk;
         bool decode_tried = false;
     };
@@ -89,6 +91,7 @@ class SdlSoundPlayer : public SoundPlayer {
     bool music_paused_ = false;
     MusicPtr music_;
     std::map<std::string, Effect, std::less<>> effects_;
+    std::vector<bool> channel_plays_out_;  // by mixer channel: what plays there now lets a stop by
     std::set<std::string, std::less<>> reported_;
     std::set<std::string, std::less<>> rendered_ahead_;
     // Last, so that it stops before the bank it renders into goes.

@@ -51,6 +51,7 @@ class WebSoundPlayer : public SoundPlayer {
     bool music_waits_ = false;
     std::map<std::string, int, std::less<>> sounds_;
     std::set<std::string, std::less<>> reported_;
+    std::set<int> plays_out_;  // the sounds (praise) that a stop of the effects lets finish
     float music_volume_ = 1.0f;
     float effects_volume_ = 1.0f;
     unsigned next_effect_id_ = 1;
