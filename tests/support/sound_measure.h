@@ -239,6 +239,56 @@ inline double share_in_c_major(const std::vector<double>& x) {
     return in / all;
 }
 
+// The loudness (dB, K-weighted mean square) of each `seconds`-long slice of a loop.
+inline std::vector<double> slice_levels(const std::vector<double>& x, double seconds) {
+    std::vector<double> twice = x;
+    twice.insert(twice.end(), x.begin(), x.end());
+    const std::vector<double> k = k_weighted(twice);
+    const auto slice = static_cast<std::size_t>(seconds * kRate);
+    std::vector<double> out;
+    for (std::size_t at = x.size(); at + slice <= k.size(); at += slice) {
+        double sum = 0;
+        for (std::size_t i = at; i < at + slice; ++i) {
+            sum += k[i] * k[i];
+        }
+        out.push_back(10 * std::log10(sum / static_cast<double>(slice) + 1e-12));
+    }
+    return out;
+}
+
+// How strongly a loop's loudness repeats within its cycle: the largest correlation of its
+// loudness contour (20 ms slices) with itself shifted round, past the shift where the two first
+// stop looking alike (so that a slow swell is not taken for a repeat). A steady beat of bursts
+// comes near 1; bursts that fall irregularly stay well under.
+inline double self_similarity(const std::vector<double>& x) {
+    std::vector<double> levels = slice_levels(x, 0.02);
+    double mean = 0;
+    for (double v : levels) {
+        mean += v / static_cast<double>(levels.size());
+    }
+    double energy = 0;
+    for (double& v : levels) {
+        v -= mean;
+        energy += v * v;
+    }
+    const std::size_t n = levels.size();
+    std::vector<double> r(n, 0.0);
+    for (std::size_t lag = 0; lag < n; ++lag) {
+        for (std::size_t i = 0; i < n; ++i) {
+            r[lag] += levels[i] * levels[(i + lag) % n] / energy;
+        }
+    }
+    std::size_t apart = 1;
+    while (apart < n / 2 && r[apart] > 0) {
+        ++apart;
+    }
+    double most = 0;
+    for (std::size_t lag = apart; lag + apart <= n; ++lag) {
+        most = std::max(most, r[lag]);
+    }
+    return most;
+}
+
 struct Formants {
     double f1 = 0, f2 = 0;
 };

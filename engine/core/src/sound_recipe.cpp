@@ -79,6 +79,9 @@ class Values {
 
     [[nodiscard]] std::size_t count() const { return words_.size() - 1; }
     [[nodiscard]] bool has(std::size_t i) const { return i < words_.size(); }
+    [[nodiscard]] std::string_view word(std::size_t i) const {
+        return has(i) ? words_[i] : std::string_view();
+    }
 
     float in_range(std::size_t i, float low, float high, const char* what) {
         if (!error_.empty()) {
@@ -351,14 +354,23 @@ const std::map<std::string_view, LayerStatement, std::less<>>& layer_statements(
          }},
         {"lowpass",
          [](Values& v, RecipeLayer& l, std::string&) {
-             v.expect(1, 2);
+             v.expect(1, 3);
              l.lowpass = v.in_range(1, kMinHz, kMaxHz, "Hz");
              l.lowpass_to = v.has(2) ? v.in_range(2, kMinHz, kMaxHz, "Hz") : l.lowpass;
+             l.resonance = v.has(3) ? v.in_range(3, 0.5f, 20, "a resonance (Q)") : 0;
          }},
         {"highpass",
          [](Values& v, RecipeLayer& l, std::string&) {
              v.expect(1, 1);
              l.highpass = v.in_range(1, kMinHz, kMaxHz, "Hz");
+         }},
+        {"curve",
+         [](Values& v, RecipeLayer& l, std::string& e) {
+             v.expect(1, 1);
+             l.round = v.word(1) == "round";
+             if (e.empty() && !l.round && v.word(1) != "straight") {
+                 e = "curve is straight or round";
+             }
          }},
         {"intonation",
          [](Values& v, RecipeLayer& l, std::string&) {

@@ -113,8 +113,36 @@ float lowpass_coefficient(float hz) {
     return 1.0f - static_cast<float>(std::exp(-kTau * std::min(hz, 20000.0f) / kSampleRate));
 }
 
-// The envelope of one sounding, a sample at a time: straight ramps up over the attack, down to
-// the sustain level over the decay, held, then down to silence over the release.
+// A two-pole low-pass with a resonance (a state-variable filter in its trapezoidal form, stable
+// however fast its cutoff moves): 12 dB an octave above the cutoff, a peak of about Q at it.
+class ResonantLowpass {
+  public:
+    explicit ResonantLowpass(float q) : k_(1.0f / std::max(q, 0.1f)) {}
+    void tune(float hz) {
+        const float g = std::tan(3.14159265f * std::min(hz, 0.45f * kSampleRate) / kSampleRate);
+        a1_ = 1 / (1 + g * (g + k_));
+        a2_ = g * a1_;
+        a3_ = g * a2_;
+    }
+    float next(float x) {
+        const float v3 = x - ic2_;
+        const float v1 = a1_ * ic1_ + a2_ * v3;
+        const float v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
+        ic1_ = 2 * v1 - ic1_;
+        ic2_ = 2 * v2 - ic2_;
+        return v2;
+    }
+
+  private:
+    float k_;
+    float a1_ = 1, a2_ = 0, a3_ = 0;
+    float ic1_ = 0, ic2_ = 0;
+};
+
+// The envelope of one sounding, a sample at a time: ramps up over the attack, down to the
+// sustain level over the decay, held, then down to silence over the release. The ramps are
+// straight, or round: a quarter sine up and down, so that a release laid over an attack (a
+// loop's seam) keeps the power steady.
 class Envelope {
   public:
     Envelope(const RecipeLayer& layer, float hold)
@@ -122,11 +150,18 @@ class Envelope {
           decay_(samples(layer.decay)),
           hold_(samples(hold)),
           release_(samples(layer.release)),
-          sustain_(layer.sustain) {
+          sustain_(layer.sustain),
+          round_(layer.round) {
         begin_stage();
     }
     float next() {
-        const float out = level_;
+        float out = level_;
+        if (round_ && stage_ == 0) {
+            out = std::sin(kQuarterTurn * level_);
+        } else if (round_ && stage_ == 3 && released_at_ > 0) {
+            out = released_from_ * std::sin(kQuarterTurn * level_ / released_at_);
+        }
+        last_ = out;
         level_ += slope_;
         if (--left_ == 0) {
             ++stage_;
@@ -169,6 +204,8 @@ class Envelope {
                     }
                     break;
                 case 3:  // release, from wherever the level got to
+                    released_at_ = level_;
+                    released_from_ = last_;
                     if (release_ > 0) {
                         slope_ = -level_ / static_cast<float>(release_);
                         left_ = release_;
@@ -187,6 +224,9 @@ class Envelope {
 
     std::size_t attack_, decay_, hold_, release_;
     float sustain_;
+    static constexpr float kQuarterTurn = 1.5707963f;
+    bool round_;
+    float released_at_ = 0, released_from_ = 0, last_ = 0;  // where the release starts
     int stage_ = 0;
     float level_ = 0, slope_ = 0;
     std::size_t left_ = 0;
@@ -250,6 +290,11 @@ void render_sounding(const RecipeLayer& layer, const Sounding& s, std::vector<fl
                                     : 1.0f;
     float lp_hz = layer.lowpass;
     float lp_a = lowpass ? lowpass_coefficient(lp_hz) : 1.0f;
+    const bool resonant = lowpass && layer.resonance > 0;
+    ResonantLowpass resonant_lp(layer.resonance);
+    if (resonant) {
+        resonant_lp.tune(lp_hz);
+    }
     const float hp_a = layer.highpass > 0 ? lowpass_coefficient(layer.highpass) : 0.0f;
     float lp = 0, hp = 0;
     Noise noise(s.seed);
@@ -271,6 +316,9 @@ void render_sounding(const RecipeLayer& layer, const Sounding& s, std::vector<fl
             if (lowpass && i > 0 && lp_factor != 1.0f) {
                 lp_hz *= lp_factor;
                 lp_a = lowpass_coefficient(lp_hz);
+                if (resonant) {
+                    resonant_lp.tune(lp_hz);
+                }
             }
         }
         const float step = hz * dt * vibrato_factor;
@@ -293,7 +341,9 @@ void render_sounding(const RecipeLayer& layer, const Sounding& s, std::vector<fl
         if (i < glide_samples) {
             hz *= glide_factor;
         }
-        if (lowpass) {
+        if (resonant) {
+            x = resonant_lp.next(x);
+        } else if (lowpass) {
             lp += lp_a * (x - lp);
             x = lp;
         }

@@ -76,6 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{"TooHeavy", "kind loop\nlength 30\nlayer sine\nhold 30\nrepeat 20 1\n",
                   "1: too many long notes"},
         BadRecipe{"Silent", "kind tap\nlayer sine\nenvelope 0 0 0 0\n", "1: the sound is silent"},
+        BadRecipe{"UnknownCurve", "kind tap\nlayer sine\ncurve wiggly\n",
+                  "3: curve is straight or round"},
+        BadRecipe{"BadResonance", "kind tap\nlayer sine\nlowpass 500 500 40\n",
+                  "3: lowpass wants a resonance"},
+        BadRecipe{"BadGain", "kind tap\ngain 12\nlayer sine\n", "2: gain wants dB"},
         BadRecipe{"VowelsOutsideAVoice", "kind tap\nlayer sine\nvowels a/0.2\n",
                   "3: vowels belong to a voice layer"},
         BadRecipe{"VoiceWithoutVowels", "kind effect\nlayer voice\n", "1: a voice layer needs"},
@@ -154,6 +159,45 @@ TEST(Synth, LevelsByTheEarAndTheRecipesTrim) {
                "hold 0.6\n"));
     EXPECT_NEAR(sound_measure::integrated(sound_measure::to_double(loop.samples), true),
                 target_loudness(SoundKind::loop), 0.3);
+}
+
+TEST(Synth, AResonantLowPassCutsSteeperAndRingsAtItsCutoff) {
+    const auto noise = [](const char* lowpass) {
+        return sound_measure::to_double(
+            render_sound(parsed(std::string("kind effect\nlayer white\nhold 1\nenvelope 0 0 1 0\n"
+                                            "lowpass ") +
+                                lowpass + "\n"))
+                .samples);
+    };
+    const auto gentle = noise("1000");
+    const auto steep = noise("1000 1000 0.7");
+    EXPECT_LT(sound_measure::energy_above(steep, 4000),
+              sound_measure::energy_above(gentle, 4000) / 3);
+    // With a high Q the noise rings at the cutoff: it crosses zero about twice a cycle of it.
+    const auto ringing = noise("1000 1000 12");
+    int crossings = 0;
+    for (std::size_t i = 1; i < ringing.size(); ++i) {
+        crossings += (ringing[i - 1] < 0) != (ringing[i] < 0);
+    }
+    EXPECT_NEAR(crossings / 2.0, 1000, 100);
+}
+
+TEST(Synth, RoundRampsKeepALoopsSeamSteady) {
+    // Noise held round a loop, its release laid over its attack: straight ramps cross with a
+    // dip in the power, round ones without.
+    const auto seam_dip = [](const char* curve) {
+        const auto levels = sound_measure::slice_levels(
+            sound_measure::to_double(
+                render_sound(parsed(std::string("kind loop\nlength 2\nlayer pink\nhold 2\n"
+                                                "envelope 0.4 0 1 0.4\ncurve ") +
+                                    curve + "\n"))
+                    .samples),
+            0.1);
+        const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
+        return *high - *low;
+    };
+    EXPECT_GT(seam_dip("straight"), 2.0);
+    EXPECT_LT(seam_dip("round"), 1.2);
 }
 
 TEST(Synth, PeaksStayUnderOneDecibelBelowFullScale) {

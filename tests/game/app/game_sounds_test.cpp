@@ -201,6 +201,37 @@ TEST(GameSounds, LoopsMeetThemselvesAtTheRepeat) {
     }
 }
 
+TEST(GameSounds, ToolLoopsSoundLikeWhatTheyAre) {
+    // A tool held for a while: no clock ticking under it, no hiss, none of them much louder.
+    double softest = 0, loudest = -100;
+    for (std::string_view file :
+         {"Cream_playing.mp3", "shower.mp3", "towel_playing.mp3", "steam_playing.mp3"}) {
+        SCOPED_TRACE(file);
+        const engine::RenderedSound& sound = game_sounds().at(std::string(file)).rendered;
+        const auto x = sound_measure::to_double(sound.samples);
+        EXPECT_GE(seconds(sound), 4.0);
+        EXPECT_LT(sound_measure::self_similarity(x), 0.75);
+        EXPECT_LE(sound_measure::energy_above(x, 8000), 0.15);
+        const double loudness = sound_measure::integrated(x, true);
+        softest = std::min(softest, loudness);
+        loudest = std::max(loudest, loudness);
+    }
+    EXPECT_LE(loudest - softest, 4.0);
+}
+
+TEST(GameSounds, TheShowersSprayRunsOnOverItsSeam) {
+    // The 50 ms slices either side of the repeat are as loud as the spray anywhere: the
+    // quietest tenth of the cycle's slices is the floor they may not fall through.
+    const auto levels = sound_measure::slice_levels(
+        sound_measure::to_double(game_sounds().at("shower.mp3").rendered.samples), 0.05);
+    std::vector<double> sorted = levels;
+    std::sort(sorted.begin(), sorted.end());
+    const double floor = sorted[sorted.size() / 10] - 1;
+    for (std::size_t i : {levels.size() - 2, levels.size() - 1, std::size_t{0}, std::size_t{1}}) {
+        EXPECT_GE(levels[i], floor) << "slice " << i;
+    }
+}
+
 TEST(GameSounds, TheMusicHasNoSilentStretch) {
     const auto& samples = game_sounds().at(std::string(sound_files::kMusic)).rendered.samples;
     const std::size_t window = engine::kSampleRate / 4;

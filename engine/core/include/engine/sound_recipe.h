@@ -17,8 +17,11 @@
 //     start SECONDS | level 0..1 | duty 0..1      offset, loudness, a square's duty
 //     repeat COUNT EVERY                          the layer sounds COUNT times, EVERY s apart
 //     vibrato HZ SEMITONES | tremolo HZ DEPTH     wobble of pitch or loudness
-//     lowpass HZ [HZ] | highpass HZ               one-pole filters; a second lowpass figure
-//                                                 moves the cutoff there over each sounding
+//     lowpass HZ [HZ] [Q] | highpass HZ           one-pole filters; a second lowpass figure
+//                                                 moves the cutoff there over each sounding, a
+//                                                 third makes it a two-pole with that resonance
+//     curve straight|round                        the envelope's ramps: straight, or a quarter
+//                                                 sine (steady power where they cross)
 //   a voice layer (engine/voice.h) says what it utters instead of a pitch:
 //     vowels [h|w|y]VOWEL/SECONDS ...             i (ee), e (eh), a (ah), o (oh), u (oo), r rests;
 //                                                 h, w, y begin the syllable with that sound
@@ -71,6 +74,8 @@ struct RecipeLayer {
     float vibrato_hz = 0, vibrato_depth = 0;
     float tremolo_hz = 0, tremolo_depth = 0;
     float lowpass = 0, lowpass_to = 0;  // 0: none
+    float resonance = 0;                // the low-pass's Q; 0: a gentle one-pole
+    bool round = false;                 // the envelope's ramps a quarter sine
     float highpass = 0;
     // A voice layer's utterance.
     std::vector<RecipeSyllable> vowels;
