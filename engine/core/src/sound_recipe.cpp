@@ -258,7 +258,7 @@ const std::map<std::string_view, SoundStatement, std::less<>>& sound_statements(
         {"length",
          [](Values& v, SoundRecipe& r, std::string&) {
              v.expect(1, 1);
-             r.length = v.in_range(1, 0.01f, kMaxSoundSeconds, "seconds");
+             r.length = v.in_range(1, 0.01f, kMaxMusicSeconds, "seconds");
          }},
         {"tempo",
          [](Values& v, SoundRecipe& r, std::string&) {
@@ -322,7 +322,7 @@ const std::map<std::string_view, LayerStatement, std::less<>>& layer_statements(
         {"start",
          [](Values& v, RecipeLayer& l, std::string&) {
              v.expect(1, 1);
-             l.start = v.seconds(1);
+             l.start = v.in_range(1, 0, kMaxMusicSeconds, "seconds");
          }},
         {"level",
          [](Values& v, RecipeLayer& l, std::string&) {
@@ -527,14 +527,17 @@ std::variant<SoundRecipe, std::string> parse_sound_recipe(std::string_view text,
     if (recipe.kind == SoundKind::loop && recipe.length == 0) {
         return fail(kind_line, "a loop needs a 'length' line");
     }
-    if (recipe.rendered_length() > kMaxSoundSeconds) {
-        return fail(kind_line, "the sound lasts longer than " +
-                                   std::to_string(static_cast<int>(kMaxSoundSeconds)) + " s");
+    const bool music = recipe.kind == SoundKind::music;
+    const float longest = music ? kMaxMusicSeconds : kMaxSoundSeconds;
+    if (recipe.rendered_length() > longest) {
+        return fail(kind_line, std::string(music ? "the music" : "the sound") +
+                                   " lasts longer than " +
+                                   std::to_string(static_cast<int>(longest)) + " s");
     }
-    if (recipe.voice_seconds() > kMaxVoiceSeconds) {
+    const float heaviest = music ? kMaxMusicVoiceSeconds : kMaxVoiceSeconds;
+    if (recipe.voice_seconds() > heaviest) {
         return fail(kind_line, "too many long notes to render (over " +
-                                   std::to_string(static_cast<int>(kMaxVoiceSeconds)) +
-                                   " s of voices)");
+                                   std::to_string(static_cast<int>(heaviest)) + " s of voices)");
     }
     if (recipe.rendered_length() < 0.005f) {
         return fail(kind_line, "the sound is silent: every layer ends at once");

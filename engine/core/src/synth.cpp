@@ -157,9 +157,9 @@ class Envelope {
     float next() {
         float out = level_;
         if (round_ && stage_ == 0) {
-            out = std::sin(kQuarterTurn * level_);
+            out = quarter_sine(level_);
         } else if (round_ && stage_ == 3 && released_at_ > 0) {
-            out = released_from_ * std::sin(kQuarterTurn * level_ / released_at_);
+            out = released_from_ * quarter_sine(level_ / released_at_);
         }
         last_ = out;
         level_ += slope_;
@@ -224,7 +224,8 @@ class Envelope {
 
     std::size_t attack_, decay_, hold_, release_;
     float sustain_;
-    static constexpr float kQuarterTurn = 1.5707963f;
+    // sin(90 degrees * x) for x in [0, 1], from the table.
+    static float quarter_sine(float x) { return sine().at(std::clamp(x, 0.0f, 1.0f) * 0.25f); }
     bool round_;
     float released_at_ = 0, released_from_ = 0, last_ = 0;  // where the release starts
     int stage_ = 0;

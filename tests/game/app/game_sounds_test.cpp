@@ -232,14 +232,44 @@ TEST(GameSounds, TheShowersSprayRunsOnOverItsSeam) {
     }
 }
 
-TEST(GameSounds, TheMusicHasNoSilentStretch) {
-    const auto& samples = game_sounds().at(std::string(sound_files::kMusic)).rendered.samples;
-    const std::size_t window = engine::kSampleRate / 4;
-    for (std::size_t at = 0; at + window <= samples.size(); at += window / 2) {
-        const auto part = std::span(samples).subspan(at, window);
-        EXPECT_GT(sound_measure::momentary_max(sound_measure::to_double(part)), -48)
-            << "quiet at " << static_cast<double>(at) / engine::kSampleRate << " s";
+TEST(GameSounds, TheMusicIsAPieceAParentCanLiveWith) {
+    const engine::RenderedSound& music =
+        game_sounds().at(std::string(sound_files::kMusic)).rendered;
+    const auto x = sound_measure::to_double(music.samples);
+    EXPECT_GE(seconds(music), 90.0);
+    EXPECT_LE(seconds(music), 180.0);
+    // No gap anywhere, the seam included: every 50 ms within 25 LU of the whole.
+    const double whole = sound_measure::integrated(x, true);
+    const auto slices = sound_measure::slice_levels(x, 0.05);
+    for (std::size_t i = 0; i < slices.size(); ++i) {
+        EXPECT_GT(slices[i] - 0.691, whole - 25)
+            << "quiet at " << static_cast<double>(i) * 0.05 << " s";
     }
+    // In sections: a quieter stretch (the bridge) and a louder one.
+    const auto stretches = sound_measure::slice_levels(x, 16);
+    const auto [quiet, loud] = std::minmax_element(stretches.begin(), stretches.end());
+    EXPECT_GE(*loud - *quiet, 2.0);
+    // At least 60 s of bars (two seconds each) that are not a copy of another bar.
+    const auto bar = static_cast<std::size_t>(2 * sound_measure::kRate);
+    const std::size_t bars = x.size() / bar;
+    const auto alike = [&](std::size_t a, std::size_t b) {
+        double ab = 0, aa = 0, bb = 0;
+        for (std::size_t i = 0; i < bar; ++i) {
+            ab += x[a * bar + i] * x[b * bar + i];
+            aa += x[a * bar + i] * x[a * bar + i];
+            bb += x[b * bar + i] * x[b * bar + i];
+        }
+        return ab > 0.9 * std::sqrt(aa * bb);
+    };
+    double own = 0;
+    for (std::size_t a = 0; a < bars; ++a) {
+        bool copy = false;
+        for (std::size_t b = 0; b < bars && !copy; ++b) {
+            copy = a != b && alike(a, b);
+        }
+        own += copy ? 0 : 2;
+    }
+    EXPECT_GE(own, 60.0);
 }
 
 // What a listener tells sounds apart by: length, pitch (zero crossings), brightness (how fast

@@ -109,10 +109,12 @@ struct SoundRecipe {
 
 // Bounds that keep any recipe cheap to render.
 inline constexpr float kMaxSoundSeconds = 60;
+inline constexpr float kMaxMusicSeconds = 180;  // a piece of music may run longer
 inline constexpr std::size_t kMaxRecipeBytes = 64 * 1024;
 inline constexpr std::size_t kMaxLayers = 32;
 inline constexpr std::size_t kMaxNotesPerLayer = 2048;
 inline constexpr float kMaxVoiceSeconds = 300;
+inline constexpr float kMaxMusicVoiceSeconds = 900;
 
 // The recipe, or an error "FILE:LINE: what is wrong".
 [[nodiscard]] std::variant<SoundRecipe, std::string> parse_sound_recipe(std::string_view text,
