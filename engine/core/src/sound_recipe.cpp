@@ -270,6 +270,12 @@ const std::map<std::string_view, SoundStatement, std::less<>>& sound_statements(
              v.expect(1, 1);
              r.gain_db = v.in_range(1, -20, 6, "dB");
          }},
+        {"vary",
+         [](Values& v, SoundRecipe& r, std::string&) {
+             v.expect(1, 2);
+             r.vary_cents = v.in_range(1, 0, 100, "cents");
+             r.takes = v.has(2) ? static_cast<int>(v.in_range(2, 2, 8, "takes")) : 3;
+         }},
         {"echo",
          [](Values& v, SoundRecipe& r, std::string&) {
              v.expect(2, 3);
@@ -446,7 +452,7 @@ float SoundRecipe::voice_seconds() const {
             total += static_cast<float>(layer.repeat) * std::min(hold + layer.release, cut);
         }
     }
-    return total;
+    return total * static_cast<float>(takes);  // each take is rendered in full
 }
 
 float SoundRecipe::rendered_length() const {

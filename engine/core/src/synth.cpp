@@ -493,7 +493,7 @@ float loudness_lufs(std::span<const std::int16_t> samples, bool loops) {
 struct SoundRender::State {
     State(const SoundRecipe& given, float cycle, std::size_t length)
         : recipe(given), mix(length, given.loops()) {
-        std::uint32_t seed = 0x9e3779b9u;
+        std::uint32_t seed = 0x9e3779b9u + given.take * 0x85ebca6bu;
         for (RecipeLayer& layer : recipe.layers) {
             seed = seed * 747796405u + 2891336453u;
             if (recipe.kind == SoundKind::loop) {
@@ -544,6 +544,11 @@ bool SoundRender::step(float voice_seconds) {
 RenderedSound SoundRender::finish() {
     while (!step(kMaxVoiceSeconds)) {
     }
+    std::vector<std::shared_ptr<const RenderedSound>> takes;
+    for (int take = 1; take < state_->recipe.takes; ++take) {
+        takes.push_back(
+            std::make_shared<const RenderedSound>(render_sound(take_of(state_->recipe, take))));
+    }
     const bool circular = state_->mix.circular();
     std::vector<float>& samples = state_->mix.data();
     add_echo(state_->recipe, samples, circular);
@@ -562,6 +567,7 @@ RenderedSound SoundRender::finish() {
     RenderedSound out;
     out.loops = circular;
     out.plays_out = state_->recipe.kind == SoundKind::praise;
+    out.takes = std::move(takes);
     out.samples.reserve(samples.size());
     for (float x : samples) {
         const float scaled = std::clamp(x * gain * 32767.0f, -32767.0f, 32767.0f);
@@ -573,6 +579,30 @@ RenderedSound SoundRender::finish() {
 
 RenderedSound render_sound(const SoundRecipe& recipe) {
     return SoundRender(recipe).finish();
+}
+
+SoundRecipe take_of(const SoundRecipe& recipe, int take) {
+    SoundRecipe out = recipe;
+    out.takes = 1;
+    out.take = static_cast<std::uint32_t>(take);
+    // Takes alternate above and below the first, spread evenly out to the full span.
+    const int steps = recipe.takes / 2;
+    const float cents = take == 0 || steps == 0
+                            ? 0.0f
+                            : recipe.vary_cents * static_cast<float>((take + 1) / 2) /
+                                  static_cast<float>(steps) * (take % 2 == 1 ? 1.0f : -1.0f);
+    const float factor = std::pow(2.0f, cents / 1200);
+    for (RecipeLayer& layer : out.layers) {
+        layer.hz *= factor;
+        layer.sweep_to *= factor;
+        for (RecipeNote& note : layer.notes) {
+            note.hz *= factor;
+        }
+        for (float& hz : layer.intonation) {
+            hz *= factor;
+        }
+    }
+    return out;
 }
 
 std::string wav_header(std::size_t sample_count) {

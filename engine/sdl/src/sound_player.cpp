@@ -97,7 +97,7 @@ class WavStream {
 }  // namespace
 
 SdlSoundPlayer::SdlSoundPlayer(const AssetRoots& roots, SoundOptions options)
-    : roots_(roots), muted_(options.muted), bank_(roots) {
+    : roots_(roots), muted_(options.muted), bank_(roots), picker_(options.take_seed) {
     if (muted_) {
         return;
     }
@@ -243,7 +243,7 @@ SdlSoundPlayer::Effect& SdlSoundPlayer::effect(std::string_view file) {
     if (auto it = effects_.find(file); it != effects_.end()) {
         return it->second;
     }
-    Effect entry{look_up(file), false, nullptr, false};
+    Effect entry{look_up(file), false, nullptr, {}, false};
     return effects_.emplace(std::string(file), std::move(entry)).first->second;
 }
 
@@ -263,12 +263,21 @@ unsigned SdlSoundPlayer::play_effect(std::string_view file, bool loop) {
         } else {
             entry.chunk.reset(Mix_LoadWAV_RW(WavStream::open(source.rendered), 1));
             entry.plays_out = source.rendered->plays_out;
+            for (const auto& take : source.rendered->takes) {
+                if (ChunkPtr chunk{Mix_LoadWAV_RW(WavStream::open(take), 1)}) {
+                    entry.takes.push_back(std::move(chunk));
+                }
+            }
         }
         if (!entry.chunk) {
             report_once(file, "could not be decoded: ", Mix_GetError());
         }
     }
-    const int channel = entry.chunk ? Mix_PlayChannel(-1, entry.chunk.get(), loop ? -1 : 0) : -1;
+    Mix_Chunk* chunk = entry.chunk.get();
+    if (const std::size_t take = picker_.pick(file, 1 + entry.takes.size()); take > 0) {
+        chunk = entry.takes[take - 1].get();
+    }
+    const int channel = chunk ? Mix_PlayChannel(-1, chunk, loop ? -1 : 0) : -1;
     if (channel < 0) {
         return 0;
     }

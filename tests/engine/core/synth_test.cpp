@@ -5,11 +5,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <variant>
 
 #include "engine/sound_bank.h"
 #include "engine/sound_recipe.h"
+#include "engine/sound_variants.h"
 #include "engine/synth.h"
 #include "support/sound_measure.h"
 #include "support/temp_dir.h"
@@ -76,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{"TooHeavy", "kind loop\nlength 30\nlayer sine\nhold 30\nrepeat 20 1\n",
                   "1: too many long notes"},
         BadRecipe{"Silent", "kind tap\nlayer sine\nenvelope 0 0 0 0\n", "1: the sound is silent"},
+        BadRecipe{"OneTake", "kind tap\nvary 20 1\nlayer sine\n", "2: vary wants takes from 2"},
         BadRecipe{"UnknownCurve", "kind tap\nlayer sine\ncurve wiggly\n",
                   "3: curve is straight or round"},
         BadRecipe{"BadResonance", "kind tap\nlayer sine\nlowpass 500 500 40\n",
@@ -291,6 +294,70 @@ TEST(Voice, FollowsItsIntonationAndGlidesBetweenVowels) {
     EXPECT_EQ(sound.samples, render_sound(parsed("kind effect\nlayer voice\nvowels i/0.35 u/0.35\n"
                                                  "intonation 300 600\njitter 0\n"))
                                  .samples);
+}
+
+TEST(Synth, AVariedRecipeRendersItsTakesApart) {
+    const SoundRecipe recipe = parsed(
+        "kind tap\nvary 50 3\nlayer sine\npitch 1000\nenvelope 0.001 0.05 0.5 0.02\nhold 0.2\n"
+        "layer pink\nlevel 0.1\nhold 0.2\n");
+    const RenderedSound sound = render_sound(recipe);
+    ASSERT_EQ(sound.takes.size(), 2u);
+    const auto hz_of = [](const std::vector<std::int16_t>& samples) {
+        // The tone's pitch over its first 0.2 s, through the quiet noise.
+        int crossings = 0;
+        for (std::size_t i = 1; i < kSampleRate / 5; ++i) {
+            crossings += (samples[i - 1] < 0) != (samples[i] < 0);
+        }
+        return crossings / 2.0 / 0.2;
+    };
+    // As written, then half a semitone up, then half a semitone down.
+    EXPECT_NEAR(hz_of(sound.samples), 1000, 60);
+    EXPECT_GT(hz_of(sound.takes[0]->samples), hz_of(sound.samples) * 1.015);
+    EXPECT_LT(hz_of(sound.takes[1]->samples), hz_of(sound.samples) / 1.015);
+    EXPECT_NE(sound.takes[0]->samples, sound.samples);
+    for (const auto& take : sound.takes) {
+        EXPECT_EQ(take->samples.size(), sound.samples.size());
+        EXPECT_NEAR(sound_measure::momentary_max(sound_measure::to_double(take->samples)),
+                    target_loudness(SoundKind::tap), 0.3);
+        EXPECT_TRUE(take->takes.empty());
+    }
+    // Rendered the same every time, takes and all.
+    const RenderedSound again = render_sound(recipe);
+    ASSERT_EQ(again.takes.size(), 2u);
+    EXPECT_EQ(again.takes[1]->samples, sound.takes[1]->samples);
+    EXPECT_TRUE(render_sound(parsed("kind tap\nlayer sine\n")).takes.empty());
+}
+
+TEST(TakePicker, NeverPlaysATakeTwiceInARowAndFollowsItsSeed) {
+    // A click played twice between each of another sound's plays.
+    const auto picks = [](std::uint32_t seed) {
+        TakePicker picker(seed);
+        std::vector<std::pair<std::string, std::size_t>> out;
+        for (int i = 0; i < 300; ++i) {
+            const std::string file = i % 3 == 0 ? "other.mp3" : "click.mp3";
+            out.emplace_back(file, picker.pick(file, 3));
+        }
+        return out;
+    };
+    const auto first = picks(7);
+    EXPECT_EQ(first, picks(7));
+    EXPECT_NE(first, picks(8));
+    std::map<std::string, std::size_t> last;
+    std::map<std::size_t, int> seen;
+    for (const auto& [file, take] : first) {
+        ASSERT_LT(take, 3u);
+        if (const auto found = last.find(file); found != last.end()) {
+            EXPECT_NE(take, found->second) << file;
+        }
+        last[file] = take;
+        ++seen[take];
+    }
+    for (std::size_t take = 0; take < 3; ++take) {
+        EXPECT_GT(seen[take], 60) << take;
+    }
+    TakePicker single(3);
+    EXPECT_EQ(single.pick("one.mp3", 1), 0u);
+    EXPECT_EQ(single.pick("one.mp3", 1), 0u);
 }
 
 TEST(Synth, WavFileHoldsTheSamples) {

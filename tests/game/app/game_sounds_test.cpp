@@ -201,6 +201,22 @@ TEST(GameSounds, LoopsMeetThemselvesAtTheRepeat) {
     }
 }
 
+TEST(GameSounds, TapsAndPraiseVaryFromPlayToPlay) {
+    // The same button tapped ten times, or the same praise twice: never quite the same sound.
+    for (const auto& [file, sound] : game_sounds()) {
+        const engine::SoundKind kind = sound.recipe.kind;
+        if (kind != engine::SoundKind::tap && kind != engine::SoundKind::praise) {
+            continue;
+        }
+        SCOPED_TRACE(file);
+        ASSERT_GE(sound.rendered.takes.size(), 2u);
+        for (const auto& take : sound.rendered.takes) {
+            EXPECT_NE(take->samples, sound.rendered.samples);
+            EXPECT_NEAR(loudness_of(*take), loudness_of(sound.rendered), 0.5);
+        }
+    }
+}
+
 TEST(GameSounds, ToolLoopsSoundLikeWhatTheyAre) {
     // A tool held for a while: no clock ticking under it, no hiss, none of them much louder.
     double softest = 0, loudest = -100;

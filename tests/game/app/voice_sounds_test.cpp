@@ -32,7 +32,10 @@ engine::RenderedSound voice(std::string_view file) {
 TEST(VoiceSounds, SpeakAtAChildsPitchThatMoves) {
     for (std::string_view file : sound_files::kVoices) {
         SCOPED_TRACE(file);
-        const auto pitches = sound_measure::pitches(sound_measure::to_double(voice(file).samples));
+        const engine::RenderedSound sound = voice(file);
+        // Each reaction comes in a few takes, so that she never says it twice the same way.
+        EXPECT_GE(sound.takes.size(), 2u);
+        const auto pitches = sound_measure::pitches(sound_measure::to_double(sound.samples));
         ASSERT_GE(pitches.size(), 5u);
         const auto [low, high] = std::minmax_element(pitches.begin(), pitches.end());
         EXPECT_GE(*low, 220);

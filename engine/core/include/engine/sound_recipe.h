@@ -6,6 +6,8 @@
 //   length SECONDS                 a loop's length (required for loops); else where it is cut
 //   tempo BPM                      the beat that note lengths count in (default 120)
 //   echo DELAY GAIN [REPEATS]      the whole sound repeats DELAY seconds later, GAIN quieter
+//   vary CENTS [TAKES]             TAKES (default 3) takes of it, pitched up to CENTS apart and
+//                                  with their own noise, one chosen at each play
 //
 //   layer sine|triangle|square|saw|white|pink|voice   starts a layer; what follows shapes it
 //     pitch HZ|NOTE [HZ|NOTE SECONDS]             a tone, optionally sweeping to another
@@ -32,6 +34,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -94,6 +97,9 @@ struct SoundRecipe {
     float length = 0;  // 0: until the last layer ends
     float tempo = 120;
     float gain_db = 0;
+    float vary_cents = 0;
+    int takes = 1;
+    std::uint32_t take = 0;  // which take this is: moves its pitch and seeds its noise
     float echo_delay = 0, echo_gain = 0;
     int echo_repeats = 0;
     std::vector<RecipeLayer> layers;
@@ -103,7 +109,7 @@ struct SoundRecipe {
     [[nodiscard]] float natural_length() const;
     // The rendered length: a loop's cycle, else the natural length cut at `length`.
     [[nodiscard]] float rendered_length() const;
-    // Seconds of voices the synthesiser works through (what rendering costs).
+    // Seconds of voices the synthesiser works through, every take (what rendering costs).
     [[nodiscard]] float voice_seconds() const;
 };
 

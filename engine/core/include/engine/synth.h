@@ -25,9 +25,14 @@ struct RenderedSound {
     std::vector<std::int16_t> samples;
     bool loops = false;
     bool plays_out = false;  // praise: a stop of the effects lets it finish
+    // A varied recipe's other takes (the samples above are the first, as written), rendered
+    // with it; a player chooses one at each play (engine/sound_variants.h).
+    std::vector<std::shared_ptr<const RenderedSound>> takes;
 };
 
 [[nodiscard]] RenderedSound render_sound(const SoundRecipe& recipe);
+// A varied recipe's take (0: as written): its pitch moved and its noise seeded by the take.
+[[nodiscard]] SoundRecipe take_of(const SoundRecipe& recipe, int take);
 
 // The same rendering a piece at a time, for a caller that cannot wait for all of it at once
 // (the page, between frames): the same samples as render_sound.

@@ -16,6 +16,7 @@
 // time.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -27,12 +28,14 @@
 #include "engine/sdl/handles.h"
 #include "engine/services.h"
 #include "engine/sound_bank.h"
+#include "engine/sound_variants.h"
 
 namespace engine::sdl {
 
 struct SoundOptions {
     bool muted = false;
     std::vector<std::string> render_ahead;
+    std::uint32_t take_seed = 1;  // which take of a varied sound plays when
 };
 
 class SdlSoundPlayer : public SoundPlayer {
@@ -67,6 +70,7 @@ class SdlSoundPlayer : public SoundPlayer {
         bool found = false;      // false: missing or a bad recipe (reported once)
         bool plays_out = false;  // praise, which a stop lets finish
         ChunkPtr chunk;
+        std::vector<ChunkPtr> takes;  // a varied recipe's other takes
         bool decode_tried = false;
     };
     // The effect's entry, made (and a missing file reported) on first use.
@@ -91,6 +95,7 @@ class SdlSoundPlayer : public SoundPlayer {
     bool music_paused_ = false;
     MusicPtr music_;
     std::map<std::string, Effect, std::less<>> effects_;
+    TakePicker picker_;
     std::vector<bool> channel_plays_out_;  // by mixer channel: what plays there now lets a stop by
     std::set<std::string, std::less<>> reported_;
     std::set<std::string, std::less<>> rendered_ahead_;

@@ -15,10 +15,12 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets.h"
 #include "engine/services.h"
 #include "engine/sound_bank.h"
+#include "engine/sound_variants.h"
 
 namespace engine::web {
 
@@ -52,6 +54,8 @@ class WebSoundPlayer : public SoundPlayer {
     std::map<std::string, int, std::less<>> sounds_;
     std::set<std::string, std::less<>> reported_;
     std::set<int> plays_out_;  // the sounds (praise) that a stop of the effects lets finish
+    std::map<int, std::vector<int>> takes_;  // a varied sound's other takes, by its first
+    TakePicker picker_{1};
     float music_volume_ = 1.0f;
     float effects_volume_ = 1.0f;
     unsigned next_effect_id_ = 1;
