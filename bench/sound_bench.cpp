@@ -54,6 +54,9 @@ void BM_RenderEverySound(benchmark::State& state) {
             const auto parsed = engine::parse_sound_recipe(text, file);
             const auto sound = engine::render_sound(std::get<engine::SoundRecipe>(parsed));
             bytes += sound.samples.size() * sizeof(std::int16_t);
+            for (const auto& take : sound.takes) {
+                bytes += take->samples.size() * sizeof(std::int16_t);
+            }
         }
     }
     state.counters["pcm_bytes"] = static_cast<double>(bytes);

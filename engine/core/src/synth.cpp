@@ -448,20 +448,25 @@ void add_echo(const SoundRecipe& recipe, std::vector<float>& samples, bool circu
     }
 }
 
-// A high-pass at 20 Hz that takes out any DC offset. Round a loop twice, so that the filter
-// has settled when it writes the cycle.
+// A high-pass at 20 Hz that takes out any DC offset. A loop's filter first runs over the last
+// half second of its cycle, so that it has settled into the cycle when it writes it.
 void remove_dc(std::vector<float>& samples, bool circular) {
     const float r = 1.0f - static_cast<float>(kTau * 20.0 / kSampleRate);
     float previous_in = 0, previous_out = 0;
-    for (int pass = circular ? 0 : 1; pass < 2; ++pass) {
-        for (float& x : samples) {
-            const float out = x - previous_in + r * previous_out;
-            previous_in = x;
-            previous_out = out;
-            if (pass == 1) {
-                x = out;
-            }
+    const auto filter = [&](float x) {
+        const float out = x - previous_in + r * previous_out;
+        previous_in = x;
+        previous_out = out;
+        return out;
+    };
+    if (circular) {
+        const std::size_t lead_in = std::min(samples.size(), std::size_t{kSampleRate / 2});
+        for (std::size_t i = samples.size() - lead_in; i < samples.size(); ++i) {
+            (void)filter(samples[i]);
         }
+    }
+    for (float& x : samples) {
+        x = filter(x);
     }
 }
 
