@@ -225,31 +225,55 @@ void read_notes(const std::vector<std::string_view>& words, RecipeLayer& layer,
         return;
     }
     for (std::size_t i = 1; i < words.size() && error.empty(); ++i) {
+        // NOTE[+NOTE...][/BEATS][@VELOCITY]: a note, or a chord of them, or r for a rest.
         const std::string_view word = words[i];
-        const auto slash = word.find('/');
-        const std::string_view name = word.substr(0, slash);
+        const auto at_sign = word.find('@');
+        const std::string_view timed = word.substr(0, at_sign);
+        const auto slash = timed.find('/');
+        std::string_view names = timed.substr(0, slash);
         RecipeNote note;
-        if (name != "r") {
-            const auto hz = note_hz(name);
-            if (!hz || *hz < kMinHz || *hz > kMaxHz) {
-                error = "'" + std::string(word) + "' is not a note such as C5/1, F#4/0.5 or r/2";
-                return;
-            }
-            note.hz = *hz;
-        }
         if (slash != std::string_view::npos) {
-            const auto beats = number(word.substr(slash + 1));
+            const auto beats = number(timed.substr(slash + 1));
             if (!beats || *beats < 1.0f / 64 || *beats > 64) {
                 error = "'" + std::string(word) + "' wants a length from 1/64 to 64 beats";
                 return;
             }
             note.beats = *beats;
         }
-        if (layer.notes.size() == kMaxNotesPerLayer) {
-            error = "at most " + std::to_string(kMaxNotesPerLayer) + " notes in a layer";
-            return;
+        if (at_sign != std::string_view::npos) {
+            const auto velocity = number(word.substr(at_sign + 1));
+            if (!velocity || *velocity < 0 || *velocity > 1) {
+                error = "'" + std::string(word) + "' wants a velocity from 0 to 1 after its @";
+                return;
+            }
+            note.velocity = *velocity;
         }
-        layer.notes.push_back(note);
+        bool first = true;
+        while (error.empty()) {
+            const auto plus = names.find('+');
+            const std::string_view name = names.substr(0, plus);
+            note.hz = 0;
+            note.chord = !first;
+            if (name != "r" || !first || plus != std::string_view::npos) {
+                const auto hz = note_hz(name);
+                if (!hz || *hz < kMinHz || *hz > kMaxHz) {
+                    error = "'" + std::string(word) +
+                            "' is not a note such as C5/1, F#4/0.5, C4+E4+G4/2, A4@0.5 or r/2";
+                    return;
+                }
+                note.hz = *hz;
+            }
+            if (layer.notes.size() == kMaxNotesPerLayer) {
+                error = "at most " + std::to_string(kMaxNotesPerLayer) + " notes in a layer";
+                return;
+            }
+            layer.notes.push_back(note);
+            if (plus == std::string_view::npos) {
+                break;
+            }
+            names.remove_prefix(plus + 1);
+            first = false;
+        }
     }
 }
 
@@ -405,7 +429,7 @@ float layer_end(const RecipeLayer& layer, float tempo) {
     if (!layer.notes.empty()) {
         float beats = 0;
         for (const RecipeNote& note : layer.notes) {
-            beats += note.beats;
+            beats += note.chord ? 0 : note.beats;
         }
         return layer.start + beats * 60 / tempo + layer.release;
     }

@@ -23,6 +23,7 @@ struct Sounding {
     float hz = 0;
     float glide = 0;
     std::uint32_t seed = 1;
+    float velocity = 1;
 };
 
 // Where samples are mixed: a loop's cycle wraps round, any other sound is cut at its end.
@@ -301,7 +302,7 @@ void render_sounding(const RecipeLayer& layer, const Sounding& s, std::vector<fl
     Noise noise(s.seed);
     Envelope envelope(layer, s.hold);
     const float duty = layer.duty;
-    const float level = layer.level;
+    const float level = layer.level * s.velocity;
     const bool highpass = layer.highpass > 0;
     const float tremolo = layer.tremolo_depth;
     for (std::size_t i = 0; i < count; ++i) {
@@ -399,17 +400,24 @@ std::vector<Sounding> soundings(const RecipeLayer& layer, const SoundRecipe& rec
     if (!layer.notes.empty()) {
         const double beat = 60.0 / recipe.tempo;
         double at = layer.start;
+        double struck = at;  // where the last note (and any chord on it) began
         float previous = 0;
         for (const RecipeNote& note : layer.notes) {
             const double length = note.beats * beat;
-            if (note.hz > 0) {
-                const bool slides = layer.slide > 0 && previous > 0;
-                out.push_back({at, static_cast<float>(length) * layer.gate,
-                               slides ? previous : note.hz, note.hz, slides ? layer.slide : 0,
-                               layer_seed + static_cast<std::uint32_t>(out.size()) * 7919u});
-                previous = note.hz;
+            if (!note.chord) {
+                struck = at;
+                at += length;
             }
-            at += length;
+            if (note.hz > 0) {
+                const bool slides = layer.slide > 0 && previous > 0 && !note.chord;
+                out.push_back({struck, static_cast<float>(length) * layer.gate,
+                               slides ? previous : note.hz, note.hz, slides ? layer.slide : 0,
+                               layer_seed + static_cast<std::uint32_t>(out.size()) * 7919u,
+                               note.velocity});
+                if (!note.chord) {
+                    previous = note.hz;
+                }
+            }
         }
         return out;
     }

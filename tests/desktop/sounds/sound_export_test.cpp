@@ -63,17 +63,39 @@ TEST(SoundExport, ABadRecipeIsNamedAndTheOthersAreStillWritten) {
     EXPECT_TRUE(fs::exists(dir.path() / "out" / "shower.wav"));
 }
 
+TEST(SoundExport, OnlyWritesTheSoundsItNames) {
+    const TempDir dir;
+    std::ostringstream out, err;
+    ASSERT_EQ(
+        run({"sounds", "--out", dir.path().string(), "--only", "click", "--only=voice/giggle"}, out,
+            err),
+        0)
+        << err.str();
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "click.wav"));
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "voice" / "giggle.wav"));
+    EXPECT_FALSE(fs::exists(dir.path() / "shower.wav"));
+    EXPECT_FALSE(fs::exists(dir.path() / "voice" / "ooh.wav"));
+    std::ostringstream out2, err2;
+    EXPECT_EQ(run({"sounds", "--out", dir.path().string(), "--only", "clack", "--only", "shower"},
+                  out2, err2),
+              1);
+    EXPECT_NE(err2.str().find("no sound named 'clack'"), std::string::npos) << err2.str();
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "shower.wav"));
+}
+
 TEST(SoundExport, CommandLineMistakesAndHelp) {
     struct Case {
         std::vector<std::string> args;
         int status;
         const char* says;
     };
-    for (const Case& c : {Case{{"sounds"}, 2, "sounds needs --out DIR"},
-                          Case{{"sounds", "--out"}, 2, "--out needs a value"},
-                          Case{{"sounds", "--out="}, 2, "--out wants a folder"},
-                          Case{{"sounds", "--loud"}, 2, "unknown argument '--loud'"},
-                          Case{{"sounds", "--help"}, 0, "--out DIR"}}) {
+    for (const Case& c :
+         {Case{{"sounds"}, 2, "sounds needs --out DIR"},
+          Case{{"sounds", "--out"}, 2, "--out needs a value"},
+          Case{{"sounds", "--out="}, 2, "--out wants a folder"},
+          Case{{"sounds", "--loud"}, 2, "unknown argument '--loud'"},
+          Case{{"sounds", "--out", "x", "--only="}, 2, "--only wants a sound's name"},
+          Case{{"sounds", "--help"}, 0, "--out DIR"}}) {
         SCOPED_TRACE(c.says);
         std::ostringstream out, err;
         EXPECT_EQ(run(c.args, out, err), c.status);

@@ -79,6 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "1: too many long notes"},
         BadRecipe{"Silent", "kind tap\nlayer sine\nenvelope 0 0 0 0\n", "1: the sound is silent"},
         BadRecipe{"OneTake", "kind tap\nvary 20 1\nlayer sine\n", "2: vary wants takes from 2"},
+        BadRecipe{"BadVelocity", "kind music\nlayer sine\nnotes C4@2\n",
+                  "3: 'C4@2' wants a velocity"},
+        BadRecipe{"RestInAChord", "kind music\nlayer sine\nnotes r+C4\n",
+                  "3: 'r+C4' is not a note"},
         BadRecipe{"UnknownCurve", "kind tap\nlayer sine\ncurve wiggly\n",
                   "3: curve is straight or round"},
         BadRecipe{"BadResonance", "kind tap\nlayer sine\nlowpass 500 500 40\n",
@@ -117,6 +121,44 @@ TEST(SoundRecipe, ReadsNotesSharpsAndComments) {
     EXPECT_NEAR(layer.notes[3].hz, 233.08, 0.01);
     // 4.5 beats at 120 a minute; a tune loops after its last note, release not counted.
     EXPECT_NEAR(recipe.rendered_length(), 2.25f, 1e-4);
+}
+
+TEST(SoundRecipe, ReadsChordsAndVelocities) {
+    const SoundRecipe recipe = parsed("kind effect\nlayer sine\nnotes C4+E4+G4/2@0.5 C5 r/0.5\n");
+    const auto& notes = recipe.layers[0].notes;
+    ASSERT_EQ(notes.size(), 5u);
+    EXPECT_FALSE(notes[0].chord);
+    EXPECT_TRUE(notes[1].chord && notes[2].chord);
+    EXPECT_NEAR(notes[2].hz, 392, 0.1);
+    EXPECT_EQ(notes[1].beats, 2);
+    EXPECT_EQ(notes[2].velocity, 0.5f);
+    EXPECT_EQ(notes[3].velocity, 1);
+    EXPECT_FALSE(notes[3].chord);
+    // 2 + 1 + 0.5 beats at 120 a minute, and the last note's release: the chord takes its
+    // time once.
+    EXPECT_NEAR(recipe.natural_length(), 1.75f + recipe.layers[0].release, 1e-4);
+}
+
+TEST(Synth, AChordSoundsItsNotesTogetherAndAVelocityStrikesSofter) {
+    const auto x = sound_measure::to_double(
+        render_sound(parsed("kind effect\nlayer sine\ngate 1\nenvelope 0.005 0 1 0.01\n"
+                            "notes C5+E5+G5/2 C5/1@0.25 C5/1\n"))
+            .samples);
+    const std::size_t second = kSampleRate;
+    const auto chord = sound_measure::note_energies(x, 0, second, 60, 84);
+    // C5, E5 and G5 (72, 76, 79) ring in the first second, far over the notes between.
+    for (int note : {72, 76, 79}) {
+        EXPECT_GT(chord[static_cast<std::size_t>(note - 60)], 100 * chord[74 - 60]) << note;
+    }
+    const auto level = [&](std::size_t from) {
+        double sum = 0;
+        for (std::size_t i = from; i < from + second / 4; ++i) {
+            sum += x[i] * x[i];
+        }
+        return 10 * std::log10(sum);
+    };
+    // A quarter as hard: 12 dB softer than the same note struck fully.
+    EXPECT_NEAR(level(second * 16 / 10) - level(second * 11 / 10), 12, 0.5);
 }
 
 TEST(Synth, AToneHasItsPitchLengthAndLevel) {

@@ -11,7 +11,8 @@
 //
 //   layer sine|triangle|square|saw|white|pink|voice   starts a layer; what follows shapes it
 //     pitch HZ|NOTE [HZ|NOTE SECONDS]             a tone, optionally sweeping to another
-//     notes NOTE/BEATS ...                        a tune (r is a rest; /BEATS defaults to 1)
+//     notes NOTE/BEATS ...                        a tune (r is a rest; /BEATS defaults to 1);
+//                                                 C4+E4+G4/2 a chord, A4/1@0.5 half as hard
 //     slide SECONDS                               glide from one note to the next
 //     gate FRACTION                               how much of each note is held (default 0.9)
 //     envelope ATTACK DECAY SUSTAIN RELEASE       seconds, seconds, level 0..1, seconds
@@ -50,6 +51,8 @@ enum class SoundKind { tap, effect, praise, loop, music };
 struct RecipeNote {
     float hz = 0;  // 0: a rest
     float beats = 1;
+    float velocity = 1;  // how hard it is struck, 0..1
+    bool chord = false;  // sounds with the note before it rather than after it
 };
 
 struct RecipeSyllable {
