@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -144,7 +145,8 @@ inline double energy_above(const std::vector<double>& x, double hz) {
 }
 
 // The pitch (Hz) of each voiced 30 ms frame, from the strongest self-similarity between 150 and
-// 1000 Hz; frames under a twentieth of the loudest, or without a clear period, are left out.
+// 1000 Hz, smoothed over three frames; frames under a twentieth of the loudest, or without a
+// clear period, are left out.
 inline std::vector<double> pitches(const std::vector<double>& x) {
     const auto frame = static_cast<std::size_t>(0.03 * kRate);
     const auto shortest = static_cast<std::size_t>(kRate / 1000),
@@ -190,7 +192,14 @@ inline std::vector<double> pitches(const std::vector<double>& x) {
             out.push_back(kRate / static_cast<double>(best));
         }
     }
-    return out;
+    // A median of three neighbours, so that one frame taken an octave off does not count.
+    std::vector<double> smooth = out;
+    for (std::size_t f = 1; f + 1 < out.size(); ++f) {
+        std::array<double, 3> three = {out[f - 1], out[f], out[f + 1]};
+        std::sort(three.begin(), three.end());
+        smooth[f] = three[1];
+    }
+    return smooth;
 }
 
 // The energy at each note from `low` to `high` (MIDI numbers, A4 = 69) over samples

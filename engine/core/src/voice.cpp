@@ -192,6 +192,7 @@ std::vector<float> render_voice(const RecipeLayer& layer, float hold, std::uint3
     float last_flow = 0;
     float breath_lp = 0;
     float voicing = 0, breath = 0;  // smoothed towards the moment's, against zipper noise
+    float line_hz = 400;
     const float smoothing = 1 - std::exp(-1.0f / (0.004f * kSampleRate));
     for (std::size_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) * kDt;
@@ -200,10 +201,11 @@ std::vector<float> render_voice(const RecipeLayer& layer, float hold, std::uint3
             for (std::size_t k = 0; k < formants.size(); ++k) {
                 formants[k].tune(moment.formants[k], kBandwidths[k]);
             }
+            line_hz = pitch_at(layer.intonation, t, spoken);
         }
         voicing += smoothing * (moment.voicing - voicing);
         breath += smoothing * (moment.breath - breath);
-        const float hz = pitch_at(layer.intonation, t, spoken) * (1 + period_jitter);
+        const float hz = line_hz * (1 + period_jitter);
         phase += hz * kDt;
         if (phase >= 1) {
             phase -= 1;
