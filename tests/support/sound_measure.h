@@ -182,8 +182,8 @@ inline std::vector<double> pitches(const std::vector<double>& x) {
             strongest = std::max(strongest, c[lag]);
         }
         std::size_t best = 0;
-        for (std::size_t lag = shortest + 1; lag <= longest && strongest > 0.75; ++lag) {
-            if (c[lag] >= 0.9 * strongest && c[lag] >= c[lag - 1] && c[lag] >= c[lag + 1]) {
+        for (std::size_t lag = shortest + 1; lag <= longest && strongest > 0.85; ++lag) {
+            if (c[lag] >= 0.95 * strongest && c[lag] >= c[lag - 1] && c[lag] >= c[lag + 1]) {
                 best = lag;
                 break;
             }
