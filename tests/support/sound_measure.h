@@ -109,13 +109,13 @@ inline double integrated(const std::vector<double>& x, bool loops) {
     return lufs(gated_mean(lufs(gated_mean(-70)) - 10));
 }
 
-// The share of the mix's K-weighted energy over its first `seconds` that `part` brings, when
-// `part` and `other` start together.
-inline double loudness_share(const std::vector<double>& part, const std::vector<double>& other,
+// The share of the mix's K-weighted energy over its first `seconds` that `one` brings, when
+// `one` and `other` start together.
+inline double loudness_share(const std::vector<double>& one, const std::vector<double>& other,
                              double seconds) {
     const auto n = static_cast<std::size_t>(seconds * kRate);
     std::vector<double> a(n, 0.0), b(n, 0.0);
-    std::copy_n(part.begin(), std::min(n, part.size()), a.begin());
+    std::copy_n(one.begin(), std::min(n, one.size()), a.begin());
     std::copy_n(other.begin(), std::min(n, other.size()), b.begin());
     const auto energy = [](const std::vector<double>& v) {
         double sum = 0;
