@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "engine/log.h"
 
@@ -115,6 +116,7 @@ SdlSoundPlayer::SdlSoundPlayer(const AssetRoots& roots, SoundOptions options)
     audio_open_ = true;
     Mix_AllocateChannels(kChannels);
     channel_plays_out_.assign(kChannels, false);
+    fades_.resize(kChannels);
     Mix_VolumeMusic(mixer_volume(music_volume_));
     Mix_Volume(-1, mixer_volume(effects_volume_));
     if (!options.render_ahead.empty()) {
@@ -282,6 +284,12 @@ unsigned SdlSoundPlayer::play_effect(std::string_view file, bool loop) {
         return 0;
     }
     channel_plays_out_[static_cast<std::size_t>(channel)] = entry.plays_out;
+    // A channel is free again only once it has stopped, which took any ramp off it; taken off
+    // here as well, under the mixer's lock, before the ramp goes.
+    if (fades_[static_cast<std::size_t>(channel)]) {
+        Mix_UnregisterAllEffects(channel);
+        fades_[static_cast<std::size_t>(channel)].reset();
+    }
     return next_effect_id_++;
 }
 
@@ -296,12 +304,24 @@ void SdlSoundPlayer::stop_all_effects() {
     if (!audio_open_) {
         return;
     }
-    constexpr int kFadeMs = static_cast<int>(kStopFadeSeconds * 1000);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    // The ramp runs on the mixer's thread, frame by frame; the channel is let go a little after
+    // it has fallen silent (which takes the ramp off it again).
+    constexpr int kLetGoMs = static_cast<int>(kStopFadeSeconds * 1000) + 20;
+    const auto ramp = [](int, void* stream, int bytes, void* fade) {
+        static_cast<FadeOut*>(fade)->apply(
+            std::span(static_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 2));
+    };
     for (int channel = 0; channel < kChannels; ++channel) {
-        if (Mix_Playing(channel) && !channel_plays_out_[static_cast<std::size_t>(channel)] &&
-            Mix_FadingChannel(channel) != MIX_FADING_OUT) {
-            Mix_FadeOutChannel(channel, kFadeMs);
+        const auto at = static_cast<std::size_t>(channel);
+        if (!Mix_Playing(channel) || channel_plays_out_[at] || fades_[at]) {
+            continue;
         }
+        fades_[at] = std::make_unique<FadeOut>(rate, channels, kStopFadeSeconds);
+        Mix_RegisterEffect(channel, ramp, nullptr, fades_[at].get());
+        Mix_ExpireChannel(channel, kLetGoMs);
     }
 }
 

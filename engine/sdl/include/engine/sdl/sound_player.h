@@ -10,7 +10,7 @@
 // silent the same way (with one warning). Silent players keep their bookkeeping: files are
 // still looked up (a missing one reported), volumes kept, effect ids handed out; nothing plays.
 // Volumes run 0..1 (clamped) and map onto 0..MIX_MAX_VOLUME. A stop fades the effects out
-// (SDL_mixer's fade) and lets praise play on.
+// (a gain ramp on the mixer's thread, engine/fade.h) and lets praise play on.
 //
 // An audible player initialises SDL's audio subsystem and SDL_mixer for its lifetime; one at a
 // time.
@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "engine/assets.h"
+#include "engine/fade.h"
 #include "engine/sdl/handles.h"
 #include "engine/services.h"
 #include "engine/sound_bank.h"
@@ -97,6 +99,7 @@ class SdlSoundPlayer : public SoundPlayer {
     std::map<std::string, Effect, std::less<>> effects_;
     TakePicker picker_;
     std::vector<bool> channel_plays_out_;  // by mixer channel: what plays there now lets a stop by
+    std::vector<std::unique_ptr<FadeOut>> fades_;  // by mixer channel: the ramp of its stop
     std::set<std::string, std::less<>> reported_;
     std::set<std::string, std::less<>> rendered_ahead_;
     // Last, so that it stops before the bank it renders into goes.
