@@ -369,3 +369,39 @@ for (const [language, choice] of [['ar', 1], ['ja', 8], ['fr', 4]]) {
     await page.close();
   });
 }
+
+// The exit prompt is answered by its buttons alone: a child hitting keys (Enter or Space on a
+// focused button, Tab, letters) must not leave; the back key takes the prompt away as "no".
+test('the exit prompt is answered by its buttons alone and the back key closes it', { skip, timeout: 90000 }, async () => {
+  const page = await openPage(suite.chrome.browser, suite.server.url);
+  await waitForScreen(page, 'HelloWorld');
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  const exitShown = () => page.evaluate(() => document.getElementById('exit').style.display === 'flex');
+  const left = () => page.evaluate(() => document.getElementById('game').style.visibility === 'hidden');
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#exit', { visible: true, timeout: 5000 });
+  await page.focus('#exit-yes');
+  for (const key of ['Enter', 'Space', 'NumpadEnter', 'Tab', 'Enter', 'KeyY', 'KeyN', 'Digit1']) {
+    await page.keyboard.press(key);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.ok(await exitShown(), 'a key answered the exit prompt');
+  assert.ok(!(await left()), 'a key left the game');
+
+  for (const back of ['Backspace', 'Escape']) {
+    await page.keyboard.press(back);
+    await page.waitForSelector('#exit', { hidden: true, timeout: 5000 });
+    // Its release is kept from the game, which would ask again.
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.ok(!(await exitShown()), `${back} opened the prompt again`);
+    assert.equal(await page.evaluate(() => window.quillora.screen()), 'HelloWorld');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#exit', { visible: true, timeout: 5000 });
+  }
+  await page.click('#exit-yes');
+  await page.waitForFunction(() => document.getElementById('game').style.visibility === 'hidden',
+                             { timeout: 5000 });
+  assert.deepEqual(page.quilloraErrors, []);
+  await page.close();
+});
