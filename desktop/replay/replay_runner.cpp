@@ -26,7 +26,7 @@ namespace {
 class Replay {
   public:
     Replay(const Options& options, std::ostream& err, const AssetSetup& assets,
-           const fs::path& data_dir, TraceWriter& trace, fs::path shots_dir)
+           const std::optional<fs::path>& data_dir, TraceWriter& trace, fs::path shots_dir)
         : err_(err),
           shots_dir_(std::move(shots_dir)),
           sound_(recording_, trace),
@@ -124,7 +124,7 @@ int run_replay(const Options& options, std::ostream& err) {
         err << "quillora: " << error << '\n';
         return kUsageError;
     }
-    const auto run = prepare_headless_run(options, options.trace, "quillora-replay", error);
+    const auto run = prepare_headless_run(options, options.trace, "quillora-replay", err, error);
     if (!run) {
         err << "quillora: " << error << '\n';
         return 1;
