@@ -56,8 +56,10 @@ TEST(Options, HelpWinsOverEverythingElseThatParses) {
     EXPECT_EQ(parse_options(split_args("replay x --mute -h")).options.mode, Mode::help);
 }
 
-TEST(Options, BannerScaleOfOneIsAllowed) {
+TEST(Options, BannerScaleTakesItsBoundsInEveryMode) {
     EXPECT_EQ(parse_options(split_args("--banner-scale 1")).options.banner_scale, 1.0f);
+    EXPECT_EQ(parse_options(split_args("--banner-scale=0.5")).options.banner_scale, 0.5f);
+    EXPECT_EQ(parse_options(split_args("replay x --banner-scale 0.5")).options.banner_scale, 0.5f);
 }
 
 struct BadCase {
@@ -82,11 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadCase{"--fullscreen", "unknown option '--fullscreen'"},
                     BadCase{"--lang", "--lang needs a value"},
                     BadCase{"--lang english", "two-letter"}, BadCase{"--lang e1", "two-letter"},
-                    BadCase{"--banner-scale 0", "above 0 and at most 1"},
-                    BadCase{"--banner-scale 1.5", "above 0 and at most 1"},
-                    BadCase{"--banner-scale -0.5", "above 0 and at most 1"},
-                    BadCase{"--banner-scale nan", "above 0 and at most 1"},
-                    BadCase{"--banner-scale 0.5x", "above 0 and at most 1"},
+                    BadCase{"--banner-scale 0", "--banner-scale wants a number from 0.5 to 1"},
+                    BadCase{"--banner-scale 1.5", "--banner-scale wants a number from 0.5 to 1"},
+                    BadCase{"--banner-scale -0.5", "--banner-scale wants a number from 0.5 to 1"},
+                    BadCase{"--banner-scale nan", "--banner-scale wants a number from 0.5 to 1"},
+                    BadCase{"--banner-scale 0.5x", "--banner-scale wants a number from 0.5 to 1"},
+                    // A screen shrunk to a sliver under a banner of most of the window.
+                    BadCase{"--banner-scale 0.2 --assets /no/such/folder", "got '0.2'"},
+                    BadCase{"replay /no/such/script.replay --banner-scale=0.49", "got '0.49'"},
+                    BadCase{"monkey --events 1 --banner-scale 0.05", "got '0.05'"},
                     BadCase{"--seed -1", "--seed wants a whole number"},
                     BadCase{"--seed 4294967296", "--seed wants a whole number"},
                     BadCase{"--seed 12abc", "--seed wants a whole number"},
