@@ -236,10 +236,18 @@ In the window: mouse or touch plays, Escape or Backspace is the back key, F12 sa
 screenshot to your pictures folder.
 
 Replay script, one command a line, '#' starts a comment; points are design points
-(768 x 1024, origin bottom-left):
-  wait SECONDS | frames N | tap X Y | down X Y | move X Y | up X Y
-  drag X1 Y1 X2 Y2 STEPS | tap-image NAME | key back | background | foreground
-  shot NAME | nodes
+(768 x 1024, origin bottom-left); a NAME holding spaces is written in double quotes:
+  wait SECONDS | frames N          let the game run
+  tap X Y                          touch and lift, a frame after each
+  down X Y | move X Y | up X Y     one touch phase, then a frame
+  drag X1 Y1 X2 Y2 STEPS           down, STEPS moves (a frame each), up
+  slide X1 Y1 X2 Y2 STEPS          only the moves, of a touch that a down began
+  tap-image NAME                   tap the top-most shown picture NAME
+  key back                         the back key, then a frame
+  background | foreground          the application leaves and comes back
+  shot NAME                        NAME.png of this frame into the --shots folder
+  nodes                            the screen's nodes into the trace
+  together ... end                 the taps, touches and keys between arrive in one frame
 
 Exit status: 0 done, 1 failed to run, 2 bad command line or replay script.
 )";

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "desktop/cli.h"
+#include "desktop/replay/replay_script_format.h"
 #include "support/param_name.h"
 
 namespace desktop {
@@ -119,6 +120,24 @@ TEST(Options, HelpPrintsEveryOptionAndExitsZero) {
                                "--verbose", "--seed", "--window", "--trace", "--shots", "replay"}) {
         EXPECT_NE(out.str().find(option), std::string::npos) << option;
     }
+}
+
+// What `quillora replay --help` prints: every command the script language has, by the word a
+// script writes for it.
+TEST(Options, ReplayHelpNamesEveryScriptCommand) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(run_cli(split_args("replay --help"), out, err, std::chrono::steady_clock::now()), 0);
+    const std::string help = out.str().substr(out.str().find("Replay script"));
+    for (int kind = 0; kind <= static_cast<int>(ReplayCommand::Kind::end); ++kind) {
+        ReplayCommand command;
+        command.kind = static_cast<ReplayCommand::Kind>(kind);
+        command.name = "NAME";
+        const std::string line = format_replay_command(command);
+        const std::string word = line.starts_with("key ") ? line : line.substr(0, line.find(' '));
+        EXPECT_NE(help.find(" " + word + " "), std::string::npos) << word;
+    }
+    EXPECT_NE(help.find("double quotes"), std::string::npos);
 }
 
 }  // namespace
