@@ -34,7 +34,7 @@ class Replay {
           services_(options, err, assets, data_dir, random_, presenter_,
                     DesktopServicesOptions{.mode = HostMode::replay, .trace = &trace}),
           session_(services_.services(sound_), assets),
-          driver_(session_, trace) {
+          driver_(session_, trace, services_.host()) {
         session_.launch();
     }
 
