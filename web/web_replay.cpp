@@ -77,7 +77,7 @@ class Replay {
           session_(engine::Services{&sound_, &store_, &host_, &log_, &random_, &device_, &text_},
                    asset_setup()),
           canvas_(session_.engine().textures(), engine::web::CanvasTarget::replay),
-          driver_(session_, trace) {
+          driver_(session_, trace, desktop_host_) {
         desktop_host_.set_clock(desktop::replay_clock);
         desktop_host_.set_language(desktop::game_language(store_, device_));
         session_.launch();

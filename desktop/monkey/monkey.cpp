@@ -82,7 +82,7 @@ bool can_take_touch(engine::Engine& engine) {
 class MonkeyGame {
   public:
     MonkeyGame(const MonkeyOptions& options, std::ostream& err, const AssetSetup& assets,
-               const fs::path& data_dir, TraceWriter& trace)
+               const std::optional<fs::path>& data_dir, TraceWriter& trace)
         : random_(*options.common.seed),
           services_(
               options.common, err, assets, data_dir, random_, presenter_,
@@ -405,7 +405,8 @@ int run_monkey(const MonkeyOptions& options, std::ostream& out, std::ostream& er
         err << "quillora monkey: " << error << '\n';
         return kUsageError;
     }
-    const auto run = prepare_headless_run(options.common, options.trace, "quillora-monkey", error);
+    const auto run =
+        prepare_headless_run(options.common, options.trace, "quillora-monkey", err, error);
     if (!run) {
         err << "quillora monkey: " << error << '\n';
         return 1;

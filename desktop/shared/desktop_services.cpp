@@ -25,15 +25,18 @@ double running_engine_time() {
 }
 
 DesktopServices::DesktopServices(const Options& options, std::ostream& err,
-                                 const AssetSetup& assets, const std::filesystem::path& data_dir,
+                                 const AssetSetup& assets,
+                                 const std::optional<std::filesystem::path>& data_dir,
                                  engine::RandomSource& random, HostPresenter& presenter,
                                  DesktopServicesOptions setup)
     : console_(err, options.verbose),
       traced_log_(traced<TracingLogSink>(console_, setup.trace)),
       device_(resolve_language(options)),
-      file_store_(data_dir / engine::headless::kStoreFileName,
-                  setup.store_reports_to_console ? &console_ : nullptr),
-      traced_store_(traced<TracingStore>(file_store_, setup.trace)),
+      file_store_(data_dir ? std::optional<engine::FileStore>(
+                                 std::in_place, *data_dir / engine::headless::kStoreFileName,
+                                 setup.store_reports_to_console ? &console_ : nullptr)
+                           : std::nullopt),
+      traced_store_(traced<TracingStore>(kept_store(), setup.trace)),
       host_(DesktopHostOptions{setup.mode, globals::AppActivityClassName, options.banner_scale,
                                engine::AssetRoots(assets.roots)},
             presenter, log()),
@@ -54,8 +57,12 @@ engine::LogSink& DesktopServices::log() {
     return traced_log_ ? static_cast<engine::LogSink&>(*traced_log_) : console_;
 }
 
+engine::Store& DesktopServices::kept_store() {
+    return file_store_ ? static_cast<engine::Store&>(*file_store_) : memory_store_;
+}
+
 engine::Store& DesktopServices::store() {
-    return traced_store_ ? static_cast<engine::Store&>(*traced_store_) : file_store_;
+    return traced_store_ ? static_cast<engine::Store&>(*traced_store_) : kept_store();
 }
 
 engine::Host& DesktopServices::game_host() {

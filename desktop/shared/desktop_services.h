@@ -1,6 +1,7 @@
 // The services the window player, the replay runner and the monkey give the game, made once in
 // one order: the console log (and, in a replay, the tracing log over it), the device, the store
-// in the data folder, the desktop host, the asset roots, the fonts and the text measurer.
+// in the data folder (in memory when there is none), the desktop host, the asset roots, the
+// fonts and the text measurer.
 //
 // Three parts stay with the caller, made before these and passed in: the random source (each
 // run has its own seed's default, and the window's prompts draw from it too), the host's
@@ -40,10 +41,12 @@ struct DesktopServicesOptions {
 
 class DesktopServices {
   public:
-    // `err`, `random`, `presenter` and a trace in `setup` must outlive the services.
+    // `err`, `random`, `presenter` and a trace in `setup` must outlive the services. Without
+    // a `data_dir` the store is kept in memory only.
     DesktopServices(const Options& options, std::ostream& err, const AssetSetup& assets,
-                    const std::filesystem::path& data_dir, engine::RandomSource& random,
-                    HostPresenter& presenter, DesktopServicesOptions setup);
+                    const std::optional<std::filesystem::path>& data_dir,
+                    engine::RandomSource& random, HostPresenter& presenter,
+                    DesktopServicesOptions setup);
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
 
@@ -57,13 +60,16 @@ class DesktopServices {
     [[nodiscard]] engine::sdl::SdlFonts& fonts() { return fonts_; }
 
   private:
+    // The file store, else the one in memory; store() is it, traced in a replay.
+    [[nodiscard]] engine::Store& kept_store();
     [[nodiscard]] engine::Store& store();
     [[nodiscard]] engine::Host& game_host();
 
     ConsoleLog console_;
     std::optional<TracingLogSink> traced_log_;
     engine::headless::FixedDevice device_;
-    engine::FileStore file_store_;
+    std::optional<engine::FileStore> file_store_;
+    engine::headless::MemoryStore memory_store_;  // when there is no data folder
     std::optional<TracingStore> traced_store_;
     DesktopHost host_;
     std::optional<TracingHost> traced_host_;

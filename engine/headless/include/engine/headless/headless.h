@@ -135,8 +135,9 @@ class EstimatingTextMeasurer : public TextMeasurer {
                                std::string_view text) override;
 };
 
-// A store in memory only (for tests that do not look at files). Refuses the keys a FileStore
-// refuses, so that a test on it cannot pass with a key the real store would drop.
+// A store in memory only (for tests that do not look at files, and for a desktop run that has
+// no data folder). Refuses the keys a FileStore refuses, so that a test on it cannot pass with
+// a key the real store would drop.
 class MemoryStore : public Store {
   public:
     [[nodiscard]] int get_int(std::string_view key) const override;
