@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/log.h"
+#include "posix_files.h"
 
 namespace engine {
 
@@ -25,30 +26,6 @@ std::string line_error(std::size_t line, std::string_view what) {
     return "line " + std::to_string(line) + ": " + std::string(what);
 }
 
-// Closes the descriptor when it goes out of scope.
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    [[nodiscard]] int get() const { return fd_; }
-    [[nodiscard]] bool valid() const { return fd_ >= 0; }
-    // Closes now, reporting the result (close can be where a delayed write error shows).
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
-
 bool write_all(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t n = ::write(fd, data.data(), data.size());
@@ -61,37 +38,6 @@ bool write_all(int fd, std::string_view data) {
         data.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
-}
-
-enum class ReadResult { ok, absent, too_large, failed };
-
-// Reads at most one byte more than the limit, so an oversized file costs no more than that.
-ReadResult read_bounded(const std::filesystem::path& path, std::string& out, int& error) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) {
-        error = errno;
-        // ENOTDIR: a folder on the way is a file, so the store cannot exist either.
-        return errno == ENOENT || errno == ENOTDIR ? ReadResult::absent : ReadResult::failed;
-    }
-    out.clear();
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            error = errno;
-            return ReadResult::failed;
-        }
-        if (n == 0) {
-            return ReadResult::ok;
-        }
-        out.append(buffer, static_cast<std::size_t>(n));
-        if (out.size() > FileStore::kMaxFileBytes) {
-            return ReadResult::too_large;
-        }
-    }
 }
 
 }  // namespace
@@ -189,17 +135,17 @@ void FileStore::report(const std::string& text) const {
 
 void FileStore::load() {
     std::string text;
-    int error = 0;
-    switch (read_bounded(file_, text, error)) {
-        case ReadResult::absent:
+    std::string why;
+    switch (posix::read_regular(file_, kMaxFileBytes, text, why)) {
+        case posix::ReadResult::absent:
             return;
-        case ReadResult::failed:
-            report("cannot read the store " + file_.string() + ": " + std::strerror(error) +
+        case posix::ReadResult::failed:
+            report("cannot read the store " + file_.string() + ": " + why +
                    "; keeping settings in memory");
             persistent_ = false;
             return;
-        case ReadResult::too_large:
-        case ReadResult::ok:
+        case posix::ReadResult::too_large:
+        case posix::ReadResult::ok:
             break;
     }
     std::string parse_error;
@@ -273,7 +219,7 @@ void FileStore::flush() {
     std::filesystem::path tmp = file_;
     tmp += ".tmp";
     const std::string text = serialize(values_);
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    posix::Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!fd.valid()) {
         fail_write(errno);
         return;
@@ -287,7 +233,7 @@ void FileStore::flush() {
     }
 
     // The rename is only durable once the directory entry itself reaches the disk.
-    Fd dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    posix::Fd dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir_fd.valid() || (::fsync(dir_fd.get()) != 0 && errno != EINVAL)) {
         fail_write(errno);
     }

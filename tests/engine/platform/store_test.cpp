@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "engine/headless/headless.h"
@@ -35,6 +37,14 @@ std::string read_text(const fs::path& path) {
 fs::path with_suffix(fs::path path, const char* suffix) {
     path += suffix;
     return path;
+}
+
+std::set<std::string> names_in(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
 }
 
 int warnings_containing(const engine::headless::LogCapture& log, std::string_view text) {
@@ -277,6 +287,43 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  "data/store.txt", "data"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A FIFO in place of the store is no file to read: opening it must not wait for a writer. The
+// store is opened in a child process, so that a hang fails the test instead of stopping it.
+TEST_F(FileStoreTest, AFifoInPlaceOfTheStoreIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(file().c_str(), 0644), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        engine::headless::LogCapture log;
+        FileStore store(file(), &log);
+        store.set_int("temp", 1);
+        store.flush();
+        const bool reported =
+            log.warnings() == std::vector<std::string>{"cannot read the store " + file().string() +
+                                                       ": not a regular file; keeping settings "
+                                                       "in memory"};
+        ::_exit(!store.persistent() && store.get_int("temp") == 1 && reported ? 0 : 1);
+    }
+    int status = 0;
+    pid_t done = 0;
+    for (int waited_ms = 0; waited_ms < 10000 && done == 0; waited_ms += 5) {
+        done = ::waitpid(child, &status, WNOHANG);
+        if (done == 0) {
+            ::usleep(5000);
+        }
+    }
+    if (done == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "opening a FIFO as the store did not return within 10 s";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the FIFO was read, written over or not reported";
+    EXPECT_TRUE(fs::is_fifo(file()));
+    EXPECT_EQ(names_in(dir()), std::set<std::string>{"store.txt"});
+}
 
 int kills_from_environment() {
     const char* text = std::getenv("QUILLORA_STORE_KILLS");

@@ -7,8 +7,9 @@
 // file and fsyncs the directory, so a crash at any moment leaves the old or the new contents.
 // A file that cannot be parsed is renamed to "<name>.corrupt" (replacing an older one) and
 // reported, and the store starts with all keys absent. A directory that cannot be written is
-// reported once and the store keeps working in memory. A file that exists but cannot be read is
-// reported and never written over, so settings that may still be good are not destroyed.
+// reported once and the store keeps working in memory. A name that exists but cannot be read,
+// or is not a regular file (a folder, a FIFO), is reported and never written over, so settings
+// that may still be good are not destroyed, and nothing waits on it.
 //
 // Files over kMaxFileBytes are refused as unparsable; set_int refuses invalid keys, and new
 // keys that would make the file larger than that, with a warning.
