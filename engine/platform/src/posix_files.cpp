@@ -9,6 +9,28 @@
 
 namespace engine::posix {
 
+namespace {
+
+bool write_all(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path folder_of(const std::filesystem::path& file) {
+    return file.parent_path().empty() ? "." : file.parent_path();
+}
+
 Fd::~Fd() {
     if (fd_ >= 0) {
         ::close(fd_);
@@ -58,6 +80,27 @@ ReadResult read_regular(const std::filesystem::path& path, std::size_t max_bytes
             return ReadResult::too_large;
         }
     }
+}
+
+int replace_file(const std::filesystem::path& file, std::string_view text) {
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd.valid()) {
+        return errno;
+    }
+    if (!write_all(fd.get(), text) || ::fsync(fd.get()) != 0 || !fd.close() ||
+        ::rename(tmp.c_str(), file.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(tmp.c_str());
+        return error;
+    }
+    // The rename is only durable once the folder's entry itself reaches the disk.
+    Fd dir(::open(folder_of(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid() || (::fsync(dir.get()) != 0 && errno != EINVAL)) {
+        return errno;
+    }
+    return 0;
 }
 
 }  // namespace engine::posix

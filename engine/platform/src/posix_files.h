@@ -1,5 +1,6 @@
-// The POSIX steps the store is made of: a descriptor closed at the end of its scope, and reading a
-// regular file without blocking on anything else.
+// The POSIX steps the store is made of: a descriptor closed at the end of its scope, reading a
+// regular file without blocking on anything else, and the atomic replace of a file through a
+// temporary one.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,9 @@
 #include <string_view>
 
 namespace engine::posix {
+
+// The folder `file` is in ("." for a bare name).
+[[nodiscard]] std::filesystem::path folder_of(const std::filesystem::path& file);
 
 // Closes the descriptor when it goes out of scope.
 class Fd {
@@ -32,5 +36,10 @@ enum class ReadResult { ok, absent, too_large, failed };
 // device) fails at once with `why` "not a regular file" rather than being read or waited on.
 ReadResult read_regular(const std::filesystem::path& path, std::size_t max_bytes, std::string& out,
                         std::string& why);
+
+// Writes `text` into "<file>.tmp", fsyncs it, renames it over `file` and fsyncs the folder: a
+// crash at any moment leaves the old or the new contents. Returns 0, or the errno of the step that
+// failed (the temporary file is then removed).
+[[nodiscard]] int replace_file(const std::filesystem::path& file, std::string_view text);
 
 }  // namespace engine::posix
