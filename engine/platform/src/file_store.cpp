@@ -49,6 +49,12 @@ void FileStore::report_too_large(std::string_view key) const {
            std::to_string(kMaxFileBytes) + " bytes");
 }
 
+std::filesystem::path FileStore::lock_file() const {
+    std::filesystem::path lock = file_;
+    lock += ".lock";
+    return lock;
+}
+
 std::filesystem::path FileStore::corrupt_copy(int number) const {
     std::filesystem::path copy = file_;
     copy += number == 1 ? std::string(".corrupt") : ".corrupt." + std::to_string(number);
@@ -109,10 +115,16 @@ bool FileStore::keep_aside(const Reading& now) {
 void FileStore::load() {
     std::optional<Reading> now = read_now();
     if (now && !clean(*now)) {
-        if (!keep_aside(*now)) {
-            persistent_ = false;
-        } else if (!now->values.empty()) {
-            write(now->values);  // the good lines stay saved even if nothing is flushed
+        // Under the lock, so that two players starting on one bad file keep one copy of it; the
+        // first of them may have mended it already.
+        const posix::FileLock lock(lock_file());
+        now = read_now();
+        if (now && !clean(*now)) {
+            if (!keep_aside(*now)) {
+                persistent_ = false;
+            } else if (!now->values.empty()) {
+                write(now->values);  // the good lines stay saved even if nothing is flushed
+            }
         }
     }
     if (!now) {
@@ -151,6 +163,25 @@ void FileStore::set_int(std::string_view key, int value) {
     } else {
         it->second = value;
     }
+    changed_.emplace(key);
+}
+
+FileStore::Values FileStore::merged_over(Values disk) const {
+    std::size_t bytes = text_bytes(disk);
+    for (const std::string& key : changed_) {
+        const int value = values_.at(key);
+        const auto it = disk.find(key);
+        const std::size_t next =
+            bytes - (it == disk.end() ? 0 : line_bytes(key, it->second)) + line_bytes(key, value);
+        // Another player may have filled the file meanwhile.
+        if (next > kMaxFileBytes) {
+            report_too_large(key);
+            continue;
+        }
+        bytes = next;
+        disk.insert_or_assign(key, value);
+    }
+    return disk;
 }
 
 void FileStore::fail_write(int error) {
@@ -177,7 +208,25 @@ void FileStore::flush() {
         fail_write(ec.value());
         return;
     }
-    write(values_);
+    const posix::FileLock lock(lock_file());
+    if (!lock.opened()) {
+        fail_write(lock.error());
+        return;
+    }
+    std::optional<Reading> now = read_now();
+    if (!now || (!clean(*now) && !keep_aside(*now))) {
+        persistent_ = false;
+        return;
+    }
+    Values merged = merged_over(std::move(now->values));
+    if (lock.held()) {
+        posix::remove_left_temporaries(file_);
+    }
+    if (!write(merged)) {
+        return;
+    }
+    adopt(std::move(merged));
+    changed_.clear();
 }
 
 }  // namespace engine

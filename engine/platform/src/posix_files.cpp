@@ -1,15 +1,20 @@
 #include "posix_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace engine::posix {
 
 namespace {
+
+constexpr std::string_view kTemporaryMark = ".tmp.";
 
 bool write_all(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -23,6 +28,15 @@ bool write_all(int fd, std::string_view data) {
         data.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+// "<file>.tmp.<pid>.<n>": the process id keeps players apart, the count a process's calls.
+std::filesystem::path temporary_name(const std::filesystem::path& file) {
+    static std::atomic<unsigned> calls{0};
+    std::filesystem::path name = file;
+    name += std::string(kTemporaryMark) + std::to_string(::getpid()) + "." +
+            std::to_string(calls.fetch_add(1));
+    return name;
 }
 
 }  // namespace
@@ -82,10 +96,21 @@ ReadResult read_regular(const std::filesystem::path& path, std::size_t max_bytes
     }
 }
 
+FileLock::FileLock(const std::filesystem::path& path)
+    : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    if (!fd_.valid()) {
+        error_ = errno;
+        return;
+    }
+    int result = 0;
+    while ((result = ::flock(fd_.get(), LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    held_ = result == 0;
+}
+
 int replace_file(const std::filesystem::path& file, std::string_view text) {
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    const std::filesystem::path tmp = temporary_name(file);
+    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (!fd.valid()) {
         return errno;
     }
@@ -101,6 +126,17 @@ int replace_file(const std::filesystem::path& file, std::string_view text) {
         return errno;
     }
     return 0;
+}
+
+void remove_left_temporaries(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + std::string(kTemporaryMark);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder_of(file), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->path().filename().string().starts_with(prefix)) {
+            ::unlink(it->path().c_str());
+        }
+    }
 }
 
 }  // namespace engine::posix

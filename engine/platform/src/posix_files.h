@@ -1,6 +1,6 @@
 // The POSIX steps the store is made of: a descriptor closed at the end of its scope, reading a
-// regular file without blocking on anything else, and the atomic replace of a file through a
-// temporary one.
+// regular file without blocking on anything else, an advisory lock on a file, and the atomic
+// replace of a file through a temporary one.
 #pragma once
 
 #include <cstddef>
@@ -37,9 +37,32 @@ enum class ReadResult { ok, absent, too_large, failed };
 ReadResult read_regular(const std::filesystem::path& path, std::size_t max_bytes, std::string& out,
                         std::string& why);
 
-// Writes `text` into "<file>.tmp", fsyncs it, renames it over `file` and fsyncs the folder: a
-// crash at any moment leaves the old or the new contents. Returns 0, or the errno of the step that
+// An exclusive flock() on `path` (made when missing), held until destruction. Writers that
+// take it one after the other see each other's files whole.
+class FileLock {
+  public:
+    explicit FileLock(const std::filesystem::path& path);
+
+    // Whether the lock file could be opened; error() is the errno when not.
+    [[nodiscard]] bool opened() const { return fd_.valid(); }
+    [[nodiscard]] int error() const { return error_; }
+    // Whether the lock is ours; false where the file system keeps no locks.
+    [[nodiscard]] bool held() const { return held_; }
+
+  private:
+    Fd fd_;
+    int error_ = 0;
+    bool held_ = false;
+};
+
+// Writes `text` into a temporary file beside `file`, named for this process and call so that
+// no other writer uses it, fsyncs it, renames it over `file` and fsyncs the folder: a crash at
+// any moment leaves the old or the new contents. Returns 0, or the errno of the step that
 // failed (the temporary file is then removed).
 [[nodiscard]] int replace_file(const std::filesystem::path& file, std::string_view text);
+
+// Removes the temporary files replace_file() left beside `file` when its writer was killed.
+// Only for a writer holding the lock every writer takes, so that none of them is in use.
+void remove_left_temporaries(const std::filesystem::path& file);
 
 }  // namespace engine::posix

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -82,7 +83,7 @@ TEST_F(FileStoreTest, FlushedValuesSurviveAReload) {
     EXPECT_EQ(reloaded.get_int("chack_lock_level"), 0);
     EXPECT_TRUE(reloaded.persistent());
     EXPECT_TRUE(log_.warnings().empty());
-    EXPECT_FALSE(fs::exists(with_suffix(file(), ".tmp")));
+    EXPECT_EQ(names_in(dir()), (std::set<std::string>{"store.txt", "store.txt.lock"}));
 }
 
 TEST_F(FileStoreTest, UnflushedWritesStayInMemoryAndTheFolderIsMadeOnFirstFlush) {
@@ -408,12 +409,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Unwritable{"ParentIsAFile",
                                  [](const fs::path& dir) { write_text(dir / "data", "x"); },
                                  "data/sub/store.txt", "data/sub"},
-                      Unwritable{"TemporaryNameTaken",
+                      Unwritable{"LockNameTaken",
                                  [](const fs::path& dir) {
-                                     fs::create_directories(dir / "data/store.txt.tmp/x");
+                                     fs::create_directories(dir / "data/store.txt.lock/x");
                                  },
                                  "data/store.txt", "data"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The names a flush writes through are its own: what another writer left under a temporary name
+// neither stops it nor is written through, and the leftovers of a killed writer are cleared.
+TEST_F(FileStoreTest, AFlushWritesThroughATemporaryFileOfItsOwn) {
+    fs::create_directories(dir() / "store.txt.tmp" / "x");
+    write_text(dir() / "store.txt.tmp.1.0", "left by a writer that was killed");
+    write_text(dir() / "store.txt.tmp.notes", "another writer's");
+    FileStore store(file(), &log_);
+    store.set_int("temp", 1);
+    store.flush();
+    EXPECT_TRUE(store.persistent());
+    EXPECT_TRUE(log_.warnings().empty());
+    EXPECT_EQ(FileStore(file()).values(), (Values{{"temp", 1}}));
+    EXPECT_EQ(names_in(dir()),
+              (std::set<std::string>{"store.txt", "store.txt.lock", "store.txt.tmp"}));
+}
 
 // A FIFO in place of the store is no file to read: opening it must not wait for a writer. The
 // store is opened in a child process, so that a hang fails the test instead of stopping it.
@@ -450,6 +467,57 @@ TEST_F(FileStoreTest, AFifoInPlaceOfTheStoreIsRefusedWithoutWaiting) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the FIFO was read, written over or not reported";
     EXPECT_TRUE(fs::is_fifo(file()));
     EXPECT_EQ(names_in(dir()), std::set<std::string>{"store.txt"});
+}
+
+// Two players on one data folder: each flush saves what that player changed over what the
+// other has saved meanwhile, rather than its own stale copy of everything.
+TEST_F(FileStoreTest, TwoStoresOnOneFileKeepEachOthersChanges) {
+    FileStore first(file(), &log_);
+    FileStore second(file(), &log_);
+    first.set_int("set_language", 4);
+    second.set_int("chack_lock_level", 2);
+    first.flush();
+    second.flush();
+    EXPECT_EQ(FileStore(file()).values(), (Values{{"set_language", 4}, {"chack_lock_level", 2}}));
+    EXPECT_EQ(second.get_int("set_language"), 4);  // a flush brings in what is saved
+
+    first.set_int("set_language", 7);
+    first.flush();
+    second.set_int("temp", 1);  // its set_language 4 is stale now, and not written back
+    second.flush();
+    EXPECT_EQ(FileStore(file()).values(),
+              (Values{{"set_language", 7}, {"chack_lock_level", 2}, {"temp", 1}}));
+    EXPECT_EQ(second.values(), FileStore(file()).values());
+    EXPECT_TRUE(first.persistent() && second.persistent());
+    EXPECT_TRUE(log_.warnings().empty());
+}
+
+// The same with two processes flushing at once: no save is lost and no rename fails.
+TEST_F(FileStoreTest, TwoProcessesFlushingAtOnceLoseNothing) {
+    constexpr int kFlushes = 300;
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            FileStore store(file());
+            const std::string key = c == 0 ? "first" : "second";
+            for (int n = 1; n <= kFlushes; ++n) {
+                store.set_int(key, n);
+                store.flush();
+            }
+            ::_exit(store.persistent() ? 0 : 1);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a flush failed";
+    }
+    EXPECT_EQ(FileStore(file(), &log_).values(),
+              (Values{{"first", kFlushes}, {"second", kFlushes}}));
+    EXPECT_EQ(names_in(dir()), (std::set<std::string>{"store.txt", "store.txt.lock"}));
 }
 
 int kills_from_environment() {
@@ -511,6 +579,13 @@ TEST_F(FileStoreTest, KillDuringFlushLeavesTheLastCompletedOrTheNextValue) {
             << "round " << round << ": stored " << stored << ", completed " << completed;
         ASSERT_EQ(values->at("pad"), -stored);
         ASSERT_FALSE(fs::exists(with_suffix(file(), ".corrupt")));
+        // Only the last killed writer's temporary file may be left; the next flush clears it.
+        const std::set<std::string> names = names_in(dir());
+        ASSERT_LE(std::count_if(
+                      names.begin(), names.end(),
+                      [](const std::string& name) { return name.starts_with("store.txt.tmp."); }),
+                  1)
+            << "round " << round;
     }
     EXPECT_GT(stored, 0) << "no flush completed before any kill";
 }

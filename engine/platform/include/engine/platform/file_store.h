@@ -5,8 +5,11 @@
 // written; reading is as text_lines.h says (a byte-order mark, CRLF line ends, blank lines and
 // blanks around a line or between KEY and VALUE are fine), and a bad line is left out alone.
 //
-// flush() replaces the file atomically: it writes "<name>.tmp", fsyncs it, renames it over the
-// file and fsyncs the directory, so a crash at any moment leaves the old or the new contents.
+// flush() saves the keys this store changed since its last flush over the file as it is now,
+// so that two players on one data folder keep each other's saves: under an flock() on
+// "<name>.lock" beside the file it reads the file, sets the changed keys, writes a temporary
+// file of its own name, fsyncs it, renames it over the file and fsyncs the directory, so a crash
+// at any moment leaves the old or the new contents. The store then holds what it wrote.
 //
 // A file with bad lines, or one that is no store at all, is renamed to "<name>.corrupt" (then
 // "<name>.corrupt.2" and on up to kMaxCorruptCopies, never over an older copy) and reported, one
@@ -24,6 +27,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -74,8 +78,11 @@ class FileStore : public Store {
     // Renames a file read with bad lines to a free corrupt copy and reports it; false when it
     // had to stay (no free name, or the rename failed), so it must not be written over.
     [[nodiscard]] bool keep_aside(const Reading& now);
+    // `disk` with the keys changed since the last flush set to their values here.
+    [[nodiscard]] Values merged_over(Values disk) const;
     bool write(const Values& values);
     void adopt(Values values);
+    [[nodiscard]] std::filesystem::path lock_file() const;
     [[nodiscard]] std::filesystem::path corrupt_copy(int number) const;
     void report(const std::string& text) const;
     void report_too_large(std::string_view key) const;
@@ -84,7 +91,8 @@ class FileStore : public Store {
     std::filesystem::path file_;
     LogSink* log_;
     Values values_;
-    std::size_t bytes_ = 0;  // size of the serialized values
+    std::set<std::string, std::less<>> changed_;  // keys set since the last flush
+    std::size_t bytes_ = 0;                       // size of the serialized values
     bool persistent_ = true;
 };
 
