@@ -77,10 +77,10 @@ const HostWords& DesktopHost::words() {
     const std::string language = language_ ? language_() : "en";
     auto it = words_.find(language);
     if (it == words_.end()) {
-        std::string error;
-        auto loaded = HostWords::load(options_.words, language, error);
-        if (!loaded) {
-            log_.write(engine::LogLevel::warning, "host", error);
+        std::vector<std::string> warnings;
+        auto loaded = HostWords::load(options_.words, language, warnings);
+        for (const std::string& warning : warnings) {
+            log_.write(engine::LogLevel::warning, "host", warning);
         }
         it = words_.emplace(language, loaded ? std::move(*loaded) : HostWords()).first;
     }

@@ -18,7 +18,11 @@ class WordTables : public testing::Test {
     WordTables() {
         write("en.txt", "# English\ntitle = Choose a language\nclose = Close\n");
         write("fr.txt", "title = Choisissez une langue\n");
-        write("ru.txt", "title = Выберите язык\nnot a line\n");
+        // A bad line is left out alone; an editor's byte-order mark and CRLF ends are read.
+        write("ru.txt", "not a line\ntitle = Выберите язык\n= no key\n");
+        write("de.txt",
+              "\xEF\xBB\xBFtitle = Sprache w\xC3\xA4hlen\r\nclose = Schlie\xC3\x9F"
+              "en\r\n");
         std::ofstream(dir_.path() / "outside.txt") << "title = Outside\n";
         words_.set_language([this] { return language_; });
     }
@@ -26,7 +30,7 @@ class WordTables : public testing::Test {
     void write(const std::string& name, const std::string& text) {
         const std::filesystem::path path = dir_.path() / "lang" / name;
         std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
+        std::ofstream(path, std::ios::binary) << text;
     }
 
     TempDir dir_;
@@ -43,9 +47,13 @@ TEST_F(WordTables, GiveTheGamesLanguageElseEnglishElseTheKey) {
     };
     const Case cases[] = {
         {"fr", "title", "Choisissez une langue"},
-        {"fr", "close", "Close"},                      // the French table lacks it
-        {"ja", "title", "Choose a language"},          // no Japanese table
-        {"ru", "title", "Choose a language"},          // a broken table is left out whole
+        {"fr", "close", "Close"},              // the French table lacks it
+        {"ja", "title", "Choose a language"},  // no Japanese table
+        {"ru", "title", "Выберите язык"},      // read past the bad line
+        {"de", "title", "Sprache w\xC3\xA4hlen"},
+        {"de", "close",
+         "Schlie\xC3\x9F"
+         "en"},
         {"../outside", "title", "Choose a language"},  // not a table's name
         {"fr", "nothing", "nothing"},
     };
