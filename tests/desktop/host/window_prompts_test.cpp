@@ -64,8 +64,9 @@ class WindowPromptsTest : public testing::Test {
         target_ = engine::sdl::SoftwareTarget::create(kWidth, kHeight, error);
         ASSERT_TRUE(target_) << error;
         canvas_ = std::make_unique<engine::sdl::SdlCanvas>(target_->renderer(), fonts_, textures_);
-        words_ = HostWords::load(roots_, "en", error);
-        ASSERT_TRUE(words_) << error;
+        std::vector<std::string> warnings;
+        words_ = HostWords::load(roots_, "en", warnings);
+        ASSERT_TRUE(words_) << ::testing::PrintToString(warnings);
     }
 
     // One frame of the window: the questions drawn over a black game.
