@@ -67,6 +67,7 @@ std::optional<HostWords> HostWords::load(const engine::AssetRoots& roots, std::s
             error = name + ": " + why;
             return std::nullopt;
         }
+        engine::cut_long_texts(words.texts_, name);
         found = true;
     }
     if (!found) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <regex>
 
 #include "engine/catalogue.h"
 #include "engine/headless/headless.h"
+#include "support/temp_dir.h"
 
 namespace desktop {
 namespace {
@@ -244,6 +246,20 @@ TEST(HostWordsTables, FillMarksFallBackToEnglishAndRejectBadLines) {
     EXPECT_EQ(host_language(11, "en"), "es");
     EXPECT_EQ(host_language(12, "ja"), "ja");
     EXPECT_EQ(host_language(0, "sv"), "en");
+}
+
+// The host's notes and questions are cut as the game's own words are, each by its own table.
+TEST(HostWordsTables, CutTextsLongerThanAScreenHolds) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "lang");
+    const std::string line(20000, 'a');
+    std::ofstream(dir.path() / "lang" / "en.txt") << "share = " << line << "\nok = OK\n";
+    std::ofstream(dir.path() / "lang" / "fr.txt") << "ok = " << line << "\n";
+    std::string error;
+    const auto words = HostWords::load(engine::AssetRoots({dir.path()}), "fr", error);
+    ASSERT_TRUE(words) << error;
+    EXPECT_EQ(words->get("share"), line.substr(0, engine::kMaxTextChars));
+    EXPECT_EQ(words->get("ok"), line.substr(0, engine::kMaxTextChars));
 }
 
 }  // namespace
