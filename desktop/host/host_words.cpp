@@ -64,6 +64,7 @@ std::optional<HostWords> HostWords::load(const engine::AssetRoots& roots, std::s
         engine::WordTable texts;
         engine::BadLines bad;
         engine::parse_words(*text, texts, bad);
+        engine::cut_long_texts(texts, name);
         for (std::string& message : bad.messages(name, "; left out")) {
             warnings.push_back(std::move(message));
         }

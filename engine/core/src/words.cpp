@@ -28,6 +28,30 @@ void parse_words(std::string_view text, WordTable& out, BadLines& bad) {
     });
 }
 
+void cut_long_texts(WordTable& table, std::string_view file) {
+    for (auto& [key, text] : table) {
+        // Up to the first byte of the character after the last one kept, if there is one.
+        std::size_t chars = 0;
+        std::size_t at = 0;
+        for (; at < text.size(); ++at) {
+            if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
+                continue;  // inside a character
+            }
+            if (chars == kMaxTextChars) {
+                break;
+            }
+            ++chars;
+        }
+        if (at == text.size()) {
+            continue;
+        }
+        text.resize(at);
+        warn_once("words:" + std::string(file) + ":" + key,
+                  "%.*s: the text of '%s' is longer than %zu characters; it is cut there",
+                  static_cast<int>(file.size()), file.data(), key.c_str(), kMaxTextChars);
+    }
+}
+
 const WordTable& Words::table(const std::string& language) {
     if (const auto it = tables_.find(language); it != tables_.end()) {
         return it->second;
@@ -43,6 +67,7 @@ const WordTable& Words::table(const std::string& language) {
     for (const std::string& message : bad.messages(name, "; left out")) {
         warn("%s", message.c_str());
     }
+    cut_long_texts(table, name);
     return tables_.emplace(language, std::move(table)).first->second;
 }
 

@@ -289,5 +289,19 @@ TEST(HostWordsTables, LeaveOutOnlyTheBadLinesOfATable) {
               (std::vector<std::string>{"t.txt:3: not KEY = TEXT", "t.txt:4: not KEY = TEXT"}));
 }
 
+// The host's notes and questions are cut as the game's own words are, each by its own table.
+TEST(HostWordsTables, CutTextsLongerThanAScreenHolds) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "lang");
+    const std::string line(20000, 'a');
+    std::ofstream(dir.path() / "lang" / "en.txt") << "share = " << line << "\nok = OK\n";
+    std::ofstream(dir.path() / "lang" / "fr.txt") << "ok = " << line << "\n";
+    std::vector<std::string> warnings;
+    const auto words = HostWords::load(engine::AssetRoots({dir.path()}), "fr", warnings);
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words->get("share"), line.substr(0, engine::kMaxTextChars));
+    EXPECT_EQ(words->get("ok"), line.substr(0, engine::kMaxTextChars));
+}
+
 }  // namespace
 }  // namespace desktop

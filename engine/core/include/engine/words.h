@@ -6,6 +6,7 @@
 // the key itself, so a table being translated still shows every word.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -22,6 +23,15 @@ using WordTable = std::map<std::string, std::string, std::less<>>;
 // Adds the keys and texts of every good line of one table's text to `out`; each line that is
 // not KEY = TEXT is left out and noted in `bad`.
 void parse_words(std::string_view text, WordTable& out, BadLines& bad);
+
+// The most characters (code points) a table's text keeps. No screen has room for more, and a
+// label is laid out, measured and drawn for each of its characters, so a stray long line
+// would cost every frame that shows it.
+inline constexpr std::size_t kMaxTextChars = 500;
+
+// Cuts each text of `table` that is longer than kMaxTextChars there, with one warning naming
+// the table's file (`file`, "lang/fr.txt") and the key.
+void cut_long_texts(WordTable& table, std::string_view file);
 
 class Words {
   public:
