@@ -3,8 +3,9 @@
 // World design points (origin bottom-left, y up) map to renderer output pixels under exact fit:
 // each axis stretched on its own, y flipped. Every quad goes through SDL_RenderGeometry with the
 // node's full affine transform, so anchor, scale and rotation come out as in the core. Quads
-// wholly off the output are skipped, and quads reaching millions of pixels away (which SDL's
-// software renderer cannot rasterise) are clipped first.
+// wholly off the output are skipped, quads reaching millions of pixels away (which SDL's
+// software renderer cannot rasterise) are clipped first, and on that renderer a big picture
+// drawn big is cut into cells it can rasterise (see geometry_batch.h).
 //
 // Pictures are made once per Texture and kept:
 //  - file: decoded with IMG_Load. A file that does not decode (or is larger than
