@@ -40,12 +40,12 @@ float room_below(VAlign align) {
 }  // namespace
 
 struct SdlCanvas::Impl {
-    Impl(SDL_Renderer* r, SdlFonts& f, TextureCache& t, Pictures* given)
+    Impl(SDL_Renderer* r, SdlFonts& f, TextureCache& t, Pictures* given, std::size_t budget)
         : renderer(r),
           fonts(f),
           own_pictures(given ? nullptr : std::make_unique<Pictures>(f, t)),
           pictures(given ? *given : *own_pictures),
-          store(r, pictures, t),
+          store(r, pictures, t, budget),
           text(r, pictures.format()),
           software(rasterises_in_software(r)) {}
 
@@ -94,8 +94,8 @@ struct SdlCanvas::Impl {
 };
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, SdlFonts& fonts, TextureCache& textures,
-                     Pictures* pictures)
-    : impl_(std::make_unique<Impl>(renderer, fonts, textures, pictures)) {}
+                     Pictures* pictures, std::size_t picture_budget)
+    : impl_(std::make_unique<Impl>(renderer, fonts, textures, pictures, picture_budget)) {}
 
 SdlCanvas::~SdlCanvas() = default;
 

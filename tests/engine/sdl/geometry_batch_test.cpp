@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -99,6 +98,10 @@ struct LimitCase {
     // Handed over as one upright rectangle in the canvas's corner order, which SDL copies.
     bool copied;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Whether the batch holds one quad, top-left, top-right, bottom-right, bottom-left.
 bool one_upright_rectangle(const GeometryBatch& batch) {
@@ -225,24 +228,8 @@ TEST_F(HugeSpriteTest, AHugelyScaledSpriteStillDrawsItsMiddle) {
     EXPECT_TRUE(near_color(at(10, 10), {255, 0, 0, 255}));
 }
 
-// A picture kPictureWidth pixels wide, its four quarters red (top left), green, blue and yellow
-// (bottom right): small to decode, yet as tall as the pictures that strain SDL's rasteriser.
+// Pictures this wide: small to decode, yet as tall as the pictures that strain SDL's rasteriser.
 constexpr int kPictureWidth = 64;
-
-void write_quarters(const std::filesystem::path& file, int height) {
-    engine::sdl::SurfacePtr surface(
-        SDL_CreateRGBSurfaceWithFormat(0, kPictureWidth, height, 32, SDL_PIXELFORMAT_ARGB8888));
-    ASSERT_TRUE(surface);
-    const auto fill = [&](int x, int y, Uint8 r, Uint8 g, Uint8 b) {
-        const SDL_Rect box{x, y, kPictureWidth / 2, height / 2};
-        SDL_FillRect(surface.get(), &box, SDL_MapRGBA(surface->format, r, g, b, 255));
-    };
-    fill(0, 0, 255, 0, 0);
-    fill(kPictureWidth / 2, 0, 0, 255, 0);
-    fill(0, height / 2, 0, 0, 255);
-    fill(kPictureWidth / 2, height / 2, 255, 255, 0);
-    ASSERT_EQ(IMG_SavePNG(surface.get(), file.c_str()), 0) << IMG_GetError();
-}
 
 constexpr engine::Color4B kRed{255, 0, 0, 255};
 constexpr engine::Color4B kGreen{0, 255, 0, 255};
@@ -257,6 +244,10 @@ struct BigPicture {
     // The colours seen at the output's top-left, top-right, bottom-left, bottom-right quarters.
     std::array<engine::Color4B, 4> quarters;
 };
+
+void PrintTo(const BigPicture& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BigPictureTest : public SdlSceneTest, public ::testing::WithParamInterface<BigPicture> {};
 
@@ -275,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(BigPictureTest, DrawsEveryPixelOfItsPicture) {
     const BigPicture& p = GetParam();
-    write_quarters(assets_.path() / "photo.png", p.height);
+    write_quarters(assets_.path() / "photo.png", kPictureWidth, p.height);
     auto* sprite = scene_->add_child(engine::Sprite::create("photo.png"));
     ASSERT_EQ(sprite->image()->source, engine::TextureSource::file);
     sprite->set_position(384, 512);
