@@ -65,6 +65,38 @@ TEST_F(HeroineArt, EveryFigureOfHerIsDrawnFromTheSharedParts) {
     }
 }
 
+TEST_F(HeroineArt, EveryScreenShowsHerEyesAndStartsHerInHerOwnHair) {
+    // Her iris colour in every picture of her eyes each screen starts with: the main menu's
+    // figure, the spa's eyeballs, the dress-up room's eyeballs and the makeup table's first lens.
+    const std::string iris = "#6a5acd";
+    for (const char* eyes : {"Character-1.png", "Left Eye Balla.png", "Right Eye Ball.png",
+                             "Left-Eye-Ball.png", "Right-Eye-Ball.png", "Lence 5_Use.png"}) {
+        SCOPED_TRACE(eyes);
+        EXPECT_NE(svg_of(eyes).find(iris), std::string::npos) << "eyes of another colour";
+    }
+    // Her own hair, in her colour, wherever she is first seen: the main menu, the back of her
+    // head in the spa, and the hair the makeup table (item 4) and the dress-up room (item 8)
+    // start with, worn and on their thumbnails.
+    const std::string hair = "fill=\"#f2c14e\"";
+    for (const char* own : {"Character-1.png", "Eye White part.png", "makeupHair 4_Use.png",
+                            "Hair-8_Use.png", "Hair 4_Penal.png", "Hair 8_Penal.png"}) {
+        SCOPED_TRACE(own);
+        const std::string svg = svg_of(own);
+        EXPECT_NE(svg.find("data-part=\"heroine-hair\""), std::string::npos) << "another hair";
+        EXPECT_NE(svg.find(hair), std::string::npos) << "hair of another colour";
+    }
+    // The other items keep the colours a child looks for: red, brown and black among them.
+    std::string others;
+    for (int k = 1; k <= 10; ++k) {
+        if (k != 4 && k != 8) {
+            others += svg_of("Hair-" + std::to_string(k) + "_Use.png");
+        }
+    }
+    for (const char* colour : {"#d9542c", "#8d5a3b", "#2f2a33"}) {
+        EXPECT_NE(others.find(colour), std::string::npos) << colour;
+    }
+}
+
 TEST_F(HeroineArt, DrawingsAtTheScreensEdgeStayOnScreen) {
     const struct {
         const char* image;
