@@ -1,12 +1,17 @@
 // The heroine's reactions to the spa's tools: eyes shut under the spray and the steam, a
 // giggle under the towel, a wince and an "eek" as a hair, a pimple or a dot is taken away, an
 // "aah" when both cucumber slices are on, and delight at every cheer (spa_completion.cpp).
+#include "engine/engine.h"
 #include "engine/particles.h"
 #include "game/activities/spa/spa_screen_playarea.h"
 #include "game/activities/spa/spa_tool_steps.h"
 
 namespace {
 
+// How far her ears and hair reach past the back of her head's box (spa_head_reach.svg).
+constexpr float kReachSide = 30;
+constexpr float kReachAbove = 10;
+constexpr float kReachBelow = 50;
 // The steam rises: it reaches her face from this far below it.
 constexpr float kSteamReach = 150;
 
@@ -18,6 +23,12 @@ bool present(const engine::Sprite* target) {
 }  // namespace
 
 void spa_screen_playarea::attach_heroine() {
+    // Her ears and the ends of her hair reach past the boxes of her pictures: the back of her
+    // head carries them in a box larger than its own (its points, from its bottom left).
+    const engine::Size head = eye_white_layer->content_size();
+    eye_white_layer->set_overlay(&engine::Engine::get().textures().get("spa_head_reach.png"),
+                                 {-kReachSide, -kReachBelow, head.width + 2 * kReachSide,
+                                  head.height + kReachAbove + kReachBelow});
     // Her eyes are holes in her drawing, so their looks lie over it; the mouth's over the lips.
     heroine.attach({.face = character_body,
                     .eyes = character_body,

@@ -97,6 +97,35 @@ TEST_F(HeroineArt, EveryScreenShowsHerEyesAndStartsHerInHerOwnHair) {
     }
 }
 
+TEST_F(HeroineArt, NothingOfHerInTheSpaIsCutByAPictureBox) {
+    // Where the spa lays them (design points, origin bottom-left): the back of her head, her
+    // face, and what reaches past both, laid over the back of her head 30 wider each side, 10
+    // higher and 50 lower.
+    const PlacedArt back = place("Eye White part.png", 368.03f, 708.68f);
+    const PlacedArt face = place("spa_character.png", 373.02f, 552.93f);
+    const PlacedArt reach = place("spa_head_reach.png", 368.03f, 688.68f);
+    ASSERT_TRUE(back.art && face.art && reach.art);
+    // The reach itself is whole: no ink on its edges.
+    const InkBox ink = ink_box(*reach.art, 0);
+    EXPECT_GT(ink.left, 0);
+    EXPECT_GT(ink.top, 0);
+    EXPECT_LT(ink.right, reach.art->w - 1);
+    EXPECT_LT(ink.bottom, reach.art->h - 1);
+    // Her ears and her hair ends are drawn beyond the boxes that would cut them: the ears
+    // left and right of her face's box, the hair below the back of her head's.
+    int ear_left = 0, ear_right = 0, hair_below = 0;
+    const float face_left = face.left, face_right = face.left + face.art->w * face.scale;
+    const float back_bottom = back.top + back.art->h * back.scale;
+    reach.each_inked([&](float x, float y) {
+        ear_left += x < face_left ? 1 : 0;
+        ear_right += x > face_right ? 1 : 0;
+        hair_below += y > back_bottom ? 1 : 0;
+    });
+    EXPECT_GT(ear_left, 20);
+    EXPECT_GT(ear_right, 20);
+    EXPECT_GT(hair_below, 200);
+}
+
 TEST_F(HeroineArt, DrawingsAtTheScreensEdgeStayOnScreen) {
     const struct {
         const char* image;
