@@ -48,6 +48,9 @@ std::string describe(const engine::Node& node, int depth) {
         line.field("file", effect->file())
             .field("live", static_cast<std::int64_t>(effect->particle_count()));
     }
+    for (const auto& [name, value] : node.marks()) {
+        line.field(name, value);
+    }
     return line.str();
 }
 

@@ -33,6 +33,11 @@ void TracingSoundPlayer::stop_all_effects() {
     trace_.write(trace_.event("stop_effects"));
 }
 
+void TracingSoundPlayer::play_voice(std::string_view name) {
+    inner_.play_voice(name);
+    trace_.write(trace_.event("voice").field("name", name));
+}
+
 void TracingSoundPlayer::write_volumes() {
     trace_.write(trace_.event("volume")
                      .field("music", static_cast<double>(inner_.background_music_volume()))

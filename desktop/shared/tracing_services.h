@@ -8,7 +8,8 @@
 
 namespace desktop {
 
-// "sound", "music", "resume_music", "volume" (both volumes after any change), "stop_effects".
+// "sound", "music", "resume_music", "volume" (both volumes after any change), "stop_effects",
+// and "voice" (`name`) for the heroine's voice, apart from the sounds.
 class TracingSoundPlayer : public engine::SoundPlayer {
   public:
     TracingSoundPlayer(engine::SoundPlayer& inner, TraceWriter& trace)
@@ -24,6 +25,7 @@ class TracingSoundPlayer : public engine::SoundPlayer {
     void set_effects_volume(float volume) override;
     [[nodiscard]] float effects_volume() const override { return inner_.effects_volume(); }
     void stop_all_effects() override;
+    void play_voice(std::string_view name) override;
 
   private:
     void write_volumes();

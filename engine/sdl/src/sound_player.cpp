@@ -12,6 +12,8 @@ namespace engine::sdl {
 namespace {
 
 constexpr int kChannels = 32;
+// Reserved, so that no effect takes it: the heroine's voice alone plays there.
+constexpr int kVoiceChannel = 0;
 
 int mixer_volume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -114,8 +116,9 @@ SdlSoundPlayer::SdlSoundPlayer(const AssetRoots& roots, SoundOptions options)
     }
     audio_open_ = true;
     Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(kVoiceChannel + 1);
     Mix_VolumeMusic(mixer_volume(music_volume_));
-    Mix_Volume(-1, mixer_volume(effects_volume_));
+    apply_effects_volume();
     if (!options.render_ahead.empty()) {
         rendered_ahead_.insert(options.render_ahead.begin(), options.render_ahead.end());
         render_ahead_ = std::jthread(
@@ -246,13 +249,10 @@ SdlSoundPlayer::Effect& SdlSoundPlayer::effect(std::string_view file) {
     return effects_.emplace(std::string(file), std::move(entry)).first->second;
 }
 
-unsigned SdlSoundPlayer::play_effect(std::string_view file, bool loop) {
+Mix_Chunk* SdlSoundPlayer::chunk(std::string_view file) {
     Effect& entry = effect(file);
-    if (!entry.found) {
-        return 0;
-    }
-    if (!audible()) {
-        return next_effect_id_++;
+    if (!entry.found || !audible()) {
+        return nullptr;
     }
     if (!entry.chunk && !entry.decode_tried) {
         entry.decode_tried = true;
@@ -266,17 +266,41 @@ unsigned SdlSoundPlayer::play_effect(std::string_view file, bool loop) {
             report_once(file, "could not be decoded: ", Mix_GetError());
         }
     }
-    if (!entry.chunk || Mix_PlayChannel(-1, entry.chunk.get(), loop ? -1 : 0) < 0) {
+    return entry.chunk.get();
+}
+
+unsigned SdlSoundPlayer::play_effect(std::string_view file, bool loop) {
+    if (!effect(file).found) {
+        return 0;
+    }
+    if (!audible()) {
+        return next_effect_id_++;
+    }
+    Mix_Chunk* sound = chunk(file);
+    if (!sound || Mix_PlayChannel(-1, sound, loop ? -1 : 0) < 0) {
         return 0;
     }
     return next_effect_id_++;
 }
 
+void SdlSoundPlayer::play_voice(std::string_view name) {
+    const std::string file = voice_file(name);
+    Mix_Chunk* sound = chunk(file);
+    if (sound && Mix_Playing(kVoiceChannel) == 0) {
+        Mix_PlayChannel(kVoiceChannel, sound, 0);
+    }
+}
+
 void SdlSoundPlayer::set_effects_volume(float volume) {
     effects_volume_ = std::clamp(volume, 0.0f, 1.0f);
     if (audio_open_) {
-        Mix_Volume(-1, mixer_volume(effects_volume_));
+        apply_effects_volume();
     }
+}
+
+void SdlSoundPlayer::apply_effects_volume() {
+    Mix_Volume(-1, mixer_volume(effects_volume_));
+    Mix_Volume(kVoiceChannel, mixer_volume(effects_volume_ * kVoiceShare));
 }
 
 void SdlSoundPlayer::stop_all_effects() {

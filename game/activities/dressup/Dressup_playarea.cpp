@@ -79,6 +79,10 @@ bool Dressup_playarea::init() {
     engine::log("Main Dressup");
     add_princess();
     add_worn_layers();
+    // Her eyes' looks lie over the right eyeball, the last layer of her eyes, in the lashes' box.
+    heroine.attach(
+        {.face = character_body, .eyes = right_eyeball_layer, .eyes_frame = eye_lash_layer},
+        "dress");
     add_category_column();
     add_item_panel();
     add_video_button();

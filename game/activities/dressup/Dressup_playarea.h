@@ -14,6 +14,7 @@
 #include "engine/menu.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
+#include "game/framework/Heroine.h"
 #include "game/framework/ItemPanel.h"
 #include "game/framework/Screen.h"
 #include "game/screens/ScreenVariants.h"
@@ -100,6 +101,8 @@ class Dressup_playarea : public framework::Screen {
     int cheer_x = 0;
     int cheer_y = 0;
     engine::ParticleEffect* cheer_particle = nullptr;
+    // Her expression and voice: she blinks, and lights up at every item put on.
+    framework::Heroine heroine;
 
     // Number (1-10) of the item last chosen in each category; 0 until one is chosen.
     int dress_choice = 0;

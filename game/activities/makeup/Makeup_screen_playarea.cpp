@@ -58,6 +58,9 @@ bool Makeup_screen_playarea::init() {
     add_layer(hair, {360.03894f, 667.742554f});
     add_layer(lips, {365.027466f, 524.978699f});
     add_layer(blusher, {371.020905f, 593.86554f});
+    // Her eyes' looks lie over the lashes, the top layer of her eyes.
+    heroine.attach({.face = character_body, .eyes = eye_lash_layer, .eyes_frame = eye_lash_layer},
+                   "makeup");
     bottom_panel_low = add_sprite_at("Bottom-Penall.png", {384, 20.578857f});
     bottom_panel_high = add_sprite_at("Bottom-Penall.png", {384, 159.578857f});
     tool_next_button = add_sprite_at("down_panal_next_button.png", {735.422363f, 310.334534f});

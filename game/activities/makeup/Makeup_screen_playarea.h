@@ -15,6 +15,7 @@
 #include "engine/menu.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
+#include "game/framework/Heroine.h"
 #include "game/framework/ItemPanel.h"
 #include "game/framework/Screen.h"
 #include "game/screens/ScreenVariants.h"
@@ -82,6 +83,8 @@ class Makeup_screen_playarea : public framework::Screen {
     framework::Thumbnails lips_items;
     framework::Thumbnails blusher_items;
     engine::ParticleEffect* cheer_particle = nullptr;
+    // Her expression and voice: she blinks, and lights up at every item put on.
+    framework::Heroine heroine;
 
   protected:
     bool onTouchBegan(const engine::Touch& touch) override;

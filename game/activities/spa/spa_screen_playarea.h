@@ -3,9 +3,10 @@
 // dark-part removers, tweezers, face lotion, steamer). The last step opens the in-play settings
 // panel, from which (or with the back key) the player leaves; nothing of the spa is kept.
 //
-// One class in four files: the build and state (spa_screen_playarea.cpp), the tool strip and
+// One class in five files: the build and state (spa_screen_playarea.cpp), the tool strip and
 // pick-up (spa_tool_strip.cpp), the move and end rules of the steps (spa_tool_rules.cpp, over
-// the step table of spa_tool_steps.h) and completion and timers (spa_completion.cpp).
+// the step table of spa_tool_steps.h), completion and timers (spa_completion.cpp) and the
+// heroine's reactions (spa_heroine.cpp).
 #pragma once
 
 #include <array>
@@ -15,6 +16,7 @@
 #include "engine/menu.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
+#include "game/framework/Heroine.h"
 #include "game/framework/Screen.h"
 #include "game/framework/StepProgress.h"
 #include "game/screens/ScreenVariants.h"
@@ -152,6 +154,9 @@ class spa_screen_playarea : public framework::Screen, public framework::StepProg
     engine::ParticleEffect* completion_effect = nullptr;
     engine::ParticleEffect* pluck_effect = nullptr;
 
+    // Her expression and voice (spa_heroine.cpp).
+    framework::Heroine heroine;
+
   protected:
     bool onTouchBegan(const engine::Touch& touch) override;
     void onTouchMoved(const engine::Touch& touch) override;
@@ -212,4 +217,15 @@ class spa_screen_playarea : public framework::Screen, public framework::StepProg
     // The last towel: opens (or, if the player opened it, closes) the in-play settings panel.
     void open_settings_panel();
     [[nodiscard]] bool all_drops(float scale) const;
+
+    // ---- the heroine's reactions (spa_heroine.cpp) ----
+    // What a move may change that she feels: the targets still on her face, a slice placed.
+    struct FaceWatch {
+        int targets_left = 0;
+        bool placed = false;
+    };
+    void attach_heroine();
+    [[nodiscard]] FaceWatch watch_face(const spa::ToolStep& step) const;
+    // After a move's rule: what it did to her face, against `before` the rule ran.
+    void react_to_move(const spa::ToolStep& step, FaceWatch before);
 };

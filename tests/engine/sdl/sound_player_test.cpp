@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,10 @@
 
 namespace quillora_test {
 namespace {
+
+// The player keeps channel 0 for the heroine's voice; effects take the channels after it.
+constexpr int kVoiceChannel = 0;
+constexpr int kFirstEffectChannel = 1;
 
 // A short mono 16-bit WAV of silence.
 std::string silent_wav(int samples) {
@@ -54,13 +59,17 @@ class SoundPlayerTest : public SdlEngineTest {
         write_file(assets_.path() / "sounds/bad.sound", "kind tap\nlayer sine\nlevel 3\n");
         // A recording and a recipe under one name: the recording plays.
         write_file(assets_.path() / "sounds/sounds/tap.sound", "kind tap\nlayer sine\n");
+        write_file(assets_.path() / "sounds/voice/giggle.sound",
+                   "kind effect\nlayer sine\npitch 600\nenvelope 0.01 0.4 0 0.1\n");
+        write_file(assets_.path() / "sounds/voice/eek.sound",
+                   "kind effect\nlayer sine\npitch 1200\nenvelope 0.01 0.1 0 0.05\n");
     }
-    // The length in seconds of the sound playing on channel 0.
-    static double playing_seconds() {
+    // The length in seconds of the sound playing on `channel`.
+    static double playing_seconds(int channel = kFirstEffectChannel) {
         int rate = 0, channels = 0;
         Uint16 format = 0;
         Mix_QuerySpec(&rate, &format, &channels);
-        const Mix_Chunk* chunk = Mix_GetChunk(0);
+        const Mix_Chunk* chunk = Mix_GetChunk(channel);
         return chunk ? chunk->alen / (rate * channels * (SDL_AUDIO_BITSIZE(format) / 8.0)) : 0;
     }
     engine::AssetRoots roots_{{assets_.path()}};
@@ -109,7 +118,7 @@ TEST_F(SoundPlayerTest, RenderedSoundsPlayFromMemoryAndRecordingsWin) {
     EXPECT_NE(player.play_effect("pop.mp3"), 0u);
     EXPECT_NEAR(playing_seconds(), 0.061, 0.002);
     // The chunk holds the tone itself (16-bit on the device), not silence.
-    const Mix_Chunk* chunk = Mix_GetChunk(0);
+    const Mix_Chunk* chunk = Mix_GetChunk(kFirstEffectChannel);
     ASSERT_NE(chunk, nullptr);
     int peak = 0;
     for (Uint32 i = 0; i + 1 < chunk->alen; i += 2) {
@@ -162,8 +171,36 @@ TEST_F(SoundPlayerTest, VolumesAreClampedAndMapOntoTheMixer) {
         EXPECT_EQ(player.background_music_volume(), c.kept);
         EXPECT_EQ(player.effects_volume(), c.kept);
         EXPECT_EQ(Mix_VolumeMusic(-1), c.mixer);
-        EXPECT_EQ(Mix_Volume(0, -1), c.mixer);
+        EXPECT_EQ(Mix_Volume(kFirstEffectChannel, -1), c.mixer);
+        // The voice stays under the effects.
+        EXPECT_EQ(Mix_Volume(kVoiceChannel, -1),
+                  static_cast<int>(std::lround(c.kept * engine::kVoiceShare * MIX_MAX_VOLUME)));
     }
+}
+
+TEST_F(SoundPlayerTest, TheVoicePlaysOnItsOwnChannelOneLineAtATime) {
+    engine::sdl::SdlSoundPlayer player(roots_);
+    ASSERT_TRUE(player.audible());
+    player.play_voice("giggle");
+    EXPECT_EQ(Mix_Playing(kVoiceChannel), 1);
+    const Mix_Chunk* giggle = Mix_GetChunk(kVoiceChannel);
+    EXPECT_NEAR(playing_seconds(kVoiceChannel), 0.51, 0.01);
+    // Effects never take the voice's channel, and a second line waits for none: it is dropped.
+    for (int i = 0; i < 40; ++i) {
+        player.play_effect("sounds/tap.wav");
+    }
+    player.play_voice("eek");
+    EXPECT_EQ(Mix_GetChunk(kVoiceChannel), giggle);
+    // Once the voice is quiet the next line plays.
+    Mix_HaltChannel(kVoiceChannel);
+    player.play_voice("eek");
+    EXPECT_NEAR(playing_seconds(kVoiceChannel), 0.16, 0.01);
+    // A missing line plays nothing and is reported once, by its file.
+    player.stop_all_effects();
+    player.play_voice("hum");
+    player.play_voice("hum");
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(warnings_containing("voice/hum.wav"), 1);
 }
 
 TEST_F(SoundPlayerTest, MutedPlayerKeepsItsBookkeepingButPlaysNothing) {
@@ -172,6 +209,7 @@ TEST_F(SoundPlayerTest, MutedPlayerKeepsItsBookkeepingButPlaysNothing) {
     EXPECT_FALSE(player.audio_open());
     EXPECT_NE(player.play_effect("sounds/tap.wav"), 0u);
     EXPECT_EQ(player.play_effect("sounds/missing.mp3"), 0u);
+    player.play_voice("giggle");
     player.play_background_music("sounds/tap.wav", true);
     player.set_effects_volume(0.25f);
     player.set_background_music_volume(0.75f);

@@ -25,7 +25,17 @@ class SoundPlayer {
     virtual void set_effects_volume(float volume) = 0;
     [[nodiscard]] virtual float effects_volume() const = 0;
     virtual void stop_all_effects() = 0;
+    // The heroine's voice, "voice/<name>.wav" (voice_file), on a channel of its own beside the
+    // effects and at kVoiceShare of their volume, so that it stays under them. One voice at a
+    // time: a voice asked for while another still sounds is not played. Muted, none plays.
+    virtual void play_voice(std::string_view name) = 0;
 };
+
+inline constexpr float kVoiceShare = 0.6f;
+
+[[nodiscard]] inline std::string voice_file(std::string_view name) {
+    return "voice/" + std::string(name) + ".wav";
+}
 
 // Integers by key, persisted across launches. An absent key reads 0. A write is kept in memory
 // until flush(), which stores every key at once.
@@ -70,6 +80,9 @@ class RandomSource {
   public:
     virtual ~RandomSource() = default;
     virtual std::uint32_t next_u32() = 0;
+    // The seed it started from, for a generator of its own that follows the run's seed without
+    // drawing from this one (drawing would move every later draw).
+    [[nodiscard]] virtual std::uint32_t seed() const = 0;
 };
 
 class Device {
