@@ -17,6 +17,9 @@ std::optional<Traced> traced(Inner& inner, TraceWriter* trace) {
     return std::optional<Traced>(std::in_place, inner, *trace);
 }
 
+// The saved game's photos, beside its store.
+constexpr const char* kAlbumFolder = "album";
+
 }  // namespace
 
 double running_engine_time() {
@@ -41,13 +44,20 @@ DesktopServices::DesktopServices(const Options& options, std::ostream& err,
       random_(random),
       roots_(assets.roots),
       fonts_(roots_, assets.fonts),
-      text_(fonts_) {
+      text_(fonts_),
+      camera_(fonts_),
+      album_(data_dir / kAlbumFolder,
+             [this](std::span<const engine::Node* const> subject, engine::Rect frame,
+                    const std::filesystem::path& file,
+                    std::string& error) { return camera_.draw(subject, frame, file, error); }),
+      traced_album_(traced<TracingAlbum>(album_, setup.trace)) {
     host_.set_clock(running_engine_time);
     host_.set_language(game_language(store(), device_));
 }
 
 engine::Services DesktopServices::services(engine::SoundPlayer& sound) {
-    return engine::Services{&sound, &store(), &game_host(), &log(), &random_, &device_, &text_};
+    return engine::Services{&sound,   &store(), &game_host(), &log(),
+                            &random_, &device_, &text_,       &album()};
 }
 
 engine::LogSink& DesktopServices::log() {
@@ -56,6 +66,10 @@ engine::LogSink& DesktopServices::log() {
 
 engine::Store& DesktopServices::store() {
     return traced_store_ ? static_cast<engine::Store&>(*traced_store_) : file_store_;
+}
+
+engine::PhotoAlbum& DesktopServices::album() {
+    return traced_album_ ? static_cast<engine::PhotoAlbum&>(*traced_album_) : album_;
 }
 
 engine::Host& DesktopServices::game_host() {

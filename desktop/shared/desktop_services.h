@@ -1,6 +1,7 @@
 // The services the window player, the replay runner and the monkey give the game, made once in
 // one order: the console log (and, in a replay, the tracing log over it), the device, the store
-// in the data folder, the desktop host, the asset roots, the fonts and the text measurer.
+// in the data folder, the desktop host, the asset roots, the fonts and the text measurer, and the
+// photo album in the data folder's album/.
 //
 // Three parts stay with the caller, made before these and passed in: the random source (each
 // run has its own seed's default, and the window's prompts draw from it too), the host's
@@ -16,10 +17,12 @@
 #include "desktop/shared/console_log.h"
 #include "desktop/shared/game_session.h"
 #include "desktop/shared/options.h"
+#include "desktop/shared/photo_camera.h"
 #include "desktop/shared/trace_writer.h"
 #include "desktop/shared/tracing_services.h"
 #include "engine/headless/headless.h"
 #include "engine/platform/file_store.h"
+#include "engine/platform/folder_album.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/text_measurer.h"
 
@@ -59,6 +62,7 @@ class DesktopServices {
   private:
     [[nodiscard]] engine::Store& store();
     [[nodiscard]] engine::Host& game_host();
+    [[nodiscard]] engine::PhotoAlbum& album();
 
     ConsoleLog console_;
     std::optional<TracingLogSink> traced_log_;
@@ -71,6 +75,9 @@ class DesktopServices {
     engine::AssetRoots roots_;
     engine::sdl::SdlFonts fonts_;
     engine::sdl::SdlTextMeasurer text_;
+    PhotoCamera camera_;
+    engine::FolderAlbum album_;
+    std::optional<TracingAlbum> traced_album_;
 };
 
 }  // namespace desktop

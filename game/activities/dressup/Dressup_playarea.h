@@ -9,11 +9,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
+#include "game/framework/Camera.h"
 #include "game/framework/ItemPanel.h"
 #include "game/framework/Screen.h"
 #include "game/screens/ScreenVariants.h"
@@ -100,6 +102,7 @@ class Dressup_playarea : public framework::Screen {
     int cheer_x = 0;
     int cheer_y = 0;
     engine::ParticleEffect* cheer_particle = nullptr;
+    framework::Camera camera;
 
     // Number (1-10) of the item last chosen in each category; 0 until one is chosen.
     int dress_choice = 0;
@@ -132,4 +135,6 @@ class Dressup_playarea : public framework::Screen {
     [[nodiscard]] const DressupCategory* opened_category() const;
 
     void page_items(framework::PageArrow arrow);
+    // The room and the layers of her look, in drawing order: what a photo shows.
+    [[nodiscard]] std::vector<const engine::Node*> figure() const;
 };

@@ -10,11 +10,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
+#include "game/framework/Camera.h"
 #include "game/framework/ItemPanel.h"
 #include "game/framework/Screen.h"
 #include "game/screens/ScreenVariants.h"
@@ -82,6 +84,7 @@ class Makeup_screen_playarea : public framework::Screen {
     framework::Thumbnails lips_items;
     framework::Thumbnails blusher_items;
     engine::ParticleEffect* cheer_particle = nullptr;
+    framework::Camera camera;
 
   protected:
     bool onTouchBegan(const engine::Touch& touch) override;
@@ -100,4 +103,6 @@ class Makeup_screen_playarea : public framework::Screen {
 
     void page_tool_bar(framework::PageArrow arrow);
     void page_items(framework::PageArrow arrow);
+    // The room and the layers of her look, in drawing order: what a photo shows.
+    [[nodiscard]] std::vector<const engine::Node*> figure() const;
 };

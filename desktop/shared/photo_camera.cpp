@@ -1,0 +1,54 @@
+#include "desktop/shared/photo_camera.h"
+
+#include "engine/engine.h"
+#include "engine/node.h"
+#include "engine/sdl/picture_cache.h"
+
+namespace desktop {
+namespace {
+
+// Behind her figure where no room is drawn: the game's light pink.
+constexpr engine::Color4B kBackdrop{255, 232, 242, 255};
+
+}  // namespace
+
+bool PhotoCamera::draw(std::span<const engine::Node* const> subject, engine::Rect frame,
+                       const std::filesystem::path& file, std::string& error) {
+    engine::Engine* engine = engine::Engine::current();
+    if (engine == nullptr) {
+        error = "no game is running";
+        return false;
+    }
+    if (frame.size.width <= 0 || frame.size.height <= 0) {
+        error = "the frame is empty";
+        return false;
+    }
+    if (!target_) {
+        target_ = engine::sdl::SoftwareTarget::create(engine::PhotoAlbum::kPhotoWidth,
+                                                      engine::PhotoAlbum::kPhotoHeight, error);
+        if (!target_) {
+            return false;
+        }
+    }
+    if (engine_ != engine) {
+        canvas_.reset();
+        pictures_ = std::make_unique<engine::sdl::Pictures>(
+            fonts_, engine->textures(), engine::sdl::Pictures::default_workers(),
+            engine::sdl::PictureCache::default_dir());
+        canvas_ = std::make_unique<engine::sdl::SdlCanvas>(target_->renderer(), fonts_,
+                                                           engine->textures(), pictures_.get());
+        engine_ = engine;
+    }
+    canvas_->begin_frame(frame.size, kBackdrop);
+    const engine::Transform to_frame =
+        engine::Transform::translation(-frame.origin.x, -frame.origin.y);
+    for (const engine::Node* node : subject) {
+        const engine::Transform parent = node->parent() ? node->parent()->node_to_world_transform()
+                                                        : engine::Transform::identity();
+        node->visit(*canvas_, to_frame * parent);
+    }
+    SDL_RenderPresent(target_->renderer());
+    return target_->save_png(file, error);
+}
+
+}  // namespace desktop

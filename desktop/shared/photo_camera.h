@@ -1,0 +1,41 @@
+// The desktop's photo drawer: the album's subject drawn alone, offscreen with SDL's software
+// renderer, its frame filling a picture of the album's photo size, saved as a PNG. Pictures of
+// the art are drawn the first time a photo needs them, as for a replay's shots.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/album.h"
+#include "engine/sdl/canvas.h"
+#include "engine/sdl/fonts.h"
+#include "engine/sdl/pictures.h"
+#include "engine/sdl/software_target.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace desktop {
+
+class PhotoCamera {
+  public:
+    // `fonts` must outlive the camera.
+    explicit PhotoCamera(engine::sdl::SdlFonts& fonts) : fonts_(fonts) {}
+
+    // Needs a running engine (its textures); false with `error` set when the photo cannot be
+    // drawn or written.
+    bool draw(std::span<const engine::Node* const> subject, engine::Rect frame,
+              const std::filesystem::path& file, std::string& error);
+
+  private:
+    engine::sdl::SdlFonts& fonts_;
+    const engine::Engine* engine_ = nullptr;  // the engine whose textures the pictures are of
+    std::unique_ptr<engine::sdl::SoftwareTarget> target_;
+    std::unique_ptr<engine::sdl::Pictures> pictures_;
+    std::unique_ptr<engine::sdl::SdlCanvas> canvas_;
+};
+
+}  // namespace desktop
