@@ -2,7 +2,9 @@
 
 #include "engine/engine.h"
 #include "engine/node.h"
+#include "engine/sdl/canvas.h"
 #include "engine/sdl/picture_cache.h"
+#include "engine/sdl/pictures.h"
 
 namespace desktop {
 namespace {
@@ -30,22 +32,19 @@ bool PhotoCamera::draw(std::span<const engine::Node* const> subject, engine::Rec
             return false;
         }
     }
-    if (engine_ != engine) {
-        canvas_.reset();
-        pictures_ = std::make_unique<engine::sdl::Pictures>(
-            fonts_, engine->textures(), engine::sdl::Pictures::default_workers(),
-            engine::sdl::PictureCache::default_dir());
-        canvas_ = std::make_unique<engine::sdl::SdlCanvas>(target_->renderer(), fonts_,
-                                                           engine->textures(), pictures_.get());
-        engine_ = engine;
-    }
-    canvas_->begin_frame(frame.size, kBackdrop);
+    // The pictures are made afresh for each photo and dropped after it, from the kept drawings
+    // on disk: a photo is rare, and pictures kept for every look photographed would only grow.
+    engine::sdl::Pictures pictures(fonts_, engine->textures(),
+                                   engine::sdl::Pictures::default_workers(),
+                                   engine::sdl::PictureCache::default_dir());
+    engine::sdl::SdlCanvas canvas(target_->renderer(), fonts_, engine->textures(), &pictures);
+    canvas.begin_frame(frame.size, kBackdrop);
     const engine::Transform to_frame =
         engine::Transform::translation(-frame.origin.x, -frame.origin.y);
     for (const engine::Node* node : subject) {
         const engine::Transform parent = node->parent() ? node->parent()->node_to_world_transform()
                                                         : engine::Transform::identity();
-        node->visit(*canvas_, to_frame * parent);
+        node->visit(canvas, to_frame * parent);
     }
     SDL_RenderPresent(target_->renderer());
     return target_->save_png(file, error);

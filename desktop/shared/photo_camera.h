@@ -1,6 +1,6 @@
 // The desktop's photo drawer: the album's subject drawn alone, offscreen with SDL's software
-// renderer, its frame filling a picture of the album's photo size, saved as a PNG. Pictures of
-// the art are drawn the first time a photo needs them, as for a replay's shots.
+// renderer, its frame filling a picture of the album's photo size, saved as a PNG. The art's
+// pictures come from the kept drawings, as for a replay's shots, and are let go after each photo.
 #pragma once
 
 #include <filesystem>
@@ -9,14 +9,8 @@
 #include <string>
 
 #include "engine/album.h"
-#include "engine/sdl/canvas.h"
 #include "engine/sdl/fonts.h"
-#include "engine/sdl/pictures.h"
 #include "engine/sdl/software_target.h"
-
-namespace engine {
-class Engine;
-}
 
 namespace desktop {
 
@@ -32,10 +26,7 @@ class PhotoCamera {
 
   private:
     engine::sdl::SdlFonts& fonts_;
-    const engine::Engine* engine_ = nullptr;  // the engine whose textures the pictures are of
     std::unique_ptr<engine::sdl::SoftwareTarget> target_;
-    std::unique_ptr<engine::sdl::Pictures> pictures_;
-    std::unique_ptr<engine::sdl::SdlCanvas> canvas_;
 };
 
 }  // namespace desktop

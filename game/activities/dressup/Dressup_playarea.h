@@ -103,6 +103,8 @@ class Dressup_playarea : public framework::Screen {
     int cheer_y = 0;
     engine::ParticleEffect* cheer_particle = nullptr;
     framework::Camera camera;
+    // The room and the layers of her look, in drawing order: what a photo shows.
+    [[nodiscard]] std::vector<const engine::Node*> figure() const;
 
     // Number (1-10) of the item last chosen in each category; 0 until one is chosen.
     int dress_choice = 0;
@@ -135,6 +137,4 @@ class Dressup_playarea : public framework::Screen {
     [[nodiscard]] const DressupCategory* opened_category() const;
 
     void page_items(framework::PageArrow arrow);
-    // The room and the layers of her look, in drawing order: what a photo shows.
-    [[nodiscard]] std::vector<const engine::Node*> figure() const;
 };

@@ -85,6 +85,8 @@ class Makeup_screen_playarea : public framework::Screen {
     framework::Thumbnails blusher_items;
     engine::ParticleEffect* cheer_particle = nullptr;
     framework::Camera camera;
+    // The room and the layers of her look, in drawing order: what a photo shows.
+    [[nodiscard]] std::vector<const engine::Node*> figure() const;
 
   protected:
     bool onTouchBegan(const engine::Touch& touch) override;
@@ -103,6 +105,4 @@ class Makeup_screen_playarea : public framework::Screen {
 
     void page_tool_bar(framework::PageArrow arrow);
     void page_items(framework::PageArrow arrow);
-    // The room and the layers of her look, in drawing order: what a photo shows.
-    [[nodiscard]] std::vector<const engine::Node*> figure() const;
 };
