@@ -24,6 +24,7 @@ constexpr engine::Vec2 kCardShown{384, 540};
 constexpr engine::Vec2 kCardEnters{384, -260};
 constexpr float kCardScale = 1.0f;
 constexpr float kCardFlownScale = 0.15f;
+constexpr int kCardZ = kCameraZ + 2;
 
 }  // namespace
 
@@ -80,6 +81,30 @@ engine::Node* add_photo_card(Screen& screen, engine::Node& parent, const std::st
     return card;
 }
 
+engine::Node* fly_photo_card(Screen& screen, const std::string& name, engine::Vec2 to,
+                             std::function<void()> gone) {
+    engine::Node* card = add_photo_card(screen, screen, name, kCardEnters, kCardScale, kCardZ);
+    if (card == nullptr) {
+        return nullptr;
+    }
+    const engine::Vec2 flown_to = screen.at(to) - screen.at(kCardShown);
+    card->run_action(engine::sequence(
+        engine::ease_back_out(engine::move_to(kCardIn, screen.at(kCardShown))),
+        engine::delay(kCardStay), engine::move_by(kCardOut, flown_to),
+        // Taken out of the action first: removing the card ends the action holding it.
+        engine::call([card, gone = std::move(gone)]() mutable {
+            const std::function<void()> done = std::move(gone);
+            card->remove_from_parent();
+            if (done) {
+                done();
+            }
+        })));
+    card->run_action(
+        engine::sequence(engine::delay(kCardIn + kCardStay),
+                         engine::scale_to(kCardOut, card->scale_x() * kCardFlownScale)));
+    return card;
+}
+
 void Camera::build(Screen& screen) {
     if (engine::Engine::get().album() == nullptr) {
         return;
@@ -111,20 +136,7 @@ void Camera::take(Screen& screen, std::span<const engine::Node* const> figure) {
     if (!name) {
         return;
     }
-    card = add_photo_card(screen, screen, *name, kCardEnters, kCardScale, kCameraZ + 2);
-    if (card == nullptr) {
-        return;
-    }
-    const engine::Vec2 flown_to = button->position() - screen.at(kCardShown);
-    card->run_action(engine::sequence(
-        engine::ease_back_out(engine::move_to(kCardIn, screen.at(kCardShown))),
-        engine::delay(kCardStay), engine::move_by(kCardOut, flown_to), engine::call([this] {
-            card->remove_from_parent();
-            card = nullptr;
-        })));
-    card->run_action(
-        engine::sequence(engine::delay(kCardIn + kCardStay),
-                         engine::scale_to(kCardOut, card->scale_x() * kCardFlownScale)));
+    card = fly_photo_card(screen, *name, kCameraButton, [this] { card = nullptr; });
 }
 
 }  // namespace framework

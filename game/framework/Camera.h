@@ -9,6 +9,7 @@
 // that keeps no photos) there is no button.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -40,6 +41,12 @@ inline constexpr double kCardOut = 0.35;
 // the screen; null when the album does not hold it.
 engine::Node* add_photo_card(Screen& screen, engine::Node& parent, const std::string& name,
                              engine::Vec2 design, float scale, int z);
+
+// Shows the photo `name` on a card that slides in to the middle of the screen, stays a moment
+// and flies, shrinking, to `to` (design points), where it is removed and `gone` is called. Null
+// when the album does not hold the photo.
+engine::Node* fly_photo_card(Screen& screen, const std::string& name, engine::Vec2 to,
+                             std::function<void()> gone);
 
 class Camera {
   public:
