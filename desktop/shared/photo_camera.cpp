@@ -34,8 +34,8 @@ bool PhotoCamera::draw(std::span<const engine::Node* const> subject, engine::Rec
     }
     // The pictures are made afresh for each photo and dropped after it, from the kept drawings
     // on disk: a photo is rare, and pictures kept for every look photographed would only grow.
-    engine::sdl::Pictures pictures(fonts_, engine->textures(),
-                                   engine::sdl::Pictures::default_workers(),
+    // On this thread: a pool of workers started for every photo would leave memory behind.
+    engine::sdl::Pictures pictures(fonts_, engine->textures(), 0,
                                    engine::sdl::PictureCache::default_dir());
     engine::sdl::SdlCanvas canvas(target_->renderer(), fonts_, engine->textures(), &pictures);
     canvas.begin_frame(frame.size, kBackdrop);
