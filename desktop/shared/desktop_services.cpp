@@ -47,9 +47,12 @@ DesktopServices::DesktopServices(const Options& options, std::ostream& err,
       text_(fonts_),
       camera_(fonts_),
       album_(data_dir / kAlbumFolder,
-             [this](std::span<const engine::Node* const> subject, engine::Rect frame,
-                    const std::filesystem::path& file,
-                    std::string& error) { return camera_.draw(subject, frame, file, error); }),
+             [this, pixels = setup.photo_pixels](
+                 std::span<const engine::Node* const> subject, engine::Rect frame,
+                 const std::filesystem::path& file, std::string& error) {
+                 return pixels ? camera_.draw(subject, frame, file, error)
+                               : camera_.draw_blank(file, error);
+             }),
       traced_album_(traced<TracingAlbum>(album_, setup.trace)) {
     host_.set_clock(running_engine_time);
     host_.set_language(game_language(store(), device_));

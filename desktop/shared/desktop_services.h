@@ -39,6 +39,9 @@ struct DesktopServicesOptions {
     TraceWriter* trace = nullptr;
     // The store reports to the console log under its own tag; else through engine::warn.
     bool store_reports_to_console = false;
+    // False: the album's photos are blank pictures of the photo size. The monkey plays the
+    // game's rules; drawing a photo would take it longer than a frame under the sanitizers.
+    bool photo_pixels = true;
 };
 
 class DesktopServices {

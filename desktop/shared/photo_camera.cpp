@@ -14,6 +14,24 @@ constexpr engine::Color4B kBackdrop{255, 232, 242, 255};
 
 }  // namespace
 
+bool PhotoCamera::ready(std::string& error) {
+    if (!target_) {
+        target_ = engine::sdl::SoftwareTarget::create(engine::PhotoAlbum::kPhotoWidth,
+                                                      engine::PhotoAlbum::kPhotoHeight, error);
+    }
+    return target_ != nullptr;
+}
+
+bool PhotoCamera::draw_blank(const std::filesystem::path& file, std::string& error) {
+    if (!ready(error)) {
+        return false;
+    }
+    SDL_SetRenderDrawColor(target_->renderer(), kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
+    SDL_RenderClear(target_->renderer());
+    SDL_RenderPresent(target_->renderer());
+    return target_->save_png(file, error);
+}
+
 bool PhotoCamera::draw(std::span<const engine::Node* const> subject, engine::Rect frame,
                        const std::filesystem::path& file, std::string& error) {
     engine::Engine* engine = engine::Engine::current();
@@ -25,12 +43,8 @@ bool PhotoCamera::draw(std::span<const engine::Node* const> subject, engine::Rec
         error = "the frame is empty";
         return false;
     }
-    if (!target_) {
-        target_ = engine::sdl::SoftwareTarget::create(engine::PhotoAlbum::kPhotoWidth,
-                                                      engine::PhotoAlbum::kPhotoHeight, error);
-        if (!target_) {
-            return false;
-        }
+    if (!ready(error)) {
+        return false;
     }
     // The pictures are made afresh for each photo and dropped after it, from the kept drawings
     // on disk: a photo is rare, and pictures kept for every look photographed would only grow.

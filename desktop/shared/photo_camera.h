@@ -24,7 +24,13 @@ class PhotoCamera {
     bool draw(std::span<const engine::Node* const> subject, engine::Rect frame,
               const std::filesystem::path& file, std::string& error);
 
+    // A photo of the backdrop alone, with no pictures to make.
+    bool draw_blank(const std::filesystem::path& file, std::string& error);
+
   private:
+    // The photo target, made the first time.
+    bool ready(std::string& error);
+
     engine::sdl::SdlFonts& fonts_;
     std::unique_ptr<engine::sdl::SoftwareTarget> target_;
 };

@@ -51,6 +51,12 @@ FolderAlbum::FolderAlbum(fs::path folder, PhotoDrawer drawer)
     read_list();
 }
 
+void FolderAlbum::reload() {
+    names_.clear();
+    next_ = 1;
+    read_list();
+}
+
 void FolderAlbum::read_list() {
     const auto text = read_file(folder_ / kListFile, kMaxListBytes);
     if (!text) {

@@ -41,6 +41,8 @@ class FolderAlbum : public PhotoAlbum {
     [[nodiscard]] std::optional<std::filesystem::path> file(const std::string& name) override;
 
     [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
+    // Reads the list again, for a folder whose files arrive after the start (the browser's).
+    void reload();
 
   private:
     void read_list();
