@@ -14,7 +14,8 @@ void save_to_indexed_db() {
 
 }  // namespace
 
-IndexedAlbum::IndexedAlbum(engine::PhotoDrawer drawer) : folder_(kFolder, std::move(drawer)) {
+IndexedAlbum::IndexedAlbum(engine::PhotoDrawer drawer, engine::PhotoSharer sharer)
+    : folder_(kFolder, std::move(drawer), std::move(sharer)) {
     the_album = this;
     EM_ASM(
         {
@@ -27,6 +28,35 @@ IndexedAlbum::IndexedAlbum(engine::PhotoDrawer drawer) : folder_(kFolder, std::m
                 true, function(error) { _qw_album_loaded(); });
         },
         kFolder);
+}
+
+void IndexedAlbum::offer(const std::string& name, const std::filesystem::path& file) {
+    EM_ASM(
+        {
+            var name = UTF8ToString($0);
+            var file;
+            try {
+                file = new File([FS.readFile(UTF8ToString($1))], name, {
+                    type:
+                        'image/png'
+                });
+            } catch (error) {
+                return;
+            }
+            if (navigator.canShare && navigator.canShare({files : [file]})) {
+                navigator.share({files : [file]}).catch(function(error){});
+                return;
+            }
+            var link = document.createElement('a');
+            link.href = URL.createObjectURL(file);
+            link.download = name;
+            document.body.appendChild(link);
+            link.click();
+            link.remove();
+            setTimeout(
+                function() { URL.revokeObjectURL(link.href); }, 10000);
+        },
+        name.c_str(), file.c_str());
 }
 
 IndexedAlbum::~IndexedAlbum() {

@@ -18,7 +18,7 @@ namespace web {
 class IndexedAlbum : public engine::PhotoAlbum {
   public:
     // One at a time: the page has one player.
-    explicit IndexedAlbum(engine::PhotoDrawer drawer);
+    IndexedAlbum(engine::PhotoDrawer drawer, engine::PhotoSharer sharer);
     ~IndexedAlbum() override;
     IndexedAlbum(const IndexedAlbum&) = delete;
     IndexedAlbum& operator=(const IndexedAlbum&) = delete;
@@ -29,6 +29,12 @@ class IndexedAlbum : public engine::PhotoAlbum {
     [[nodiscard]] std::optional<std::filesystem::path> file(const std::string& name) override {
         return folder_.file(name);
     }
+
+    void share(const std::string& name) override { folder_.share(name); }
+
+    // The photo offered through the browser's share sheet where it has one for files, else
+    // downloaded.
+    static void offer(const std::string& name, const std::filesystem::path& file);
 
     // IndexedDB has handed the folder over.
     void loaded() { folder_.reload(); }

@@ -61,7 +61,12 @@ class Player : public WebPlayer {
           sound_(roots_),
           album_([this](std::span<const engine::Node* const> subject, engine::Rect frame,
                         const std::filesystem::path& file,
-                        std::string& error) { return photos_->draw(subject, frame, file, error); }),
+                        std::string& error) { return photos_->draw(subject, frame, file, error); },
+                 [this](const std::string& name, const std::filesystem::path& file) {
+                     // Offered from the gate's answer, which the browser counts as the
+                     // player's own act, as its share sheet and downloads want.
+                     host_.share_photo([name, file] { IndexedAlbum::offer(name, file); });
+                 }),
           session_(engine::Services{&sound_, &store_, &host_, &log_, &random_, &device_, &text_,
                                     &album_},
                    asset_setup()),

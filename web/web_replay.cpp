@@ -76,6 +76,7 @@ class Replay {
           host_(desktop_host_, trace),
           random_(1),
           device_("en"),
+          // A replay offers no photo outside the page: the album has no sharer.
           album_(data_dir / "album",
                  [this](std::span<const engine::Node* const> subject, engine::Rect frame,
                         const std::filesystem::path& file,

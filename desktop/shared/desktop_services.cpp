@@ -1,6 +1,7 @@
 #include "desktop/shared/desktop_services.h"
 
 #include "desktop/host/host_words.h"
+#include "desktop/shared/paths.h"
 #include "engine/engine.h"
 #include "engine/headless/harness.h"
 #include "game/app/globals.h"
@@ -19,6 +20,18 @@ std::optional<Traced> traced(Inner& inner, TraceWriter* trace) {
 
 // The saved game's photos, beside its store.
 constexpr const char* kAlbumFolder = "album";
+
+// Where a shared photo's copy goes: the pictures folder's Quillora/ in play; in a replay (and
+// the monkey) the data folder's Pictures/Quillora/, so that a run never writes into the
+// player's own folders.
+std::filesystem::path shared_photos_folder(HostMode mode, const std::filesystem::path& data_dir) {
+    if (mode == HostMode::play) {
+        if (const auto pictures = pictures_dir(process_env())) {
+            return *pictures / "Quillora";
+        }
+    }
+    return data_dir / "Pictures" / "Quillora";
+}
 
 }  // namespace
 
@@ -46,13 +59,18 @@ DesktopServices::DesktopServices(const Options& options, std::ostream& err,
       fonts_(roots_, assets.fonts),
       text_(fonts_),
       camera_(fonts_),
-      album_(data_dir / kAlbumFolder,
-             [this, pixels = setup.photo_pixels](
-                 std::span<const engine::Node* const> subject, engine::Rect frame,
-                 const std::filesystem::path& file, std::string& error) {
-                 return pixels ? camera_.draw(subject, frame, file, error)
-                               : camera_.draw_blank(file, error);
-             }),
+      album_(
+          data_dir / kAlbumFolder,
+          [this, pixels = setup.photo_pixels](std::span<const engine::Node* const> subject,
+                                              engine::Rect frame, const std::filesystem::path& file,
+                                              std::string& error) {
+              return pixels ? camera_.draw(subject, frame, file, error)
+                            : camera_.draw_blank(file, error);
+          },
+          [this, shared = shared_photos_folder(setup.mode, data_dir)](
+              const std::string& name, const std::filesystem::path& file) {
+              host_.share_photo([this, shared, name, file] { save_copy(shared, name, file); });
+          }),
       traced_album_(traced<TracingAlbum>(album_, setup.trace)) {
     host_.set_clock(running_engine_time);
     host_.set_language(game_language(store(), device_));
@@ -69,6 +87,20 @@ engine::LogSink& DesktopServices::log() {
 
 engine::Store& DesktopServices::store() {
     return traced_store_ ? static_cast<engine::Store&>(*traced_store_) : file_store_;
+}
+
+void DesktopServices::save_copy(const std::filesystem::path& folder, const std::string& name,
+                                const std::filesystem::path& file) {
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    std::filesystem::copy_file(file, folder / name,
+                               std::filesystem::copy_options::overwrite_existing, code);
+    if (code) {
+        log().write(engine::LogLevel::warning, "host",
+                    "the photo cannot be saved in " + folder.string() + ": " + code.message());
+        return;
+    }
+    host_.note_words("photo_saved", {{"folder", folder.string()}});
 }
 
 engine::PhotoAlbum& DesktopServices::album() {

@@ -66,6 +66,9 @@ class DesktopServices {
     [[nodiscard]] engine::Store& store();
     [[nodiscard]] engine::Host& game_host();
     [[nodiscard]] engine::PhotoAlbum& album();
+    // A shared photo's copy in `folder`, and a note saying where.
+    void save_copy(const std::filesystem::path& folder, const std::string& name,
+                   const std::filesystem::path& file);
 
     ConsoleLog console_;
     std::optional<TracingLogSink> traced_log_;

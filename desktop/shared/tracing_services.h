@@ -58,6 +58,7 @@ class TracingAlbum : public engine::PhotoAlbum {
     [[nodiscard]] std::optional<std::filesystem::path> file(const std::string& name) override {
         return inner_.file(name);
     }
+    void share(const std::string& name) override { inner_.share(name); }
 
   private:
     engine::PhotoAlbum& inner_;

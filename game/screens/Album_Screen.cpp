@@ -18,6 +18,7 @@ constexpr int kLargeZ = 100;
 constexpr engine::Vec2 kLargeCard{384, 520};
 constexpr float kLargeScale = 1.8f;
 constexpr engine::Color4B kDimmed{40, 20, 50, 170};
+constexpr engine::Vec2 kShareButton{384, 100};
 
 void play(const char* sound) {
     engine::Engine::get().sound().play_effect(sound);
@@ -62,6 +63,11 @@ bool Album_Screen::init() {
 bool Album_Screen::onTouchBegan(const engine::Touch& touch) {
     const engine::Vec2 point = screen_point(touch);
     if (large_card != nullptr) {
+        if (share_button->bounding_box().contains_point(point)) {
+            play("click.mp3");
+            engine::Engine::get().album()->share(large_photo);
+            return true;
+        }
         close_large();
         return true;
     }
@@ -92,11 +98,17 @@ void Album_Screen::show_large(std::size_t k) {
     large_backdrop = add_child(engine::ColorLayer::create(kDimmed, win_size), kLargeZ);
     large_card =
         framework::add_photo_card(*this, *this, photos[k], kLargeCard, kLargeScale, kLargeZ + 1);
+    large_photo = photos[k];
+    share_button = add_sprite_at("album_share.png", kShareButton, kLargeZ + 1);
+    share_button->set_scale(mean_factor());
 }
 
 void Album_Screen::close_large() {
     large_card->remove_from_parent();
     large_backdrop->remove_from_parent();
+    share_button->remove_from_parent();
     large_card = nullptr;
     large_backdrop = nullptr;
+    share_button = nullptr;
+    large_photo.clear();
 }

@@ -1,7 +1,8 @@
 // The photo album, opened from the activity selection: the photos of her looks as a grid of
-// polaroid cards, newest first. A tap on a card shows it large over a dimmed album; a tap beside
-// it, or the back key, closes it again. The back button and the back key on the grid return to
-// the activity selection.
+// polaroid cards, newest first. A tap on a card shows it large over a dimmed album, with a share
+// button for grown-ups (the backend asks its grown-ups' question before the photo leaves the
+// game); a tap beside them, or the back key, closes it again. The back button and the back key
+// on the grid return to the activity selection.
 #pragma once
 
 #include <memory>
@@ -33,6 +34,8 @@ class Album_Screen : public framework::Screen {
     // The large view: the dimmed album and the card over it; null when closed.
     engine::ColorLayer* large_backdrop = nullptr;
     engine::Node* large_card = nullptr;
+    engine::Sprite* share_button = nullptr;
+    std::string large_photo;
 
   protected:
     bool onTouchBegan(const engine::Touch& touch) override;

@@ -14,7 +14,8 @@ Harness::Harness(HarnessOptions options)
     store_ = std::make_unique<FileStore>(options_.data_dir / kStoreFileName, &log_);
 
     if (options_.photo_drawer) {
-        album_ = std::make_unique<FolderAlbum>(options_.data_dir / "album", options_.photo_drawer);
+        album_ = std::make_unique<FolderAlbum>(options_.data_dir / "album", options_.photo_drawer,
+                                               options_.photo_sharer);
     }
 
     EngineConfig config;

@@ -46,8 +46,8 @@ std::optional<int> photo_number(std::string_view name) {
 
 }  // namespace
 
-FolderAlbum::FolderAlbum(fs::path folder, PhotoDrawer drawer)
-    : folder_(std::move(folder)), drawer_(std::move(drawer)) {
+FolderAlbum::FolderAlbum(fs::path folder, PhotoDrawer drawer, PhotoSharer sharer)
+    : folder_(std::move(folder)), drawer_(std::move(drawer)), sharer_(std::move(sharer)) {
     read_list();
 }
 
@@ -173,6 +173,12 @@ std::optional<fs::path> FolderAlbum::file(const std::string& name) {
         return std::nullopt;
     }
     return folder_ / name;
+}
+
+void FolderAlbum::share(const std::string& name) {
+    if (const auto path = file(name); path && sharer_) {
+        sharer_(name, *path);
+    }
 }
 
 }  // namespace engine

@@ -160,6 +160,14 @@ TEST_F(ReplayEndToEnd, TheCameraKeepsTheSamePhotoOfHerInTheAlbumAndTracesIt) {
     EXPECT_LT(face.b, 215);
     EXPECT_EQ(face.a, 255);
 
+    // Shared from the large view: in a replay nothing asks, and the copy goes into the data
+    // folder's Pictures/Quillora, never into the player's own folders.
+    ASSERT_EQ(replay(script + "tap-image photo-0001.png\nwait 0.5\ntap-image album_share.png\n"
+                              "wait 0.5\nshot shared\n"),
+              0)
+        << errors();
+    EXPECT_TRUE(fs::exists(dir() / "data" / "Pictures" / "Quillora" / "photo-0001.png"));
+
     std::ifstream first_file(photo, std::ios::binary);
     const std::string first((std::istreambuf_iterator<char>(first_file)), {});
     fs::remove_all(dir() / "data");

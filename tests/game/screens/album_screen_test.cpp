@@ -112,6 +112,25 @@ TEST_F(Album, ShowsThePhotosNewestFirstOneLargeAndGoesBack) {
     EXPECT_NE(game.screen<level_screen>(), nullptr);
 }
 
+TEST_F(Album, TheLargeViewOffersItsPhotoThroughTheShareButton) {
+    take_photos(2);
+    Album_Screen* album = open_from_the_hub();
+    ASSERT_NE(album, nullptr);
+    EXPECT_TRUE(game.find_all_by_image("album_share.png").empty());
+    game.tap_node(album->cards[1]);
+    ASSERT_NE(album->share_button, nullptr);
+    EXPECT_FALSE(album->share_button->world_bounding_box().intersects_rect(
+        album->large_card->world_bounding_box()));
+    game.tap_node(album->share_button);
+    EXPECT_EQ(game.photos().shared, std::vector<std::string>{"photo-0001.png"});
+    // Sharing leaves the large view open; a tap beside it closes it and its button.
+    ASSERT_NE(album->large_card, nullptr);
+    game.tap({700, 600});
+    EXPECT_EQ(album->large_card, nullptr);
+    EXPECT_TRUE(game.find_all_by_image("album_share.png").empty());
+    EXPECT_EQ(game.photos().shared.size(), 1u);
+}
+
 TEST_F(Album, SurvivesARestartOnTheSameDataFolder) {
     take_photos(2);
     game.restart();

@@ -34,6 +34,11 @@ engine::headless::HarnessOptions game_harness_options(const std::filesystem::pat
                                     engine::PhotoAlbum::kPhotoHeight, error);
         };
     }
+    if (options.album && shots != nullptr) {
+        harness.photo_sharer = [shots](const std::string& name, const std::filesystem::path&) {
+            shots->shared.push_back(name);
+        };
+    }
     return harness;
 }
 

@@ -31,6 +31,7 @@ struct PhotoShots {
         engine::Rect frame;
     };
     std::vector<Shot> shots;
+    std::vector<std::string> shared;  // the photos offered outside the game
     bool fail = false;
 };
 

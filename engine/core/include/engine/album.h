@@ -33,6 +33,9 @@ class PhotoAlbum {
     [[nodiscard]] virtual std::vector<std::string> photos() = 0;
     // Where the photo's PNG is; nullopt for a name the album does not hold.
     [[nodiscard]] virtual std::optional<std::filesystem::path> file(const std::string& name) = 0;
+    // Offers the photo outside the game, behind the grown-ups' question the backend asks first:
+    // the desktop saves a copy in the pictures folder, the browser shares or downloads it.
+    virtual void share(const std::string& name) = 0;
 };
 
 }  // namespace engine

@@ -25,6 +25,7 @@ struct HarnessOptions {
     Size frame_size = kDesignSize;  // window pixels of the simulated view
     // When set, the game keeps an album in data_dir/album whose photos this draws.
     PhotoDrawer photo_drawer;
+    PhotoSharer photo_sharer;
 };
 
 inline constexpr const char* kStoreFileName = "quillora-store.txt";

@@ -29,16 +29,21 @@ namespace engine {
 using PhotoDrawer = std::function<bool(std::span<const Node* const> subject, Rect frame,
                                        const std::filesystem::path& file, std::string& error)>;
 
+// Offers the photo `name` kept at `file` outside the game (see PhotoAlbum::share).
+using PhotoSharer = std::function<void(const std::string& name, const std::filesystem::path& file)>;
+
 class FolderAlbum : public PhotoAlbum {
   public:
     static constexpr const char* kListFile = "album.txt";
 
-    // The folder is made when the first photo is taken.
-    FolderAlbum(std::filesystem::path folder, PhotoDrawer drawer);
+    // The folder is made when the first photo is taken. Without a sharer, share() does nothing.
+    FolderAlbum(std::filesystem::path folder, PhotoDrawer drawer, PhotoSharer sharer = {});
 
     std::optional<std::string> take(std::span<const Node* const> subject, Rect frame) override;
     [[nodiscard]] std::vector<std::string> photos() override;
     [[nodiscard]] std::optional<std::filesystem::path> file(const std::string& name) override;
+    // A name the album does not hold is not offered.
+    void share(const std::string& name) override;
 
     [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
     // Reads the list again, for a folder whose files arrive after the start (the browser's).
@@ -50,6 +55,7 @@ class FolderAlbum : public PhotoAlbum {
 
     std::filesystem::path folder_;
     PhotoDrawer drawer_;
+    PhotoSharer sharer_;
     std::vector<std::string> names_;
     int next_ = 1;
 };
