@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/node.h"
 #include "../core/engine_fixture.h"
+#include "engine/node.h"
 #include "support/png_header.h"
 #include "support/temp_dir.h"
 

@@ -105,8 +105,7 @@ TEST_F(Camera, InTheMakeupRoomPhotographsHerFaceWithoutTheToolBarOrThePanel) {
     std::vector<const engine::Node*> look = room->figure();
     ASSERT_EQ(look.front(), room->background);
     look.erase(look.begin());
-    expect_clear_of_the_button(*room, room->camera, room->figure(),
-                               {"Bottom-Penall.png"});
+    expect_clear_of_the_button(*room, room->camera, room->figure(), {"Bottom-Penall.png"});
     expect_a_photo_of_her(*room, room->camera, look,
                           {room->lens_tool, room->eye_lash_tool, room->side_panel,
                            room->item_next_button, room->lens_items[1], room->camera.button});
