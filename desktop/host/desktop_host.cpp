@@ -116,6 +116,20 @@ void DesktopHost::call(const MethodInfo& method) {
         note(method), [this, &method] { show(method); }, words());
 }
 
+void DesktopHost::share_photo(std::function<void()> deliver) {
+    if (options_.mode == HostMode::replay) {
+        deliver();
+        return;
+    }
+    log_.write(engine::LogLevel::info, "host", "parental gate before: Share photo");
+    presenter_.ask_parental_gate(words().get("share"), std::move(deliver), words());
+}
+
+void DesktopHost::note_words(std::string_view key,
+                             const std::vector<std::pair<std::string_view, std::string>>& fields) {
+    presenter_.toast(words().get(key, fields));
+}
+
 void DesktopHost::record(std::string_view method) {
     calls_.emplace_back(method);
     if (calls_.size() > kKeptCalls) {

@@ -84,9 +84,10 @@ class MonkeyGame {
     MonkeyGame(const MonkeyOptions& options, std::ostream& err, const AssetSetup& assets,
                const std::optional<fs::path>& data_dir, TraceWriter& trace)
         : random_(*options.common.seed),
-          services_(
-              options.common, err, assets, data_dir, random_, presenter_,
-              DesktopServicesOptions{.mode = HostMode::replay, .store_reports_to_console = true}),
+          services_(options.common, err, assets, data_dir, random_, presenter_,
+                    DesktopServicesOptions{.mode = HostMode::replay,
+                                           .store_reports_to_console = true,
+                                           .photo_pixels = false}),
           session_(services_.services(sound_), assets) {
         planted_fault_ = options.planted_fault;
         sound_.observer = [this](const engine::headless::RecordingSoundPlayer::Call& call) {

@@ -49,6 +49,15 @@ void TracingStore::set_int(std::string_view key, int value) {
     trace_.write(trace_.event("store").field("key", key).field("value", value));
 }
 
+std::optional<std::string> TracingAlbum::take(std::span<const engine::Node* const> subject,
+                                              engine::Rect frame) {
+    auto name = inner_.take(subject, frame);
+    if (name) {
+        trace_.write(trace_.event("photo").field("file", *name));
+    }
+    return name;
+}
+
 std::unique_ptr<engine::HostMethod> TracingHost::find_static_method(std::string_view class_path,
                                                                     std::string_view method,
                                                                     std::string_view signature) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "desktop/shared/trace_writer.h"
+#include "engine/album.h"
 #include "engine/services.h"
 
 namespace desktop {
@@ -45,6 +46,24 @@ class TracingStore : public engine::Store {
 
   private:
     engine::Store& inner_;
+    TraceWriter& trace_;
+};
+
+// "photo" for every photo kept, with its file name.
+class TracingAlbum : public engine::PhotoAlbum {
+  public:
+    TracingAlbum(engine::PhotoAlbum& inner, TraceWriter& trace) : inner_(inner), trace_(trace) {}
+
+    std::optional<std::string> take(std::span<const engine::Node* const> subject,
+                                    engine::Rect frame) override;
+    [[nodiscard]] std::vector<std::string> photos() override { return inner_.photos(); }
+    [[nodiscard]] std::optional<std::filesystem::path> file(const std::string& name) override {
+        return inner_.file(name);
+    }
+    void share(const std::string& name) override { inner_.share(name); }
+
+  private:
+    engine::PhotoAlbum& inner_;
     TraceWriter& trace_;
 };
 

@@ -193,6 +193,47 @@ test('the dress-up unlock survives a reload and the tile then opens the dress-up
   await page.close();
 });
 
+test('a photo of the makeup room is kept in IndexedDB and the album shows it after a reload',
+     { skip, timeout: 120000 }, async () => {
+  const page = await openPage(suite.chrome.browser, suite.server.url);
+  await waitForScreen(page, 'HelloWorld');
+  await touchImage(page, 'Play-Button.png');
+  await waitForScreen(page, 'level_screen');
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  await touchImage(page, 'Level-2.png');
+  await waitForScreen(page, 'Makeup_screen_playarea', 6000);
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  await touchImage(page, 'camera_button.png');
+  // The card shows the photo the album now holds.
+  await page.waitForFunction(() => window.quillora.imageCentre('photo-0001.png') !== null,
+                             { timeout: 5000 });
+  // The album's folder reaches IndexedDB after the photo.
+  await page.waitForFunction(() => new Promise((resolve) => {
+    const open = indexedDB.open('/album');
+    open.onerror = () => resolve(false);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(false); return; }
+      const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => { db.close(); resolve(keys.result.some((key) => String(key).endsWith('photo-0001.png'))); };
+      keys.onerror = () => { db.close(); resolve(false); };
+    };
+  }), { timeout: 5000, polling: 250 });
+
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.quillora && window.quillora.ready);
+  await waitForScreen(page, 'HelloWorld');
+  await touchImage(page, 'Play-Button.png');
+  await waitForScreen(page, 'level_screen');
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  await touchImage(page, 'album_button.png');
+  await waitForScreen(page, 'Album_Screen', 5000);
+  await page.waitForFunction(() => window.quillora.imageCentre('photo-0001.png') !== null,
+                             { timeout: 5000 });
+  assert.deepEqual(page.quilloraErrors, []);
+  await page.close();
+});
+
 test('a pointer drag is one touch, claimed where it began', { skip, timeout: 60000 }, async () => {
   // The activities' drags are not built yet; the main menu shows where a touch began counts:
   // a drag that starts off Play and ends on it is not a tap on Play, one that starts on it is.

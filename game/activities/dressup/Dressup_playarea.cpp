@@ -3,6 +3,8 @@
 // button, the in-play settings panel, then the view-scale chain and the touch listener.
 #include "game/activities/dressup/Dressup_playarea.h"
 
+#include <algorithm>
+
 #include "engine/action.h"
 #include "engine/log.h"
 #include "game/activities/dressup/DressupCategory.h"
@@ -89,7 +91,26 @@ bool Dressup_playarea::init() {
     add_settings_panel();
     start_view_scale_chain();
     register_touch_listener();
+    camera.build(*this);
     return true;
+}
+
+std::vector<const engine::Node*> Dressup_playarea::figure() const {
+    std::vector<const engine::Node*> look;
+    for (const LayerRow& row : kRoomAndFace) {
+        look.push_back(this->*row.field);
+    }
+    for (const LayerRow& row : kWorn) {
+        look.push_back(this->*row.field);
+    }
+    std::vector<const engine::Node*> out{background};
+    for (const auto& child : children()) {
+        if (child.get() != background &&
+            std::find(look.begin(), look.end(), child.get()) != look.end()) {
+            out.push_back(child.get());
+        }
+    }
+    return out;
 }
 
 void Dressup_playarea::add_princess() {

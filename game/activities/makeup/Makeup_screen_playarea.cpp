@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/activities/makeup/Makeup_screen_playarea.h"
 
 #include "game/activities/makeup/MakeupCategory.h"
@@ -93,5 +95,19 @@ bool Makeup_screen_playarea::init() {
     const framework::MenuButton video = add_video_advert(kVideoButton, kVideoButtonZ);
     video_ad_item = video.item;
     video_ad_menu = video.menu;
+    camera.build(*this);
     return true;
+}
+
+std::vector<const engine::Node*> Makeup_screen_playarea::figure() const {
+    const engine::Node* look[] = {eye_white_layer, lens_layer,     character_body, eye_shadow_layer,
+                                  eye_lash_layer,  necklace_layer, earring_layer,  hair_layer,
+                                  lips_layer,      blusher_layer};
+    std::vector<const engine::Node*> out{background};
+    for (const auto& child : children()) {
+        if (std::find(std::begin(look), std::end(look), child.get()) != std::end(look)) {
+            out.push_back(child.get());
+        }
+    }
+    return out;
 }

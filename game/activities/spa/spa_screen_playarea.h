@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/layer.h"
 #include "engine/menu.h"
@@ -70,6 +71,7 @@ class spa_screen_playarea : public framework::Screen, public framework::StepProg
 
     // ---- face and scenery ----
     engine::Sprite* background = nullptr;
+    engine::ParticleEffect* finale_burst = nullptr;  // null until the last step is done
     engine::Sprite* eye_white_layer = nullptr;
     engine::Sprite* left_eyeball = nullptr;
     engine::Sprite* right_eyeball = nullptr;
@@ -216,6 +218,12 @@ class spa_screen_playarea : public framework::Screen, public framework::StepProg
     void slide_strip();
     // The last towel: opens (or, if the player opened it, closes) the in-play settings panel.
     void open_settings_panel();
+
+    // ---- the finale (spa_finale.cpp) ----
+    // After the last step: the burst, the fanfare and a photo for the album.
+    void finale();
+    // The room and her face, in drawing order: what the finale's photo shows.
+    [[nodiscard]] std::vector<const engine::Node*> figure() const;
     [[nodiscard]] bool all_drops(float scale) const;
 
     // ---- the heroine's reactions (spa_heroine.cpp) ----

@@ -377,6 +377,7 @@ void spa_screen_playarea::complete(const spa::ToolStep& step) {
     }
     if (step.step == kSteps) {
         open_settings_panel();
+        finale();
     }
 }
 

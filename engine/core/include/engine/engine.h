@@ -84,6 +84,8 @@ class Engine {
 
     // ---- services ----
     [[nodiscard]] SoundPlayer& sound() const;
+    // Null when the backend keeps no photos.
+    [[nodiscard]] PhotoAlbum* album() const { return config_.services.album; }
     [[nodiscard]] Store& store() const;
     [[nodiscard]] Host& host() const;
     [[nodiscard]] LogSink& log_sink() const;

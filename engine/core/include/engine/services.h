@@ -100,7 +100,10 @@ class TextMeasurer {
                                        std::string_view text) = 0;
 };
 
-// The services an Engine works with; all must outlive it.
+class PhotoAlbum;
+
+// The services an Engine works with; all must outlive it. The album is optional: without one
+// the game offers no camera and no album.
 struct Services {
     SoundPlayer* sound = nullptr;
     Store* store = nullptr;
@@ -109,6 +112,7 @@ struct Services {
     RandomSource* random = nullptr;
     Device* device = nullptr;
     TextMeasurer* text = nullptr;
+    PhotoAlbum* album = nullptr;
 };
 
 }  // namespace engine
