@@ -9,7 +9,7 @@ namespace sound_files {
 
 inline constexpr std::string_view kMusic = "celebrity_mainsound.mp3";
 
-inline constexpr std::array<std::string_view, 16> kAll = {
+inline constexpr std::array<std::string_view, 18> kAll = {
     kMusic,
     "click.mp3",
     "tap_sound.mp3",
@@ -26,6 +26,8 @@ inline constexpr std::array<std::string_view, 16> kAll = {
     "nice1.mp3",
     "pretty.mp3",
     "Perfect.mp3",
+    "shutter.mp3",
+    "fanfare.mp3",
 };
 
 // The heroine's wordless reactions, rendered by the voice synthesiser from

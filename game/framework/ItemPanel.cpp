@@ -80,9 +80,11 @@ bool turn_item_page(const Screen& screen, Slides& slides, PageArrow arrow, engin
                     engine::Node& other, const ArrowTrip& trip, int& item_page) {
     slides.slide(touched, kArrowSlide, screen.at(trip.touched_to));
     slides.slide(other, kArrowSlide, screen.at(trip.other_to));
-    item_page += arrow == PageArrow::next ? 1 : -1;
+    const int turned = arrow == PageArrow::next ? kSecondItemPage : kFirstItemPage;
+    const bool turns = item_page != turned;
+    item_page = turned;
     engine::Engine::get().sound().play_effect(trip.sound);
-    return item_page == (arrow == PageArrow::next ? kSecondItemPage : kFirstItemPage);
+    return turns;
 }
 
 }  // namespace framework

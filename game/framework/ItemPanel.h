@@ -138,10 +138,10 @@ struct ArrowTrip {
     const char* sound;
 };
 
-// An item-panel arrow's tap: slides both arrows (kArrowSlide), steps item_page by one and plays
-// the sound. item_page is neither clamped nor checked, so a second tap while the arrow is still
-// sliding away takes it past 1 (or below 0). Returns whether the thumbnails change: only when
-// item_page is now exactly kSecondItemPage after next or exactly kFirstItemPage after back.
+// An item-panel arrow's tap: slides both arrows (kArrowSlide), steps item_page by one within the
+// two pages and plays the sound. A second tap on the arrow while it is still sliding away (in
+// the same frame, or on the part still on the screen) finds the page already turned and leaves
+// it there. Returns whether the page turned, and so the thumbnails change.
 bool turn_item_page(const Screen& screen, Slides& slides, PageArrow arrow, engine::Node& touched,
                     engine::Node& other, const ArrowTrip& trip, int& item_page);
 

@@ -136,13 +136,26 @@ void Screen::getscale_method(float) {
     schedule(&Screen::view_scale);
 }
 
-void Screen::view_scale(float) {
-    // Another action may still be scaling the screen; shrink it only from its resting scale.
-    if (scale_y() != 1.0f) {
-        return;
+bool Screen::inside_another_screen() const {
+    for (const engine::Node* node = parent(); node != nullptr; node = node->parent()) {
+        if (dynamic_cast<const Screen*>(node) != nullptr) {
+            return true;
+        }
     }
-    run_action(engine::sequence(
-        engine::scale_to(variant_.scale_to_duration, factor_x, factor_y * globals::scale_view)));
+    return false;
+}
+
+void Screen::view_scale(float) {
+    // A popup is shrunk with the screen it sits on: shrunk again, its backdrop would end above
+    // that screen's bottom edge and leave the strip below it live.
+    if (!inside_another_screen()) {
+        // Another action may still be scaling the screen; shrink it only from its resting scale.
+        if (scale_y() != 1.0f) {
+            return;
+        }
+        run_action(engine::sequence(engine::scale_to(variant_.scale_to_duration, factor_x,
+                                                     factor_y * globals::scale_view)));
+    }
     unschedule(&Screen::view_scale);
     engine::log("karvel_VIEW_SCALE= %f", globals::scale_view);
 }

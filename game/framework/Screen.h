@@ -6,7 +6,8 @@
 //   - handles the back key by its variant;
 //   - locks input for a moment after an action (lock_touch / set_touch_enable);
 //   - polls the host for the banner scale and shrinks itself toward its top edge
-//     (delay_5_second → getscale_method → view_scale).
+//     (delay_5_second → getscale_method → view_scale); a screen shown as a popup inside
+//     another screen is shrunk with that one and keeps its own scale.
 //
 // Every screen enables the dispatcher at build (and the engine again when the scene becomes the
 // running one): a touch lock whose timer dies with a replaced scene would otherwise leave the
@@ -120,6 +121,9 @@ class Screen : public engine::Layer {
     virtual void onKeyReleased(int key_code);
 
   private:
+    // Whether a screen is among this screen's ancestors: this screen is a popup above it.
+    [[nodiscard]] bool inside_another_screen() const;
+
     // The cheer locks input like the screen's own actions do.
     friend engine::ParticleEffect* finel_particle(Screen& screen, const CheerVariant& variant,
                                                   engine::Vec2 position);

@@ -1,6 +1,7 @@
 // The activity selection screen: three bouncing tiles (spa, makeup, dress-up), a Home button,
 // a video-advert button and a button to the games-link screen. A tile touch plays a sound,
-// bursts a particle effect at the touch and changes to the activity a moment later. The
+// bursts a particle effect at the touch and changes to the activity a moment later; the first
+// tile touched chooses it, and later touches neither change nor delay it. The
 // dress-up tile stays dimmed and locked until "chack_lock_level" holds 2; touching it while
 // locked opens the rate-us popup above this screen.
 #pragma once
@@ -42,6 +43,8 @@ class level_screen : public framework::Screen {
     engine::Sprite* dress_lock = nullptr;
     engine::Sprite* video_button = nullptr;
     engine::Sprite* next_button = nullptr;
+    // The photo album's button, where no tile is; null when the game keeps no album.
+    engine::Sprite* album_button = nullptr;
     engine::ImageButton* home_button = nullptr;
     engine::Menu* home_menu = nullptr;
     engine::ParticleEffect* burst = nullptr;
@@ -60,4 +63,8 @@ class level_screen : public framework::Screen {
   private:
     // Full opacity, lock parked far off-screen and hidden.
     void show_dress_unlocked();
+    // Whether a tile's activity is on its way.
+    [[nodiscard]] bool start_pending() const;
+    // Starts the activity after `delay` seconds, unless a tile's start is already pending.
+    void start_after(void (level_screen::*start)(float), float delay);
 };

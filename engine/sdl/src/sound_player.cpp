@@ -13,6 +13,8 @@ namespace engine::sdl {
 namespace {
 
 constexpr int kChannels = 32;
+// Reserved, so that no effect takes it: the heroine's voice alone plays there.
+constexpr int kVoiceChannel = 0;
 
 int mixer_volume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -115,10 +117,11 @@ SdlSoundPlayer::SdlSoundPlayer(const AssetRoots& roots, SoundOptions options)
     }
     audio_open_ = true;
     Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(kVoiceChannel + 1);
     channel_plays_out_.assign(kChannels, false);
     fades_.resize(kChannels);
     Mix_VolumeMusic(mixer_volume(music_volume_));
-    Mix_Volume(-1, mixer_volume(effects_volume_));
+    apply_effects_volume();
     if (!options.render_ahead.empty()) {
         rendered_ahead_.insert(options.render_ahead.begin(), options.render_ahead.end());
         render_ahead_ = std::jthread(
@@ -249,13 +252,10 @@ SdlSoundPlayer::Effect& SdlSoundPlayer::effect(std::string_view file) {
     return effects_.emplace(std::string(file), std::move(entry)).first->second;
 }
 
-unsigned SdlSoundPlayer::play_effect(std::string_view file, bool loop) {
+Mix_Chunk* SdlSoundPlayer::chunk(std::string_view file) {
     Effect& entry = effect(file);
-    if (!entry.found) {
-        return 0;
-    }
-    if (!audible()) {
-        return next_effect_id_++;
+    if (!entry.found || !audible()) {
+        return nullptr;
     }
     if (!entry.chunk && !entry.decode_tried) {
         entry.decode_tried = true;
@@ -275,29 +275,61 @@ unsigned SdlSoundPlayer::play_effect(std::string_view file, bool loop) {
             report_once(file, "could not be decoded: ", Mix_GetError());
         }
     }
-    Mix_Chunk* chunk = entry.chunk.get();
+    if (!entry.chunk) {
+        return nullptr;
+    }
     if (const std::size_t take = picker_.pick(file, 1 + entry.takes.size()); take > 0) {
-        chunk = entry.takes[take - 1].get();
+        return entry.takes[take - 1].get();
     }
-    const int channel = chunk ? Mix_PlayChannel(-1, chunk, loop ? -1 : 0) : -1;
+    return entry.chunk.get();
+}
+
+int SdlSoundPlayer::play_on(int channel, std::string_view file, bool loop) {
+    Mix_Chunk* sound = chunk(file);
+    channel = sound ? Mix_PlayChannel(channel, sound, loop ? -1 : 0) : -1;
     if (channel < 0) {
-        return 0;
+        return channel;
     }
-    channel_plays_out_[static_cast<std::size_t>(channel)] = entry.plays_out;
+    channel_plays_out_[static_cast<std::size_t>(channel)] = effect(file).plays_out;
     // A channel is free again only once it has stopped, which took any ramp off it; taken off
     // here as well, under the mixer's lock, before the ramp goes.
     if (fades_[static_cast<std::size_t>(channel)]) {
         Mix_UnregisterAllEffects(channel);
         fades_[static_cast<std::size_t>(channel)].reset();
     }
+    return channel;
+}
+
+unsigned SdlSoundPlayer::play_effect(std::string_view file, bool loop) {
+    if (!effect(file).found) {
+        return 0;
+    }
+    if (!audible()) {
+        return next_effect_id_++;
+    }
+    if (play_on(-1, file, loop) < 0) {
+        return 0;
+    }
     return next_effect_id_++;
+}
+
+void SdlSoundPlayer::play_voice(std::string_view name) {
+    const std::string file = voice_file(name);
+    if (effect(file).found && audible() && Mix_Playing(kVoiceChannel) == 0) {
+        play_on(kVoiceChannel, file, false);
+    }
 }
 
 void SdlSoundPlayer::set_effects_volume(float volume) {
     effects_volume_ = std::clamp(volume, 0.0f, 1.0f);
     if (audio_open_) {
-        Mix_Volume(-1, mixer_volume(effects_volume_));
+        apply_effects_volume();
     }
+}
+
+void SdlSoundPlayer::apply_effects_volume() {
+    Mix_Volume(-1, mixer_volume(effects_volume_));
+    Mix_Volume(kVoiceChannel, mixer_volume(effects_volume_ * kVoiceShare));
 }
 
 void SdlSoundPlayer::stop_all_effects() {

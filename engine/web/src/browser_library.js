@@ -228,6 +228,10 @@ mergeInto(LibraryManager.library, {
     var canvas;
     if (target === 0) {
       canvas = Module['canvas'];
+    } else if (target === 2) {
+      // The album's photo size: 480 × 600 pixels, whatever the frame's design size.
+      if (!QW.photoCanvas) QW.photoCanvas = QW.newCanvas(480, 600);
+      canvas = QW.photoCanvas;
     } else {
       // One pixel a design point, as the native shots.
       if (!QW.replayCanvas) QW.replayCanvas = QW.newCanvas(designW, designH);
@@ -322,6 +326,22 @@ mergeInto(LibraryManager.library, {
     var name = UTF8ToString(namePtr);
     Module['quilloraShots'] = Module['quilloraShots'] || {};
     Module['quilloraShots'][name] = QW.replayCanvas ? QW.replayCanvas.toDataURL('image/png') : '';
+  },
+
+  // The photo canvas as a PNG file of the file system (the album's folder).
+  qw_photo_save__deps: ['$QW', '$FS'],
+  qw_photo_save: function (pathPtr) {
+    if (!QW.photoCanvas) return 0;
+    try {
+      var url = QW.photoCanvas.toDataURL('image/png');
+      var text = atob(url.substring(url.indexOf(',') + 1));
+      var bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      FS.writeFile(UTF8ToString(pathPtr), bytes);
+      return 1;
+    } catch (e) {
+      return 0;
+    }
   },
 
   // ---- images ----

@@ -89,6 +89,12 @@ void WebSoundPlayer::stop_all_effects() {
     qw_effects_stop(kStopFadeSeconds);
 }
 
+void WebSoundPlayer::play_voice(std::string_view name) {
+    if (const int id = sound(voice_file(name))) {
+        qw_effect_play(id, 0);
+    }
+}
+
 void WebSoundPlayer::set_hidden(bool hidden) {
     qw_audio_hidden(hidden ? 1 : 0);
 }

@@ -81,6 +81,7 @@ void spa_screen_playarea::onTouchMoved(const engine::Touch& touch) {
     }
     const spa::ToolStep& step = spa::tool_step(n);
     follow(step, screen_point(touch));
+    const FaceWatch before = watch_face(step);
     switch (step.rule) {
         case Rule::cream:
             move_cream(step);
@@ -109,6 +110,7 @@ void spa_screen_playarea::onTouchMoved(const engine::Touch& touch) {
             move_steamer(step);
             break;
     }
+    react_to_move(step, before);
     if (completed_step != n && goal_met(step)) {
         complete(step);
     }
@@ -375,6 +377,7 @@ void spa_screen_playarea::complete(const spa::ToolStep& step) {
     }
     if (step.step == kSteps) {
         open_settings_panel();
+        finale();
     }
 }
 
@@ -433,15 +436,21 @@ void spa_screen_playarea::on_exit() {
 }
 
 void spa_screen_playarea::end_step(const spa::ToolStep& step) {
-    // The slices and the lotion stay in hand: the next move brings them back under the finger.
+    // Every tool lifted goes back to its slot and waits there: only a press on the slot takes it
+    // up again, so a touch elsewhere does not bring a second one under the finger.
     if (step.rule == Rule::cucumber) {
-        (this->*step.held)->set_position(framework::kOutOfSight);
-        put_slot_back(step);
+        // A slice resting on its eye stays there until the slices go: its slot stays empty.
+        if (!(this->*step.placed)->visible()) {
+            (this->*step.held)->set_position(framework::kOutOfSight);
+            put_slot_back(step);
+        }
+        tool_using = kNoTool;
         return;
     }
     if (step.rule == Rule::lotion) {
         park(step);
         put_slot_back(step);
+        tool_using = kNoTool;
         stop_effects();
         sound().play_effect(step.end_sound);
         pulse(tweezers_slot);

@@ -229,6 +229,21 @@ TEST_F(ViewScaleTest, ScreenBuiltAfterTheAnswerTakesItWithoutAsking) {
     EXPECT_EQ(shell_.host.count("getScaleLevel"), 0);
 }
 
+// A screen shown inside another, as a popup is, however deep, shrinks with that one only: both
+// hear the answer, but only the outer one scales itself.
+TEST_F(ViewScaleTest, ScreenInsideAnotherKeepsItsScaleAndShrinksWithIt) {
+    globals::scale_view = 0.9f;
+    ProbeScreen& outer = run();
+    engine::Layer* holder = outer.add_child(engine::Layer::create());
+    ProbeScreen* inner = holder->add_child(ProbeScreen::create());
+    shell_.step(40);
+    EXPECT_EQ(outer.scale_y(), 0.9f);
+    EXPECT_EQ(inner->scale_y(), 1.0f);
+    EXPECT_EQ(inner->scale_x(), 1.0f);
+    EXPECT_FALSE(inner->is_scheduled(&framework::Screen::view_scale));
+    EXPECT_EQ(shell_.log.count("karvel_VIEW_SCALE= 0.900000"), 2);
+}
+
 TEST_F(ViewScaleTest, ScreenNotAtRestWaitsUntilItsScaleIsOne) {
     globals::scale_view = 0.9f;
     ProbeScreen& screen = run();

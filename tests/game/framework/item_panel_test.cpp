@@ -172,11 +172,14 @@ struct PageTurnCase {
     bool thumbnails_change;
 };
 
-TEST_F(ItemPanel, ArrowsStepThePageUncheckedAndChangeThumbnailsOnlyOnTheExactPage) {
+// A tap on an arrow already sliding away finds its page turned: the page stays one of the two
+// and the thumbnails change only when it turns; the arrows and the sound go as for any tap.
+TEST_F(ItemPanel, ArrowsTurnThePageWithinTheTwoPagesAndChangeThumbnailsOnlyWhenItTurns) {
     const PageTurnCase cases[] = {
-        {PageArrow::next, 0, 1, true},   {PageArrow::next, 1, 2, false},
-        {PageArrow::next, -1, 0, false}, {PageArrow::back, 1, 0, true},
-        {PageArrow::back, 0, -1, false}, {PageArrow::back, 2, 1, false},
+        {PageArrow::next, 0, 1, true},
+        {PageArrow::next, 1, 1, false},
+        {PageArrow::back, 1, 0, true},
+        {PageArrow::back, 0, 0, false},
     };
     engine::Sprite* next = screen_->add_child(engine::Sprite::create("next.png"));
     engine::Sprite* back = screen_->add_child(engine::Sprite::create("back.png"));

@@ -127,14 +127,20 @@ TEST_F(LanguagePopup, CloseButtonStaysClearOfTheLanguageButtonsWhilePulsing) {
     }
 }
 
-// The popup shrinks at once while the main menu below takes half a second; the two add up.
-TEST_F(LanguagePopup, ShrinksAtOnceWhenTheHostReportsABanner) {
+// Both screens hear the banner's answer, but only the main menu shrinks, over half a second;
+// the popup inside it shrinks with it and keeps its own scale.
+TEST_F(LanguagePopup, ShrinksWithTheMainMenuWhenTheHostReportsABanner) {
     globals::scale_view = 0.9f;
     game.step_frames(3);
-    EXPECT_EQ(popup->scale_y(), popup->factor_y * 0.9f);
+    EXPECT_EQ(popup->scale_y(), popup->factor_y);
     EXPECT_EQ(popup->anchor_point(), (engine::Vec2{0.5f, 1.0f}));
     EXPECT_GT(menu->scale_y(), 0.9f);
     EXPECT_EQ(game.log().count("karvel_VIEW_SCALE= 0.900000"), 2);
+
+    game.step_seconds(0.5);
+    EXPECT_EQ(menu->scale_y(), menu->factor_y * 0.9f);
+    EXPECT_EQ(popup->scale_y(), popup->factor_y);
+    EXPECT_EQ(popup->scale_x(), popup->factor_x);
 }
 
 TEST_F(LanguagePopup, LanguageButtonsTakeNoTapsUntilShownAfterOneSecond) {

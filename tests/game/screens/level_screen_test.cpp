@@ -112,6 +112,27 @@ TEST_P(HubTile, BurstsItsEffectAtTheTouchPointAfterATenthOfASecond) {
     EXPECT_EQ(hub->burst->scale_y(), 1.0f);
 }
 
+// A child taps the tile again and again while waiting: every tap is heard, but the activity
+// comes at the moment the first tap gave it.
+TEST_P(HubTile, TappingAgainWhileWaitingKeepsTheFirstTapsMoment) {
+    const TileCase& c = GetParam();
+    const int every = c.delay_frames / 4;
+    int taps = 0;
+    int elapsed = 0;
+    for (; elapsed + every < c.delay_frames; elapsed += every) {
+        game.tap(centre(hub->*c.tile));
+        game.step_frames(every - 2);
+        ++taps;
+    }
+    ASSERT_GE(taps, 3);
+    EXPECT_EQ(game.sound().effects(), std::vector<std::string>(taps, "level_viewtap.mp3"));
+
+    game.step_frames(c.delay_frames - elapsed);
+    EXPECT_EQ(game.screen<level_screen>(), hub);
+    game.step_frames(2);
+    EXPECT_TRUE(c.arrived(game));
+}
+
 bool at_spa(GameHarness& game) {
     return game.screen<spa_screen_playarea>() != nullptr;
 }
@@ -131,6 +152,58 @@ INSTANTIATE_TEST_SUITE_P(EachTile, HubTile,
                                                   true, 3 * kFps, at_dressup, 3,
                                                   "Complete_Star_Blue_Particle.plist"}),
                          tile_name);
+
+struct FirstTileCase {
+    const char* name;
+    std::vector<engine::Sprite * level_screen::*> taps;  // a third of a second apart
+    int delay_frames;                                    // of the first tile
+    std::function<bool(GameHarness&)> arrived;
+};
+
+void PrintTo(const FirstTileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HubFirstTile : public Hub, public testing::WithParamInterface<FirstTileCase> {
+  protected:
+    void SetUp() override {
+        globals::get_rateus_item = globals::kRated;
+        Hub::SetUp();
+    }
+};
+
+// Other tiles tapped while an activity is on its way neither replace it nor move its moment.
+TEST_P(HubFirstTile, TheFirstTileTappedChoosesTheActivity) {
+    const FirstTileCase& c = GetParam();
+    const int every = kFps / 3;
+    int elapsed = 0;
+    for (engine::Sprite* level_screen::*tile : c.taps) {
+        game.tap(centre(hub->*tile));
+        game.step_frames(every - 2);
+        elapsed += every;
+    }
+    ASSERT_LT(elapsed, c.delay_frames);
+    game.step_frames(c.delay_frames - elapsed);
+    EXPECT_EQ(game.screen<level_screen>(), hub);
+    game.step_frames(2);
+    EXPECT_TRUE(c.arrived(game));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, HubFirstTile,
+    testing::Values(
+        FirstTileCase{
+            "DressUpThenSpaAndMakeup",
+            {&level_screen::dress_tile, &level_screen::spa_tile, &level_screen::makeup_tile},
+            3 * kFps,
+            at_dressup},
+        FirstTileCase{
+            "SpaThenDressUp", {&level_screen::spa_tile, &level_screen::dress_tile}, kFps, at_spa},
+        FirstTileCase{"MakeupThenSpa",
+                      {&level_screen::makeup_tile, &level_screen::spa_tile},
+                      kFps,
+                      at_makeup}),
+    [](const testing::TestParamInfo<FirstTileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Hub, LockedDressTileOpensTheRateUsPopupWithoutBurstOrSceneChange) {
     EXPECT_EQ(hub->dress_tile->opacity(), 200);

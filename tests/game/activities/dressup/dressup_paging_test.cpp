@@ -183,14 +183,14 @@ TEST_F(DressupTest, OpeningAnotherCategoryFromPageTwoStartsItOnPageOne) {
     expect_at(thumbnail(dress, 6), {715, 750});
 }
 
-TEST_F(DressupTest, TwoQuickNextTapsPassPageOneAndBackStopsAtOneWithoutMoving) {
+TEST_F(DressupTest, TwoQuickNextTapsTurnOnePageAndBackBringsItemsOneToFive) {
     const Category& hair = kCategories[0];
     open(hair);
     clear_records();
     game.tap(centre(screen->item_next_button));
     // Still sliding away: the second tap lands on it again.
     game.tap(centre(screen->item_next_button));
-    EXPECT_EQ(screen->item_page, 2);
+    EXPECT_EQ(screen->item_page, 1);
     EXPECT_EQ(game.sound().effects(), (std::vector<std::string>{"click.mp3", "click.mp3"}));
     game.step_seconds(0.8);
     for (int j = 0; j < framework::kPageSize; ++j) {
@@ -201,17 +201,13 @@ TEST_F(DressupTest, TwoQuickNextTapsPassPageOneAndBackStopsAtOneWithoutMoving) {
     expect_at(screen->item_back_button, kBackOn);
     expect_at(screen->item_next_button, kNextOff);
 
-    std::vector<engine::Vec2> before;
-    for (int k = 1; k <= framework::kItemCount; ++k) {
-        before.push_back(thumbnail(hair, k)->position());
-    }
     tap_back();
-    EXPECT_EQ(screen->item_page, 1);
-    for (int k = 1; k <= framework::kItemCount; ++k) {
-        EXPECT_EQ(thumbnail(hair, k)->position(), before[static_cast<std::size_t>(k - 1)])
-            << "item " << k;
+    EXPECT_EQ(screen->item_page, 0);
+    for (int j = 0; j < framework::kPageSize; ++j) {
+        expect_at(thumbnail(hair, j + 1), {715, hair.back[static_cast<std::size_t>(j)]});
+        EXPECT_EQ(thumbnail(hair, j + 6)->position().x, 1500) << "item " << j + 6;
     }
-    // The arrows still trade places.
+    // The arrows trade places.
     expect_at(screen->item_next_button, kNextOn);
     expect_at(screen->item_back_button, kBackOff);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -122,42 +123,86 @@ TEST_F(DressupQuickTaps, BackBeforeTheNextSlideEndsBringsItemsOneToFiveBack) {
     expect_at(screen->item_back_button, kBackOnPanel);
 }
 
-// Two taps on the next arrow before it has gone: in one frame, or two frames apart.
-class DressupDoubleTap : public DressupQuickTaps, public testing::WithParamInterface<bool> {};
+// Two taps on an item arrow before it has gone, in one frame or two frames apart: the page turns
+// once, and from there the arrows turn it both ways as one tap does.
+struct DoubleTapCase {
+    const char* name;
+    bool on_back;    // the back arrow, from items 6-10; else the next arrow, from items 1-5
+    bool one_frame;  // both taps in one frame; else the second on the leaving arrow's visible part
+};
 
-TEST_P(DressupDoubleTap, OnTheNextArrowLeavesTheBackArrowOnThePanel) {
+void PrintTo(const DoubleTapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DressupDoubleTap : public DressupQuickTaps,
+                         public testing::WithParamInterface<DoubleTapCase> {
+  protected:
+    void expect_first_page() {
+        EXPECT_EQ(screen->item_page, 0);
+        expect_page(kHair, 1, kHair.back);
+        expect_at(screen->item_next_button, kNextAfterBack);
+        expect_at(screen->item_back_button, kBackParked);
+    }
+    void expect_second_page() {
+        EXPECT_EQ(screen->item_page, 1);
+        expect_page(kHair, 6, kHair.next);
+        expect_at(screen->item_next_button, kNextParked);
+        expect_at(screen->item_back_button, kBackOnPanel);
+    }
+};
+
+TEST_P(DressupDoubleTap, TurnsThePageOnceAndTheArrowsGoOnTurningIt) {
+    const DoubleTapCase& c = GetParam();
     open(kHair);
-    if (GetParam()) {
+    if (c.on_back) {
+        tap_next();
+    }
+    engine::Sprite* arrow = c.on_back ? screen->item_back_button : screen->item_next_button;
+    clear_records();
+    if (c.one_frame) {
         game.together([&] {
-            game.tap(centre(screen->item_next_button));
-            game.tap(centre(screen->item_next_button));
+            game.tap(centre(arrow));
+            game.tap(centre(arrow));
         });
     } else {
         // The finger comes down again on the part of the leaving arrow still on the screen.
-        game.tap(centre(screen->item_next_button));
-        const engine::Vec2 leaving = centre(screen->item_next_button);
+        game.tap(centre(arrow));
+        const engine::Vec2 leaving = centre(arrow);
         game.tap({std::min(leaving.x, 765.0f), leaving.y});
     }
-    EXPECT_EQ(screen->item_page, 2);
+    // Both taps land on the arrow.
+    const char* sound = c.on_back ? "tap_sound.mp3" : "click.mp3";
+    EXPECT_EQ(game.sound().effects(), (std::vector<std::string>{sound, sound}));
+    EXPECT_EQ(screen->item_page, c.on_back ? 0 : 1);
     game.step_seconds(kSettle);
-    expect_at(screen->item_next_button, kNextParked);
-    expect_at(screen->item_back_button, kBackOnPanel);
-    expect_page(kHair, 6, kHair.next);
+    const auto expect_turned = [&] { c.on_back ? expect_first_page() : expect_second_page(); };
+    const auto expect_turned_back = [&] { c.on_back ? expect_second_page() : expect_first_page(); };
+    {
+        SCOPED_TRACE("after the double tap");
+        expect_turned();
+    }
 
-    // item_page went past 1, so back leads to 1: the thumbnails stay and the arrows trade
-    // places, both where they belong.
-    ASSERT_NO_FATAL_FAILURE(tap_drawn(game, screen->item_back_button));
-    game.step_seconds(kSettle);
-    EXPECT_EQ(screen->item_page, 1);
-    expect_page(kHair, 6, kHair.next);
-    expect_at(screen->item_next_button, kNextAfterBack);
-    expect_at(screen->item_back_button, kBackParked);
-    ASSERT_NO_FATAL_FAILURE(expect_choice(kHair, 9));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_NO_FATAL_FAILURE(
+            tap_drawn(game, c.on_back ? screen->item_next_button : screen->item_back_button));
+        game.step_seconds(kSettle);
+        expect_turned_back();
+        ASSERT_NO_FATAL_FAILURE(tap_drawn(game, arrow));
+        game.step_seconds(kSettle);
+        expect_turned();
+    }
+    ASSERT_NO_FATAL_FAILURE(expect_choice(kHair, c.on_back ? 3 : 9));
 }
 
-INSTANTIATE_TEST_SUITE_P(Dressup, DressupDoubleTap, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "InOneFrame" : "TwoFramesApart");
+INSTANTIATE_TEST_SUITE_P(Dressup, DressupDoubleTap,
+                         testing::Values(DoubleTapCase{"NextInOneFrame", false, true},
+                                         DoubleTapCase{"NextTwoFramesApart", false, false},
+                                         DoubleTapCase{"BackInOneFrame", true, true},
+                                         DoubleTapCase{"BackTwoFramesApart", true, false}),
+                         [](const testing::TestParamInfo<DoubleTapCase>& info) {
+                             return std::string(info.param.name);
                          });
 
 }  // namespace

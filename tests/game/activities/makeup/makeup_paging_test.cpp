@@ -60,6 +60,40 @@ TEST_F(MakeupTest, ToolBarPagesShowTheirToolsAndTheArrowsThatLeadOn) {
     }
 }
 
+// The tool bar's arrows move at once, so each further tap of a burst in one frame finds the
+// arrows where the page before put them: the page stays one of the three, showing its tools.
+TEST_F(MakeupTest, BurstsOfTapsOnAToolBarArrowInOneFrameStayWithinItsThreePages) {
+    struct Burst {
+        bool next;
+        int taps;
+        int clicks;  // the taps that land on an arrow
+        int page;
+        std::vector<std::string> tools;
+    };
+    const std::vector<std::string> first{"lens", "eye_lash", "eye_shadow"};
+    const std::vector<std::string> second{"hair", "lips", "blusher"};
+    const std::vector<std::string> third{"earring", "necklace"};
+    const Burst bursts[] = {
+        {true, 3, 2, 3, third},   {false, 3, 2, 1, first}, {true, 2, 2, 3, third},
+        {false, 1, 1, 2, second}, {true, 3, 1, 3, third},  {false, 2, 2, 1, first},
+    };
+    for (const Burst& burst : bursts) {
+        SCOPED_TRACE(std::string(burst.next ? "next" : "back") + " x" + std::to_string(burst.taps));
+        const engine::Vec2 at =
+            centre(burst.next ? screen->tool_next_button : screen->tool_back_button);
+        game.sound().clear();
+        game.together([&] {
+            for (int i = 0; i < burst.taps; ++i) {
+                game.tap(at);
+            }
+        });
+        EXPECT_EQ(game.sound().effects(),
+                  std::vector<std::string>(static_cast<std::size_t>(burst.clicks), "click.mp3"));
+        EXPECT_EQ(screen->tool_page, burst.page);
+        EXPECT_EQ(tools_on_screen(*screen), burst.tools);
+    }
+}
+
 TEST_F(MakeupTest, PagingForwardAndBackRestoresTheBuildPositionsOfThePageOneTools) {
     const Positions built = tool_bar(*screen);
     page_tool_bar_to(2);
@@ -164,30 +198,29 @@ INSTANTIATE_TEST_SUITE_P(Makeup, ItemPages, testing::Values(
     [](const testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
-TEST_F(MakeupTest, TwoQuickTapsOnAnItemArrowPushThePagePastOneAndTheThumbnailsStay) {
+TEST_F(MakeupTest, TwoQuickTapsOnAnItemArrowTurnOnePageAndBackBringsItemsOneToFive) {
     const Category& lips = kCategories[4];
     open(lips);
     game.tap_node(screen->item_next_button);
     game.tap_node(screen->item_next_button);  // still sliding away
-    EXPECT_EQ(screen->item_page, 2);
+    EXPECT_EQ(screen->item_page, 1);
     game.step_seconds(kSettle);
     for (int k = 6; k <= framework::kItemCount; ++k) {
         EXPECT_EQ(thumbnail(lips, k)->position().x, 715.0f) << "item " << k;
     }
 
     // Each arrow ends where the latest tap sent it: the back arrow on the panel, the next arrow
-    // off. Back now leads to 1, not to 0: the same five thumbnails stay and the arrows trade
-    // places again.
+    // off. Back leads to the first page, and the arrows trade places again.
     EXPECT_EQ(screen->item_back_button->position(), engine::Vec2(716, 1000));
     EXPECT_EQ(screen->item_next_button->position(), engine::Vec2(1500, 170));
     ASSERT_TRUE(drawn_on_screen(screen->item_back_button));
     game.tap(centre(screen->item_back_button));
     game.step_seconds(kSettle);
-    EXPECT_EQ(screen->item_page, 1);
-    for (int k = 6; k <= framework::kItemCount; ++k) {
+    EXPECT_EQ(screen->item_page, 0);
+    for (int k = 1; k <= framework::kPageSize; ++k) {
         EXPECT_EQ(thumbnail(lips, k)->position().x, 715.0f) << "item " << k;
     }
-    for (int k = 1; k <= framework::kPageSize; ++k) {
+    for (int k = 6; k <= framework::kItemCount; ++k) {
         EXPECT_EQ(thumbnail(lips, k)->position().x, 1500.0f) << "item " << k;
     }
     EXPECT_TRUE(drawn_on_screen(screen->item_next_button));

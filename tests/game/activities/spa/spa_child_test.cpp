@@ -1,11 +1,14 @@
 // The spa played the way a small child plays: a towel lifted just after the last drop or rubbed
-// in place on it, a tool picked up again on the way, a finger still down when a step completes,
-// and leaving with a tool's sound playing. Each of these once left the spa stuck or noisy.
+// in place on it, a tool picked up again on the way, a tool lifted away from what it works on and
+// a touch elsewhere at once, a finger still down when a step completes, and leaving with a tool's
+// sound playing. Each of these once left the spa stuck, noisy or with a tool shown twice.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "engine/engine.h"
+#include "game/activities/spa/spa_tool_steps.h"
 #include "game/app/globals.h"
 #include "game/screens/Setting_Playarea.h"
 #include "game/screens/level_screen.h"
@@ -77,6 +80,91 @@ INSTANTIATE_TEST_SUITE_P(
                     TowelCase{"FirstRubbedOnTheLastDrop", 3, true},
                     TowelCase{"LastRubbedOnTheLastDrop", 17, true}),
     [](const testing::TestParamInfo<TowelCase>& info) { return info.param.name; });
+
+// Every step's tool lifted where it works on nothing: it is back on its slot and nowhere else,
+// a touch away from the slot leaves it there, and only a press on the slot takes it up again.
+class LiftedTool : public SpaSteps, public testing::WithParamInterface<int> {
+  protected:
+    // On its slot, and not on the screen as a tool in hand.
+    void expect_on_its_slot(engine::Vec2 place) {
+        const int n = GetParam();
+        EXPECT_EQ(player->slot(n)->position(), place);
+        EXPECT_NE(spa->tool_using, n);
+        EXPECT_FALSE(drawn_on_screen(spa->*spa::tool_step(n).held));
+    }
+};
+
+TEST_P(LiftedTool, WaitsOnItsSlotUntilTheSlotIsPressedAgain) {
+    const int n = GetParam();
+    reach(n);
+    engine::Sprite* slot = player->slot(n);
+    engine::Sprite* held = spa->*spa::tool_step(n).held;
+    const engine::Vec2 place = slot->position();
+    player->press(slot);
+    player->move(SpaPlayer::kAside);
+    ASSERT_EQ(held->position(), SpaPlayer::kAside);
+    player->lift();
+    player->wait_for_input();
+    {
+        SCOPED_TRACE("lifted");
+        expect_on_its_slot(place);
+    }
+
+    // The child touches the face at once, away from the slot, and rubs a little.
+    const engine::Vec2 away = SpaPlayer::kFreeSpot;
+    game.touch_down(away);
+    for (int i = 0; i < 4; ++i) {
+        game.touch_move({away.x + static_cast<float>(i % 2) * 3, away.y});
+    }
+    {
+        SCOPED_TRACE("touched away from the slot");
+        expect_on_its_slot(place);
+    }
+    game.touch_up(away);
+    player->wait_for_input();
+    ASSERT_EQ(spa->tool_needto_use, n);
+    {
+        SCOPED_TRACE("lifted again");
+        expect_on_its_slot(place);
+    }
+
+    player->press(slot);
+    EXPECT_EQ(spa->tool_using, n);
+    EXPECT_NE(slot->position(), place);
+    player->move(SpaPlayer::kAside);
+    EXPECT_EQ(held->position(), SpaPlayer::kAside);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStep, LiftedTool, testing::Range(1, Spa::kSteps + 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Step" + std::to_string(info.param);
+                         });
+
+// The right slice rests on its eye for two seconds before both go, and input is back after one:
+// a tap in that second leaves its plate empty, and a press where the slice lay takes nothing.
+TEST_F(SpaSteps, ATapWhileTheSlicesRestOnTheEyesLeavesThePlateEmpty) {
+    reach(8);
+    engine::Sprite* slot = spa->right_cucumber_slot;
+    const engine::Vec2 where = centre(slot);
+    player->press(slot);
+    player->move_over(spa->placed_right_cucumber, {0, 0});
+    ASSERT_TRUE(spa->placed_right_cucumber->visible());
+    player->lift();
+    player->wait_for_input();
+    ASSERT_EQ(spa->tool_needto_use, 8);
+
+    game.tap(SpaPlayer::kFreeSpot);
+    EXPECT_FALSE(drawn_on_screen(slot));
+    game.touch_down(where);
+    EXPECT_EQ(spa->tool_using, Spa::kNoTool);
+    game.touch_up(where);
+    EXPECT_FALSE(drawn_on_screen(slot));
+
+    game.step_seconds(1.0);
+    EXPECT_EQ(spa->tool_needto_use, 9);
+    EXPECT_FALSE(drawn_on_screen(slot));
+    EXPECT_FALSE(spa->placed_right_cucumber->visible());
+}
 
 TEST_F(SpaSteps, TheSteamerPickedUpTwiceLeavesTheFaceDryAfterTheLastTowel) {
     reach(16);

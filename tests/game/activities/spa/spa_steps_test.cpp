@@ -202,16 +202,16 @@ TEST_F(SpaSteps, LiftingDuringTheLotionLocksASecondAndTheStepStillEndsFiveSecond
     player->lift();
     EXPECT_EQ(heard("ohwow.mp3"), 1);
     EXPECT_FALSE(input_enabled());
-    EXPECT_EQ(spa->tool_using, 15);
+    EXPECT_EQ(spa->tool_using, Spa::kNoTool);
     game.step_frames(kFps - 2);
     EXPECT_FALSE(input_enabled());
     game.step_frames(1);
     EXPECT_TRUE(input_enabled());
 
-    // Still in hand: a new touch's move brings the lotion back under the finger.
+    // Back on its slot: a new touch elsewhere leaves it there.
     game.touch_down({300, 400});
     game.touch_move({310, 400});
-    EXPECT_EQ(spa->lotion_applier->position(), engine::Vec2(310, 400));
+    EXPECT_FALSE(drawn_on_screen(spa->lotion_applier));
     game.touch_up({310, 400});
 
     while (spa->tool_needto_use == 15 && game.engine().frame() < picked + 10 * kFps) {

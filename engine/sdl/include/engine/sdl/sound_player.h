@@ -55,6 +55,8 @@ class SdlSoundPlayer : public SoundPlayer {
     unsigned play_effect(std::string_view file, bool loop = false) override;
     void set_effects_volume(float volume) override;
     [[nodiscard]] float effects_volume() const override { return effects_volume_; }
+    // On the reserved voice channel; stop_all_effects() stops it too.
+    void play_voice(std::string_view name) override;
     void stop_all_effects() override;
 
     // For the desktop's background/foreground handling.
@@ -83,6 +85,11 @@ class SdlSoundPlayer : public SoundPlayer {
     void load_music(std::string_view file);
     void start_music();
     void report_once(std::string_view file, const char* what, const char* detail);
+    // The effect's chunk, decoded on first use, or one of its takes; null when it cannot play.
+    Mix_Chunk* chunk(std::string_view file);
+    // Plays `file` on `channel` (-1: the first free one); the channel, or -1.
+    int play_on(int channel, std::string_view file, bool loop);
+    void apply_effects_volume();
 
     const AssetRoots& roots_;
     bool muted_;

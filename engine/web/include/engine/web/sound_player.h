@@ -37,6 +37,9 @@ class WebSoundPlayer : public SoundPlayer {
     void set_effects_volume(float volume) override;
     [[nodiscard]] float effects_volume() const override { return effects_volume_; }
     void stop_all_effects() override;
+    // Through the effects at their volume: the page has no channel of its own for it, and the
+    // game's spacing of the voice lines keeps them apart.
+    void play_voice(std::string_view name) override;
 
     // The page hidden (everything pauses) or shown again.
     static void set_hidden(bool hidden);
