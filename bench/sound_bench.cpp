@@ -1,9 +1,10 @@
-// Rendering the game's sounds from their recipes: each sound alone, and all sixteen as the
-// window player's worker renders them at start-up (parsing included). "pcm_bytes" is the memory
-// all the rendered samples take.
+// Rendering the game's sounds from their recipes: each sound alone, and all of them with the
+// heroine's voices as the window player's worker renders them at start-up (parsing included).
+// "pcm_bytes" is the memory all the rendered samples take.
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <span>
 #include <string>
 #include <variant>
 
@@ -39,8 +40,12 @@ void BM_RenderSound(benchmark::State& state, std::string_view file) {
 
 void BM_RenderEverySound(benchmark::State& state) {
     std::map<std::string, std::string> texts;
-    for (std::string_view file : sound_files::kAll) {
-        texts[std::string(file)] = recipe_text(file);
+    for (const auto& files :
+         {std::span(sound_files::kAll.data(), sound_files::kAll.size()),
+          std::span(sound_files::kVoices.data(), sound_files::kVoices.size())}) {
+        for (std::string_view file : files) {
+            texts[std::string(file)] = recipe_text(file);
+        }
     }
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -49,6 +54,9 @@ void BM_RenderEverySound(benchmark::State& state) {
             const auto parsed = engine::parse_sound_recipe(text, file);
             const auto sound = engine::render_sound(std::get<engine::SoundRecipe>(parsed));
             bytes += sound.samples.size() * sizeof(std::int16_t);
+            for (const auto& take : sound.takes) {
+                bytes += take->samples.size() * sizeof(std::int16_t);
+            }
         }
     }
     state.counters["pcm_bytes"] = static_cast<double>(bytes);

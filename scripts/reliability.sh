@@ -11,7 +11,7 @@ ASAN_BUILD=build/asan
 MONKEY_BUILD=${MONKEY_BUILD:-$ASAN_BUILD}
 FUZZ_BUILD=build/fuzz
 RELIABILITY_DIR=build/reliability
-FUZZERS=(store catalogue particles replay_script sound_recipe)
+FUZZERS=(store catalogue art_template particles replay_script sound_recipe)
 
 # The sanitizers' settings for every run: leaks checked with no suppressions, as in the suites.
 sanitizer_env() {

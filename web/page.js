@@ -108,14 +108,25 @@
     Module.ccall('qw_gate_cancel', null, [], []);
     page.closeGate();
   };
-  document.getElementById('exit-yes').onclick = function () {
+  function answerExit(leave) {
     show(exitPrompt, false);
-    Module.ccall('qw_exit_answer', null, ['number'], [1]);
-  };
-  document.getElementById('exit-no').onclick = function () {
-    show(exitPrompt, false);
-    Module.ccall('qw_exit_answer', null, ['number'], [0]);
-  };
+    Module.ccall('qw_exit_answer', null, ['number'], [leave ? 1 : 0]);
+  }
+  document.getElementById('exit-yes').onclick = function () { answerExit(true); };
+  document.getElementById('exit-no').onclick = function () { answerExit(false); };
+  // The exit prompt is answered by its buttons alone, so that a child at the keyboard cannot
+  // leave by chance: while it shows, no key reaches a button (Enter or Space would press the
+  // focused one) or the game, and the back key takes it away as "no".
+  ['keydown', 'keyup'].forEach(function (type) {
+    window.addEventListener(type, function (event) {
+      if (exitPrompt.style.display !== 'flex') return;
+      event.preventDefault();
+      event.stopPropagation();
+      if (type === 'keyup' && (event.key === 'Escape' || event.key === 'Backspace')) {
+        answerExit(false);
+      }
+    }, true);
+  });
 
   // Full screen from the first touch on a touch screen (browsers allow it only in answer to a
   // touch or a key); a mouse keeps the window as it is, and an installed app opens full screen.

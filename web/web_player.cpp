@@ -15,10 +15,12 @@
 #include "engine/web/device.h"
 #include "engine/web/image_store.h"
 #include "engine/web/local_store.h"
+#include "engine/web/photo_drawer.h"
 #include "engine/web/sound_player.h"
 #include "engine/web/text_measurer.h"
 #include "game/app/globals.h"
 #include "web/page_presenter.h"
+#include "web/web_album.h"
 #include "web/web_paths.h"
 
 namespace web {
@@ -57,10 +59,21 @@ class Player : public WebPlayer {
                 presenter_, log_),
           roots_(asset_setup().roots),
           sound_(roots_),
-          session_(engine::Services{&sound_, &store_, &host_, &log_, &random_, &device_, &text_},
+          album_([this](std::span<const engine::Node* const> subject, engine::Rect frame,
+                        const std::filesystem::path& file,
+                        std::string& error) { return photos_->draw(subject, frame, file, error); },
+                 [this](const std::string& name, const std::filesystem::path& file) {
+                     // Offered from the gate's answer, which the browser counts as the
+                     // player's own act, as its share sheet and downloads want.
+                     host_.share_photo([name, file] { IndexedAlbum::offer(name, file); });
+                 }),
+          session_(engine::Services{&sound_, &store_, &host_, &log_, &random_, &device_, &text_,
+                                    &album_},
                    asset_setup()),
           canvas_(session_.engine().textures(), engine::web::CanvasTarget::page),
           clock_(1.0 / 60.0, kMaxElapsedSeconds) {
+        // Photos use the pictures the page has had decoded.
+        photos_.emplace(canvas_, session_.engine().textures());
         host_.set_clock(engine_time);
         host_.set_language(desktop::game_language(store_, device_));
         session_.launch();
@@ -183,8 +196,10 @@ class Player : public WebPlayer {
     engine::AssetRoots roots_;
     engine::web::WebTextMeasurer text_;
     engine::web::WebSoundPlayer sound_;
+    IndexedAlbum album_;
     desktop::GameSession session_;
     engine::web::WebCanvas canvas_;
+    std::optional<engine::web::PhotoDrawer> photos_;
     std::unique_ptr<engine::web::PointerInput> input_;
     desktop::FixedStepClock clock_;
     desktop::FrameStats step_stats_;

@@ -17,8 +17,10 @@
 #include "engine/headless/harness.h"
 #include "engine/headless/headless.h"
 #include "engine/platform/file_store.h"
+#include "engine/platform/folder_album.h"
 #include "engine/web/canvas.h"
 #include "engine/web/image_store.h"
+#include "engine/web/photo_drawer.h"
 #include "engine/web/text_measurer.h"
 #include "game/app/globals.h"
 #include "web/web_paths.h"
@@ -74,10 +76,19 @@ class Replay {
           host_(desktop_host_, trace),
           random_(1),
           device_("en"),
-          session_(engine::Services{&sound_, &store_, &host_, &log_, &random_, &device_, &text_},
+          // A replay offers no photo outside the page: the album has no sharer.
+          album_(data_dir / "album",
+                 [this](std::span<const engine::Node* const> subject, engine::Rect frame,
+                        const std::filesystem::path& file,
+                        std::string& error) { return photos_->draw(subject, frame, file, error); }),
+          traced_album_(album_, trace),
+          session_(engine::Services{&sound_, &store_, &host_, &log_, &random_, &device_, &text_,
+                                    &traced_album_},
                    asset_setup()),
           canvas_(session_.engine().textures(), engine::web::CanvasTarget::replay),
-          driver_(session_, trace) {
+          driver_(session_, trace, desktop_host_) {
+        // Photos use the pictures the shots have had decoded.
+        photos_.emplace(canvas_, session_.engine().textures());
         desktop_host_.set_clock(desktop::replay_clock);
         desktop_host_.set_language(desktop::game_language(store_, device_));
         session_.launch();
@@ -140,8 +151,11 @@ class Replay {
     engine::headless::SeededRandom random_;
     engine::headless::FixedDevice device_;
     engine::web::WebTextMeasurer text_;
+    engine::FolderAlbum album_;
+    desktop::TracingAlbum traced_album_;
     desktop::GameSession session_;
     engine::web::WebCanvas canvas_;
+    std::optional<engine::web::PhotoDrawer> photos_;
     desktop::ReplayDriver driver_;
     int shot_waits_ = 0;
 };

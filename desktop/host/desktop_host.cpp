@@ -77,10 +77,10 @@ const HostWords& DesktopHost::words() {
     const std::string language = language_ ? language_() : "en";
     auto it = words_.find(language);
     if (it == words_.end()) {
-        std::string error;
-        auto loaded = HostWords::load(options_.words, language, error);
-        if (!loaded) {
-            log_.write(engine::LogLevel::warning, "host", error);
+        std::vector<std::string> warnings;
+        auto loaded = HostWords::load(options_.words, language, warnings);
+        for (const std::string& warning : warnings) {
+            log_.write(engine::LogLevel::warning, "host", warning);
         }
         it = words_.emplace(language, loaded ? std::move(*loaded) : HostWords()).first;
     }
@@ -114,6 +114,20 @@ void DesktopHost::call(const MethodInfo& method) {
     log_.write(engine::LogLevel::info, "host", "parental gate before: " + std::string(method.what));
     presenter_.ask_parental_gate(
         note(method), [this, &method] { show(method); }, words());
+}
+
+void DesktopHost::share_photo(std::function<void()> deliver) {
+    if (options_.mode == HostMode::replay) {
+        deliver();
+        return;
+    }
+    log_.write(engine::LogLevel::info, "host", "parental gate before: Share photo");
+    presenter_.ask_parental_gate(words().get("share"), std::move(deliver), words());
+}
+
+void DesktopHost::note_words(std::string_view key,
+                             const std::vector<std::pair<std::string_view, std::string>>& fields) {
+    presenter_.toast(words().get(key, fields));
 }
 
 void DesktopHost::record(std::string_view method) {

@@ -92,6 +92,13 @@ class DesktopHost : public engine::Host {
     };
     [[nodiscard]] static const std::vector<MethodInfo>& methods();
 
+    // A photo offered outside the game: `deliver` runs once a grown-up has answered the gate
+    // (in play), or at once (in a replay, where nothing asks).
+    void share_photo(std::function<void()> deliver);
+    // Shows a note in the game's language: words().get(key, fields).
+    void note_words(std::string_view key,
+                    const std::vector<std::pair<std::string_view, std::string>>& fields);
+
     // Used by the method handles.
     void call(const MethodInfo& method);
     float call_scale(const MethodInfo& method);

@@ -8,22 +8,16 @@
 namespace desktop {
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
+using engine::trim_blanks;
 
 // Entries "N WORDS" separated by '|'; false on an entry without a number.
 bool parse_numbers(std::string_view text, std::vector<std::pair<int, std::string>>& out) {
     while (!text.empty()) {
         const std::size_t bar = std::min(text.find('|'), text.size());
-        const std::string_view entry = trimmed(text.substr(0, bar));
+        const std::string_view entry = trim_blanks(text.substr(0, bar));
         int value = 0;
         const auto [end, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), value);
-        const std::string_view words = trimmed(entry.substr(end - entry.data()));
+        const std::string_view words = trim_blanks(entry.substr(end - entry.data()));
         if (ec != std::errc{} || words.empty()) {
             return false;
         }
@@ -51,31 +45,45 @@ std::function<std::string()> game_language(const engine::Store& store,
 }
 
 std::optional<HostWords> HostWords::load(const engine::AssetRoots& roots, std::string_view language,
-                                         std::string& error) {
+                                         std::vector<std::string>& warnings) {
     HostWords words;
     words.language_ = std::string(language);
+    std::vector<std::string_view> tables{"en"};
+    if (language != "en") {
+        tables.push_back(language);
+    }
     bool found = false;
-    for (const std::string_view table : {std::string_view("en"), language}) {
+    for (const std::string_view table : tables) {
         const std::string name = "lang/" + std::string(table) + ".txt";
         const auto path = roots.find(name);
         const auto text = path ? engine::read_file(*path, 64 * 1024) : std::nullopt;
         if (!text) {
             continue;
         }
-        std::string why;
-        if (!engine::parse_words(*text, words.texts_, why)) {
-            error = name + ": " + why;
-            return std::nullopt;
-        }
         found = true;
+        engine::WordTable texts;
+        engine::BadLines bad;
+        engine::parse_words(*text, texts, bad);
+        engine::cut_long_texts(texts, name);
+        for (std::string& message : bad.messages(name, "; left out")) {
+            warnings.push_back(std::move(message));
+        }
+        // Numbers the gate cannot read are left out like a bad line, so English's stand in.
+        if (const auto it = texts.find("numbers"); it != texts.end()) {
+            std::vector<std::pair<int, std::string>> numbers;
+            if (parse_numbers(it->second, numbers)) {
+                words.numbers_ = std::move(numbers);
+            } else {
+                warnings.push_back(name + ": numbers needs NUMBER WORDS|...; left out");
+                texts.erase(it);
+            }
+        }
+        for (auto& [key, text_of_key] : texts) {
+            words.texts_.insert_or_assign(key, std::move(text_of_key));
+        }
     }
     if (!found) {
-        error = "no table lang/" + std::string(language) + ".txt nor lang/en.txt";
-        return std::nullopt;
-    }
-    if (const auto it = words.texts_.find("numbers");
-        it != words.texts_.end() && !parse_numbers(it->second, words.numbers_)) {
-        error = "lang/" + std::string(language) + ".txt: numbers needs NUMBER WORDS|...";
+        warnings.push_back("no table lang/" + std::string(language) + ".txt nor lang/en.txt");
         return std::nullopt;
     }
     return words;

@@ -36,11 +36,12 @@ inline constexpr std::string_view kLanguages[] = {"ar", "zh", "en", "fr", "de", 
 
 class HostWords {
   public:
-    // Reads lang/<language>.txt over lang/en.txt; nullopt with `error` set when neither table
-    // can be read or a line is not KEY = TEXT.
+    // Reads lang/<language>.txt over lang/en.txt. A line that is not KEY = TEXT, and numbers
+    // that are not NUMBER WORDS|..., are left out with a message in `warnings`; nullopt (with a
+    // message) when neither table can be read.
     [[nodiscard]] static std::optional<HostWords> load(const engine::AssetRoots& roots,
                                                        std::string_view language,
-                                                       std::string& error);
+                                                       std::vector<std::string>& warnings);
     // The text of `key` with its {name} marks filled in; the key itself when no table has it.
     [[nodiscard]] std::string get(
         std::string_view key,

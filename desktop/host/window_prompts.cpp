@@ -67,9 +67,9 @@ void WindowPrompts::key_down(const SDL_Keysym& key) {
     const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
     const bool escape = key.sym == SDLK_ESCAPE || key.scancode == SDL_SCANCODE_AC_BACK;
     if (exit_open_) {
-        if (enter || key.sym == SDLK_y) {
-            answer_exit(true);
-        } else if (escape || key.sym == SDLK_n) {
+        // A child at the keyboard must not quit by chance: only the buttons say yes, and the
+        // back key that opened the question takes it away again.
+        if (escape || key.sym == SDLK_BACKSPACE) {
             answer_exit(false);
         }
         return;

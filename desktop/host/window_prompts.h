@@ -4,6 +4,11 @@
 // window events still reach the game, so no touch is left hanging. Keys pressed while a
 // question is open are kept from the game until they are released, so the Escape that
 // answers "no" does not reach the game as a back key on its way up.
+//
+// The exit question is answered by its buttons alone (mouse or touch): the back key (Escape,
+// Backspace, the Android back button) closes it as "no", and every other key does nothing, so
+// that a child hitting keys cannot quit. The gate takes typed digits, Enter to answer,
+// Backspace to erase and Escape to close.
 #pragma once
 
 #include <functional>

@@ -82,11 +82,12 @@ bool can_take_touch(engine::Engine& engine) {
 class MonkeyGame {
   public:
     MonkeyGame(const MonkeyOptions& options, std::ostream& err, const AssetSetup& assets,
-               const fs::path& data_dir, TraceWriter& trace)
+               const std::optional<fs::path>& data_dir, TraceWriter& trace)
         : random_(*options.common.seed),
-          services_(
-              options.common, err, assets, data_dir, random_, presenter_,
-              DesktopServicesOptions{.mode = HostMode::replay, .store_reports_to_console = true}),
+          services_(options.common, err, assets, data_dir, random_, presenter_,
+                    DesktopServicesOptions{.mode = HostMode::replay,
+                                           .store_reports_to_console = true,
+                                           .photo_pixels = false}),
           session_(services_.services(sound_), assets) {
         planted_fault_ = options.planted_fault;
         sound_.observer = [this](const engine::headless::RecordingSoundPlayer::Call& call) {
@@ -405,7 +406,8 @@ int run_monkey(const MonkeyOptions& options, std::ostream& out, std::ostream& er
         err << "quillora monkey: " << error << '\n';
         return kUsageError;
     }
-    const auto run = prepare_headless_run(options.common, options.trace, "quillora-monkey", error);
+    const auto run =
+        prepare_headless_run(options.common, options.trace, "quillora-monkey", err, error);
     if (!run) {
         err << "quillora monkey: " << error << '\n';
         return 1;

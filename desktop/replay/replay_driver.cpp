@@ -9,8 +9,8 @@ namespace desktop {
 
 using Kind = ReplayCommand::Kind;
 
-ReplayDriver::ReplayDriver(GameSession& session, TraceWriter& trace)
-    : session_(session), trace_(trace) {
+ReplayDriver::ReplayDriver(GameSession& session, TraceWriter& trace, DesktopHost& host)
+    : session_(session), trace_(trace), host_(host) {
     engine::Engine& engine = session_.engine();
     engine.set_scene_observer([&trace](engine::Scene& scene) {
         const std::string_view screen =
@@ -71,7 +71,7 @@ ReplayDriver::Outcome ReplayDriver::run(const ReplayCommand& command, std::strin
             break;
         case Kind::end:
             together_ = false;
-            engine.step();
+            step();
             break;
         case Kind::background:
             session_.app().applicationDidEnterBackground();
@@ -90,21 +90,29 @@ ReplayDriver::Outcome ReplayDriver::run(const ReplayCommand& command, std::strin
     return Outcome::done;
 }
 
+void ReplayDriver::step() {
+    session_.engine().step();
+    host_.set_answering_tap(false);
+}
+
 void ReplayDriver::frames(int count) {
     for (int i = 0; i < count; ++i) {
-        session_.engine().step();
+        step();
     }
 }
 
 void ReplayDriver::touch(engine::TouchPhase phase, engine::Vec2 design) {
     engine::Engine& engine = session_.engine();
     engine.queue_touch(phase, 0, engine.world_to_view(design));
+    if (phase == engine::TouchPhase::ended) {
+        host_.set_answering_tap(true);
+    }
     deliver();
 }
 
 void ReplayDriver::deliver() {
     if (!together_) {
-        session_.engine().step();
+        step();
     }
 }
 

@@ -2,10 +2,14 @@
 // blocks, lifecycle calls and node dumps, with the scene changes and the dispatcher's switches
 // written to the trace. The native and the browser replays both run their scripts through it,
 // so both feed the game the same frames; each takes its own shots.
+//
+// As in the window, a lifted touch tells the host that the next frame answers a tap, so that a
+// more-games call from a button shows its note as the other links out do.
 #pragma once
 
 #include <string>
 
+#include "desktop/host/desktop_host.h"
 #include "desktop/replay/replay_script.h"
 #include "desktop/shared/game_session.h"
 #include "desktop/shared/trace_writer.h"
@@ -16,8 +20,9 @@ namespace desktop {
 
 class ReplayDriver {
   public:
-    // Starts tracing the session's scenes and dispatcher; launches nothing.
-    ReplayDriver(GameSession& session, TraceWriter& trace);
+    // Starts tracing the session's scenes and dispatcher; launches nothing. `host` is the
+    // session's.
+    ReplayDriver(GameSession& session, TraceWriter& trace, DesktopHost& host);
 
     enum class Outcome {
         done,    // the command ran
@@ -27,6 +32,8 @@ class ReplayDriver {
     Outcome run(const ReplayCommand& command, std::string& error);
 
   private:
+    // One frame; the taps lifted before it have been answered after it.
+    void step();
     void frames(int count);
     // Queues one touch phase at a design point and runs the frame that delivers it.
     void touch(engine::TouchPhase phase, engine::Vec2 design);
@@ -38,6 +45,7 @@ class ReplayDriver {
 
     GameSession& session_;
     TraceWriter& trace_;
+    DesktopHost& host_;
     bool together_ = false;
 };
 

@@ -26,7 +26,7 @@ namespace {
 class Replay {
   public:
     Replay(const Options& options, std::ostream& err, const AssetSetup& assets,
-           const fs::path& data_dir, TraceWriter& trace, fs::path shots_dir)
+           const std::optional<fs::path>& data_dir, TraceWriter& trace, fs::path shots_dir)
         : err_(err),
           shots_dir_(std::move(shots_dir)),
           sound_(recording_, trace),
@@ -34,7 +34,7 @@ class Replay {
           services_(options, err, assets, data_dir, random_, presenter_,
                     DesktopServicesOptions{.mode = HostMode::replay, .trace = &trace}),
           session_(services_.services(sound_), assets),
-          driver_(session_, trace) {
+          driver_(session_, trace, services_.host()) {
         session_.launch();
     }
 
@@ -124,7 +124,7 @@ int run_replay(const Options& options, std::ostream& err) {
         err << "quillora: " << error << '\n';
         return kUsageError;
     }
-    const auto run = prepare_headless_run(options, options.trace, "quillora-replay", error);
+    const auto run = prepare_headless_run(options, options.trace, "quillora-replay", err, error);
     if (!run) {
         err << "quillora: " << error << '\n';
         return 1;

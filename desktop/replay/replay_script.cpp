@@ -210,6 +210,11 @@ bool delivers_input(Kind kind) {
            kind == Kind::tap_image || kind == Kind::key_back;
 }
 
+// The commands that lift the finger: an up, and those that touch and lift at once.
+bool ends_touch(Kind kind) {
+    return kind == Kind::up || kind == Kind::tap || kind == Kind::drag || kind == Kind::tap_image;
+}
+
 }  // namespace
 
 bool is_plain_file_name(std::string_view name) {
@@ -237,7 +242,8 @@ ReplayScript parse_replay_script(std::string_view text) {
         return fail(0, "the script is larger than " + std::to_string(kMaxScriptBytes) + " bytes");
     }
     int line_number = 0;
-    int open_block = 0;  // the line of the together block being read, or 0
+    int open_block = 0;       // the line of the together block being read, or 0
+    bool touch_down = false;  // a down began a touch that nothing has ended yet
     std::size_t start = 0;
     while (start < text.size()) {
         ++line_number;
@@ -280,6 +286,15 @@ ReplayScript parse_replay_script(std::string_view text) {
                         "only taps, touches and keys may stand inside a together "
                         "block (from line " +
                             std::to_string(open_block) + ")");
+        }
+        if (command->kind == Kind::slide && !touch_down) {
+            // A slide moves the finger of a down; without one its moves reach no listener.
+            return fail(line_number, "'slide' without a 'down' before it");
+        }
+        if (command->kind == Kind::down) {
+            touch_down = true;
+        } else if (ends_touch(command->kind)) {
+            touch_down = false;
         }
         script.commands.push_back(std::move(*command));
     }

@@ -6,6 +6,8 @@
 //   tap X Y                 touch began, one frame, touch ended, one frame
 //   down X Y / move X Y / up X Y    one touch phase, then one frame
 //   drag X1 Y1 X2 Y2 STEPS  began at the first point, STEPS moves to the second, ended there
+//   slide X1 Y1 X2 Y2 STEPS the moves of a drag alone, of the touch a down began (a slide with
+//                           no down before it, or after the touch ended, is refused)
 //   tap-image NAME          taps the centre of the top-most shown node showing image NAME
 //   key back                the back key, then one frame
 //   background / foreground the application's lifecycle calls

@@ -1,6 +1,7 @@
 // The services the window player, the replay runner and the monkey give the game, made once in
 // one order: the console log (and, in a replay, the tracing log over it), the device, the store
-// in the data folder, the desktop host, the asset roots, the fonts and the text measurer.
+// in the data folder (in memory when there is none), the desktop host, the asset roots, the
+// fonts and the text measurer, and the photo album in the data folder's album/.
 //
 // Three parts stay with the caller, made before these and passed in: the random source (each
 // run has its own seed's default, and the window's prompts draw from it too), the host's
@@ -16,10 +17,12 @@
 #include "desktop/shared/console_log.h"
 #include "desktop/shared/game_session.h"
 #include "desktop/shared/options.h"
+#include "desktop/shared/photo_camera.h"
 #include "desktop/shared/trace_writer.h"
 #include "desktop/shared/tracing_services.h"
 #include "engine/headless/headless.h"
 #include "engine/platform/file_store.h"
+#include "engine/platform/folder_album.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/text_measurer.h"
 
@@ -36,14 +39,19 @@ struct DesktopServicesOptions {
     TraceWriter* trace = nullptr;
     // The store reports to the console log under its own tag; else through engine::warn.
     bool store_reports_to_console = false;
+    // False: the album's photos are blank pictures of the photo size. The monkey plays the
+    // game's rules; drawing a photo would take it longer than a frame under the sanitizers.
+    bool photo_pixels = true;
 };
 
 class DesktopServices {
   public:
-    // `err`, `random`, `presenter` and a trace in `setup` must outlive the services.
+    // `err`, `random`, `presenter` and a trace in `setup` must outlive the services. Without
+    // a `data_dir` the store is kept in memory only.
     DesktopServices(const Options& options, std::ostream& err, const AssetSetup& assets,
-                    const std::filesystem::path& data_dir, engine::RandomSource& random,
-                    HostPresenter& presenter, DesktopServicesOptions setup);
+                    const std::optional<std::filesystem::path>& data_dir,
+                    engine::RandomSource& random, HostPresenter& presenter,
+                    DesktopServicesOptions setup);
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
 
@@ -57,13 +65,22 @@ class DesktopServices {
     [[nodiscard]] engine::sdl::SdlFonts& fonts() { return fonts_; }
 
   private:
+    // The file store, else the one in memory; store() is it, traced in a replay.
+    [[nodiscard]] engine::Store& kept_store();
     [[nodiscard]] engine::Store& store();
     [[nodiscard]] engine::Host& game_host();
+    [[nodiscard]] engine::PhotoAlbum* album();
+    [[nodiscard]] std::optional<engine::FolderAlbum> make_album(
+        const std::filesystem::path& data_dir, const DesktopServicesOptions& setup);
+    // A shared photo's copy in `folder`, and a note saying where.
+    void save_copy(const std::filesystem::path& folder, const std::string& name,
+                   const std::filesystem::path& file);
 
     ConsoleLog console_;
     std::optional<TracingLogSink> traced_log_;
     engine::headless::FixedDevice device_;
-    engine::FileStore file_store_;
+    std::optional<engine::FileStore> file_store_;
+    engine::headless::MemoryStore memory_store_;  // when there is no data folder
     std::optional<TracingStore> traced_store_;
     DesktopHost host_;
     std::optional<TracingHost> traced_host_;
@@ -71,6 +88,9 @@ class DesktopServices {
     engine::AssetRoots roots_;
     engine::sdl::SdlFonts fonts_;
     engine::sdl::SdlTextMeasurer text_;
+    PhotoCamera camera_;
+    std::optional<engine::FolderAlbum> album_;
+    std::optional<TracingAlbum> traced_album_;
 };
 
 }  // namespace desktop

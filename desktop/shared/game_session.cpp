@@ -46,24 +46,31 @@ std::optional<fs::path> resolve_data_dir(const Options& options, std::string& er
     }
     std::error_code code;
     fs::create_directories(*dir, code);
-    if (!fs::is_directory(*dir, code)) {
-        error = "cannot make the data folder " + dir->string();
+    std::error_code checked;
+    if (!fs::is_directory(*dir, checked)) {
+        error = "cannot make the data folder " + dir->string() +
+                (code ? ": " + code.message() : std::string());
         return std::nullopt;
+    }
+    return dir;
+}
+
+std::optional<fs::path> data_dir_or_memory(const Options& options, std::ostream& err) {
+    std::string error;
+    auto dir = resolve_data_dir(options, error);
+    if (!dir) {
+        err << "quillora: " << error << "; keeping settings in memory\n";
     }
     return dir;
 }
 
 std::unique_ptr<HeadlessRun> prepare_headless_run(const Options& options,
                                                   const std::optional<fs::path>& trace_file,
-                                                  std::string_view temp_prefix,
+                                                  std::string_view temp_prefix, std::ostream& err,
                                                   std::string& error) {
     auto run = std::make_unique<HeadlessRun>();
     if (options.data_dir) {
-        const auto dir = resolve_data_dir(options, error);
-        if (!dir) {
-            return nullptr;
-        }
-        run->data_dir = *dir;
+        run->data_dir = data_dir_or_memory(options, err);
     } else {
         run->scratch = TempDir::create(temp_prefix, error);
         if (!run->scratch) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,20 +33,26 @@ struct AssetSetup {
 // --data-dir, else the XDG default; created when missing. Fails with `error` set.
 [[nodiscard]] std::optional<std::filesystem::path> resolve_data_dir(const Options& options,
                                                                     std::string& error);
+// resolve_data_dir's folder; when there is none (no home, a folder that cannot be made), one
+// warning on `err` and nullopt: the game then keeps its settings in memory, as it does when
+// the store cannot be written.
+[[nodiscard]] std::optional<std::filesystem::path> data_dir_or_memory(const Options& options,
+                                                                      std::ostream& err);
 
 // Where a headless run (a replay or the monkey) keeps its store and writes its trace.
 struct HeadlessRun {
-    std::optional<TempDir> scratch;  // set when no --data-dir was given
-    std::filesystem::path data_dir;
+    std::optional<TempDir> scratch;                 // set when no --data-dir was given
+    std::optional<std::filesystem::path> data_dir;  // nullopt: the settings are kept in memory
     std::ofstream discard;  // never opened: the trace of a run without --trace goes nowhere
     std::unique_ptr<TraceWriter> trace;
 };
 
-// --data-dir (created when missing), else a fresh temporary folder named after
-// `temp_prefix`; the trace file, else a trace that writes nowhere. Null with `error` set.
+// --data-dir as data_dir_or_memory gives it (warning on `err`), else a fresh temporary folder
+// named after `temp_prefix`; the trace file, else a trace that writes nowhere. Null with
+// `error` set.
 [[nodiscard]] std::unique_ptr<HeadlessRun> prepare_headless_run(
     const Options& options, const std::optional<std::filesystem::path>& trace_file,
-    std::string_view temp_prefix, std::string& error);
+    std::string_view temp_prefix, std::ostream& err, std::string& error);
 
 // --lang, else the locale's language.
 [[nodiscard]] std::string resolve_language(const Options& options);

@@ -43,10 +43,17 @@ std::string describe(const engine::Node& node, int depth) {
         .field("shown", node.shown())
         .field("z", node.z_order())
         .field("tag", node.tag());
+    // A photo of the album by its file name, which the image field shows too.
+    if (image != nullptr && image->photo) {
+        line.field("photo", image->name);
+    }
     // An effect's definition and its live particles show it doing its work in a trace.
     if (const auto* effect = dynamic_cast<const engine::ParticleEffect*>(&node)) {
         line.field("file", effect->file())
             .field("live", static_cast<std::int64_t>(effect->particle_count()));
+    }
+    for (const auto& [name, value] : node.marks()) {
+        line.field(name, value);
     }
     return line.str();
 }

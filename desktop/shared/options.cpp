@@ -10,6 +10,9 @@ namespace desktop {
 namespace {
 
 constexpr int kMinWindowSide = 64;
+// A banner takes at most half the height: a smaller screen above it is no simulation of a
+// phone's banner, and its buttons are too small to tap.
+constexpr float kMinBannerScale = 0.5f;
 constexpr int kMaxWindowSide = 8192;
 
 template <class T>
@@ -50,9 +53,9 @@ std::string set_language(std::string_view value, Options& options) {
 
 std::string set_banner_scale(std::string_view value, Options& options) {
     float scale = 0;
-    if (!parse_whole(value, scale) || !std::isfinite(scale) || scale <= 0.0f || scale > 1.0f) {
-        return "--banner-scale wants a number above 0 and at most 1, got '" + std::string(value) +
-               "'";
+    if (!parse_whole(value, scale) || !std::isfinite(scale) || scale < kMinBannerScale ||
+        scale > 1.0f) {
+        return "--banner-scale wants a number from 0.5 to 1, got '" + std::string(value) + "'";
     }
     options.banner_scale = scale;
     return {};
@@ -219,7 +222,8 @@ Options:
   --assets DIR        look for images, sounds, effects and fonts here first; may be
                       repeated
   --banner-scale F    simulate a banner advert: the host answers 1.0 for the first second,
-                      then F (0 < F <= 1), and shows a banner strip below the shrunk screen
+                      then F (0.5 <= F <= 1), and shows a banner strip below the shrunk
+                      screen
   --mute              no sound
   --verbose           print the game's debug lines to stderr
   --seed N            seed of the random source (default: 1 in a replay, random in play)
@@ -232,10 +236,18 @@ In the window: mouse or touch plays, Escape or Backspace is the back key, F12 sa
 screenshot to your pictures folder.
 
 Replay script, one command a line, '#' starts a comment; points are design points
-(768 x 1024, origin bottom-left):
-  wait SECONDS | frames N | tap X Y | down X Y | move X Y | up X Y
-  drag X1 Y1 X2 Y2 STEPS | tap-image NAME | key back | background | foreground
-  shot NAME | nodes
+(768 x 1024, origin bottom-left); a NAME holding spaces is written in double quotes:
+  wait SECONDS | frames N          let the game run
+  tap X Y                          touch and lift, a frame after each
+  down X Y | move X Y | up X Y     one touch phase, then a frame
+  drag X1 Y1 X2 Y2 STEPS           down, STEPS moves (a frame each), up
+  slide X1 Y1 X2 Y2 STEPS          only the moves, of a touch that a down began
+  tap-image NAME                   tap the top-most shown picture NAME
+  key back                         the back key, then a frame
+  background | foreground          the application leaves and comes back
+  shot NAME                        NAME.png of this frame into the --shots folder
+  nodes                            the screen's nodes into the trace
+  together ... end                 the taps, touches and keys between arrive in one frame
 
 Exit status: 0 done, 1 failed to run, 2 bad command line or replay script.
 )";

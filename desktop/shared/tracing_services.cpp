@@ -33,6 +33,11 @@ void TracingSoundPlayer::stop_all_effects() {
     trace_.write(trace_.event("stop_effects"));
 }
 
+void TracingSoundPlayer::play_voice(std::string_view name) {
+    inner_.play_voice(name);
+    trace_.write(trace_.event("voice").field("name", name));
+}
+
 void TracingSoundPlayer::write_volumes() {
     trace_.write(trace_.event("volume")
                      .field("music", static_cast<double>(inner_.background_music_volume()))
@@ -42,6 +47,15 @@ void TracingSoundPlayer::write_volumes() {
 void TracingStore::set_int(std::string_view key, int value) {
     inner_.set_int(key, value);
     trace_.write(trace_.event("store").field("key", key).field("value", value));
+}
+
+std::optional<std::string> TracingAlbum::take(std::span<const engine::Node* const> subject,
+                                              engine::Rect frame) {
+    auto name = inner_.take(subject, frame);
+    if (name) {
+        trace_.write(trace_.event("photo").field("file", *name));
+    }
+    return name;
 }
 
 std::unique_ptr<engine::HostMethod> TracingHost::find_static_method(std::string_view class_path,

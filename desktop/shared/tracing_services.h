@@ -4,11 +4,13 @@
 #include <memory>
 
 #include "desktop/shared/trace_writer.h"
+#include "engine/album.h"
 #include "engine/services.h"
 
 namespace desktop {
 
-// "sound", "music", "resume_music", "volume" (both volumes after any change), "stop_effects".
+// "sound", "music", "resume_music", "volume" (both volumes after any change), "stop_effects",
+// and "voice" (`name`) for the heroine's voice, apart from the sounds.
 class TracingSoundPlayer : public engine::SoundPlayer {
   public:
     TracingSoundPlayer(engine::SoundPlayer& inner, TraceWriter& trace)
@@ -24,6 +26,7 @@ class TracingSoundPlayer : public engine::SoundPlayer {
     void set_effects_volume(float volume) override;
     [[nodiscard]] float effects_volume() const override { return inner_.effects_volume(); }
     void stop_all_effects() override;
+    void play_voice(std::string_view name) override;
 
   private:
     void write_volumes();
@@ -43,6 +46,24 @@ class TracingStore : public engine::Store {
 
   private:
     engine::Store& inner_;
+    TraceWriter& trace_;
+};
+
+// "photo" for every photo kept, with its file name.
+class TracingAlbum : public engine::PhotoAlbum {
+  public:
+    TracingAlbum(engine::PhotoAlbum& inner, TraceWriter& trace) : inner_(inner), trace_(trace) {}
+
+    std::optional<std::string> take(std::span<const engine::Node* const> subject,
+                                    engine::Rect frame) override;
+    [[nodiscard]] std::vector<std::string> photos() override { return inner_.photos(); }
+    [[nodiscard]] std::optional<std::filesystem::path> file(const std::string& name) override {
+        return inner_.file(name);
+    }
+    void share(const std::string& name) override { inner_.share(name); }
+
+  private:
+    engine::PhotoAlbum& inner_;
     TraceWriter& trace_;
 };
 

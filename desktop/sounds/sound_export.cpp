@@ -1,9 +1,12 @@
 #include "desktop/sounds/sound_export.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <span>
 #include <variant>
 
 #include "desktop/shared/game_session.h"
@@ -19,7 +22,8 @@ namespace {
 
 struct SoundsOptions {
     std::optional<fs::path> out;
-    Options common;  // only its --assets folders
+    std::vector<std::string> only;  // the sounds to write, by name ("click", "voice/giggle")
+    Options common;                 // only its --assets folders
     bool help = false;
 };
 
@@ -32,7 +36,7 @@ std::string parse_sounds_options(const std::vector<std::string_view>& args,
             continue;
         }
         const std::string_view name = arg.substr(0, arg.find('='));
-        if (name != "--out" && name != "--assets") {
+        if (name != "--out" && name != "--assets" && name != "--only") {
             return "unknown argument '" + std::string(arg) + "'";
         }
         std::string error;
@@ -41,9 +45,13 @@ std::string parse_sounds_options(const std::vector<std::string_view>& args,
             return error;
         }
         if (value->empty()) {
-            return std::string(name) + " wants a folder, got an empty one";
+            return std::string(name) +
+                   (name == "--only" ? " wants a sound's name" : " wants a folder") +
+                   ", got an empty one";
         }
-        if (name == "--out") {
+        if (name == "--only") {
+            options.only.emplace_back(*value);
+        } else if (name == "--out") {
             options.out = fs::path(*value);
         } else {
             options.common.assets.emplace_back(*value);
@@ -83,17 +91,20 @@ bool export_sound(std::string_view file, const engine::AssetRoots& roots, const 
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
-    const fs::path target = dir / fs::path(file).replace_extension(".wav").filename();
+    const fs::path name = fs::path(file).replace_extension(".wav");
+    const fs::path target = dir / name;
+    std::error_code code;
+    fs::create_directories(target.parent_path(), code);
     if (!write_bytes(target, engine::wav_file_bytes(sound.samples))) {
         err << "quillora sounds: cannot write " << target.string() << '\n';
         return false;
     }
     char line[160];
-    std::snprintf(line, sizeof line, "%-22s %6.2f s%s  %5.1f dB  rendered in %.1f ms",
-                  target.filename().string().c_str(),
+    std::snprintf(line, sizeof line, "%-22s %6.2f s%s  %5.1f LUFS  rendered in %.1f ms",
+                  name.generic_string().c_str(),
                   static_cast<double>(sound.samples.size()) / engine::kSampleRate,
                   sound.loops ? " loop" : "     ",
-                  static_cast<double>(engine::loudness_db(std::span(sound.samples))), ms);
+                  static_cast<double>(engine::loudness_lufs(sound.samples, sound.loops)), ms);
     out << line;
     if (roots.find(file)) {
         out << "  (the recording " << file << " plays in the game instead)";
@@ -105,22 +116,25 @@ bool export_sound(std::string_view file, const engine::AssetRoots& roots, const 
 }  // namespace
 
 std::string sounds_usage() {
-    return R"(Usage: quillora sounds --out DIR [--assets DIR]...
+    return R"(Usage: quillora sounds --out DIR [--only NAME]... [--assets DIR]...
 
 Renders the recipe (assets/sounds/NAME.sound) of every sound the game plays and writes it to
 DIR as a 16-bit mono 44.1 kHz WAV file named after the sound without its .mp3 (DIR/click.wav,
-DIR/shower.wav, ...). Each line printed gives the length, "loop" for a sound that repeats
-seamlessly, its loudness (the loudest 100 ms) and the time it took to render. A recording under
+DIR/shower.wav, ...), and the heroine's voices (assets/sounds/voice/NAME.sound) as
+DIR/voice/NAME.wav. Each line printed gives the length, "loop" for a sound that repeats
+seamlessly, its loudness as the ear weighs it (LUFS: the loudest 400 ms of a short sound, the
+whole of a loop) and the time it took to render. A recording under
 the game's own file name (click.mp3) plays in the game in place of its recipe; the recipe is
 written all the same.
 
 Options:
   --out DIR           the folder to write to (made when missing)
-  --assets DIR        look for recipes here first; may be repeated
+  --only NAME         write only this sound (click, voice/giggle, ...); may be repeated
+  --assets DIR        look for recipes here first (DIR/sounds/NAME.sound); may be repeated
   -h, --help          show this help
 
-Exit status: 0 all written, 1 a recipe or a file failed (the others are still written),
-2 bad command line.
+Exit status: 0 all written, 1 a recipe or a file failed (the others are still written) or
+an --only names no sound of the game, 2 bad command line.
 )";
 }
 
@@ -149,8 +163,22 @@ int run_sounds_cli(const std::vector<std::string_view>& args, std::ostream& out,
     }
     const engine::AssetRoots roots(assets->roots);
     bool all = true;
-    for (const std::string_view file : sound_files::kAll) {
-        all = export_sound(file, roots, *options.out, out, err) && all;
+    using Files = std::span<const std::string_view>;
+    std::set<std::string> unmatched(options.only.begin(), options.only.end());
+    for (const Files files : {Files(sound_files::kAll), Files(sound_files::kVoices)}) {
+        for (const std::string_view file : files) {
+            const std::string name = fs::path(file).replace_extension().generic_string();
+            if (!options.only.empty() &&
+                std::find(options.only.begin(), options.only.end(), name) == options.only.end()) {
+                continue;
+            }
+            unmatched.erase(name);
+            all = export_sound(file, roots, *options.out, out, err) && all;
+        }
+    }
+    for (const std::string& name : unmatched) {
+        err << "quillora sounds: the game plays no sound named '" << name << "'\n";
+        all = false;
     }
     return all ? 0 : 1;
 }

@@ -50,7 +50,9 @@ OutputSize output_size(SDL_Renderer* renderer) {
 
 // Every sound the game plays, rendered on the sound player's worker from the start.
 std::vector<std::string> render_ahead() {
-    return {sound_files::kAll.begin(), sound_files::kAll.end()};
+    std::vector<std::string> files(sound_files::kAll.begin(), sound_files::kAll.end());
+    files.insert(files.end(), sound_files::kVoices.begin(), sound_files::kVoices.end());
+    return files;
 }
 
 // Everything the window needs, in construction order; members are destroyed in reverse, so the
@@ -58,7 +60,7 @@ std::vector<std::string> render_ahead() {
 class Player {
   public:
     Player(const Options& options, std::ostream& err, const AssetSetup& assets,
-           const std::filesystem::path& data_dir)
+           const std::optional<std::filesystem::path>& data_dir)
         : options_(options),
           err_(err),
           random_(options.seed ? *options.seed : std::random_device{}()),
@@ -273,12 +275,7 @@ int run_player(const Options& options, std::ostream& err, Clock::time_point star
         err << "quillora: " << error << '\n';
         return kUsageError;
     }
-    const auto data_dir = resolve_data_dir(options, error);
-    if (!data_dir) {
-        err << "quillora: " << error << '\n';
-        return 1;
-    }
-    Player player(options, err, *assets, *data_dir);
+    Player player(options, err, *assets, data_dir_or_memory(options, err));
     if (!player.open_window(error)) {
         err << "quillora: cannot open a window: " << error << '\n';
         return 1;

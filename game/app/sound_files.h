@@ -9,7 +9,7 @@ namespace sound_files {
 
 inline constexpr std::string_view kMusic = "celebrity_mainsound.mp3";
 
-inline constexpr std::array<std::string_view, 16> kAll = {
+inline constexpr std::array<std::string_view, 18> kAll = {
     kMusic,
     "click.mp3",
     "tap_sound.mp3",
@@ -26,6 +26,15 @@ inline constexpr std::array<std::string_view, 16> kAll = {
     "nice1.mp3",
     "pretty.mp3",
     "Perfect.mp3",
+    "shutter.mp3",
+    "fanfare.mp3",
+};
+
+// The heroine's wordless reactions, rendered by the voice synthesiser from
+// sounds/voice/NAME.sound.
+inline constexpr std::array<std::string_view, 6> kVoices = {
+    "voice/giggle.wav", "voice/ooh.wav", "voice/aah.wav",
+    "voice/wow.wav",    "voice/yay.wav", "voice/eek.wav",
 };
 
 }  // namespace sound_files

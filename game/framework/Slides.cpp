@@ -1,8 +1,10 @@
 #include "game/framework/Slides.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/action.h"
+#include "engine/engine.h"
 
 namespace framework {
 
@@ -46,6 +48,11 @@ void Slides::slide(engine::Node& node, double duration, engine::Vec2 to) {
     auto stopped = std::make_shared<bool>(false);
     latest_[&node] = stopped;
     node.run_action(std::make_unique<StoppableMove>(duration, to, stopped));
+    busy_until_ = std::max(busy_until_, engine::Engine::get().time() + duration);
+}
+
+bool Slides::running() const {
+    return engine::Engine::get().time() < busy_until_;
 }
 
 void Slides::place(engine::Node& node, engine::Vec2 to) {

@@ -19,12 +19,15 @@ class Slides {
     void slide(engine::Node& node, double duration, engine::Vec2 to);
     // Puts the node at `to` at once, ending its running slide.
     void place(engine::Node& node, engine::Vec2 to);
+    // Whether a slide started here may still be moving, by the engine's clock.
+    [[nodiscard]] bool running() const;
 
   private:
     void stop(const engine::Node& node);
 
     // Per node, the stop flag of its latest slide; the slide holds the other share.
     std::unordered_map<const engine::Node*, std::shared_ptr<bool>> latest_;
+    double busy_until_ = 0;  // engine time
 };
 
 }  // namespace framework

@@ -92,6 +92,7 @@ bool HelloWorld::init() {
 
     background = add_sprite_at("main_bg.png", framework::kDesignCentre);
     character = add_sprite_at("Character-1.png", kCharacter);
+    heroine.attach({.face = character, .eyes = character, .eyes_frame = character}, "menu");
 
     if (is_stored_language(stored_language())) {
         lockopen(0);

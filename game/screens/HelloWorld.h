@@ -9,6 +9,7 @@
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
+#include "game/framework/Heroine.h"
 #include "game/framework/Screen.h"
 #include "game/screens/ScreenVariants.h"
 
@@ -31,6 +32,8 @@ class HelloWorld : public framework::Screen {
 
     engine::Sprite* background = nullptr;
     engine::Sprite* character = nullptr;
+    // She blinks.
+    framework::Heroine heroine;
     engine::Sprite* language_title = nullptr;
     engine::Sprite* play_button = nullptr;
     engine::ImageButton* description_button = nullptr;

@@ -24,5 +24,6 @@ inline constexpr framework::ScreenVariant Description_screen     {"Description_s
 inline constexpr framework::ScreenVariant spa_screen_playarea    {"spa_screen_playarea",    true,  true,  back_key::activity_selection, true,  true,  0.0f, 0.0f};
 inline constexpr framework::ScreenVariant Makeup_screen_playarea {"Makeup_screen_playarea", true,  true,  back_key::activity_selection, true,  true,  0.0f, 0.0f};
 inline constexpr framework::ScreenVariant Dressup_playarea       {"Dressup_playarea",       true,  true,  back_key::activity_selection, true,  true,  0.0f, 0.0f};
+inline constexpr framework::ScreenVariant Album_Screen           {"Album_Screen",           true,  true,  back_key::activity_selection, true,  true,  0.0f, 0.0f};
 // clang-format on
 }  // namespace variants

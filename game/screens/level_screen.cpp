@@ -12,6 +12,7 @@
 #include "game/app/globals.h"
 #include "game/bridge/AdmobHelper.h"
 #include "game/framework/Motion.h"
+#include "game/screens/Album_Screen.h"
 #include "game/screens/GamesLink_Screen.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/Rate_Us_Popup_screen.h"
@@ -42,6 +43,8 @@ constexpr float kLockScale = 2;
 constexpr engine::Vec2 kVideoButton{700.431f, 958.251f};
 constexpr engine::Vec2 kHomeButton{60, 940};
 constexpr engine::Vec2 kNextButton{700, 100};
+// Between the makeup tile, the dress-up tile and the next button, clear of all three.
+constexpr engine::Vec2 kAlbumButton{560, 270};
 
 constexpr std::uint32_t kMostBounceWait = 3;
 constexpr double kHopsTime = 1.0;
@@ -131,6 +134,11 @@ bool level_screen::init() {
     next_button = add_sprite_at("Next.png", kNextButton);
     next_button->run_action(framework::pulse(framework::kHintPulse));
 
+    if (engine::Engine::get().album() != nullptr) {
+        album_button = add_sprite_at("album_button.png", kAlbumButton);
+        album_button->set_scale(mean_factor());
+    }
+
     start_view_scale_chain();
     register_touch_listener();
     return true;
@@ -205,6 +213,11 @@ bool level_screen::onTouchBegan(const engine::Touch& touch) {
     if (next_button->bounding_box().contains_point(touch_point)) {
         play("level_viewtap.mp3");
         framework::go_to<GamesLink_Screen>();
+    }
+    if (album_button != nullptr && album_button->bounding_box().contains_point(touch_point)) {
+        play("level_viewtap.mp3");
+        framework::go_to<Album_Screen>();
+        return true;
     }
     touch_point = hit_layer->convert_to_node_space(world_point(touch));
     if (spa_tile->bounding_box().contains_point(touch_point)) {

@@ -43,6 +43,8 @@ class level_screen : public framework::Screen {
     engine::Sprite* dress_lock = nullptr;
     engine::Sprite* video_button = nullptr;
     engine::Sprite* next_button = nullptr;
+    // The photo album's button, where no tile is; null when the game keeps no album.
+    engine::Sprite* album_button = nullptr;
     engine::ImageButton* home_button = nullptr;
     engine::Menu* home_menu = nullptr;
     engine::ParticleEffect* burst = nullptr;

@@ -193,6 +193,47 @@ test('the dress-up unlock survives a reload and the tile then opens the dress-up
   await page.close();
 });
 
+test('a photo of the makeup room is kept in IndexedDB and the album shows it after a reload',
+     { skip, timeout: 120000 }, async () => {
+  const page = await openPage(suite.chrome.browser, suite.server.url);
+  await waitForScreen(page, 'HelloWorld');
+  await touchImage(page, 'Play-Button.png');
+  await waitForScreen(page, 'level_screen');
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  await touchImage(page, 'Level-2.png');
+  await waitForScreen(page, 'Makeup_screen_playarea', 6000);
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  await touchImage(page, 'camera_button.png');
+  // The card shows the photo the album now holds.
+  await page.waitForFunction(() => window.quillora.imageCentre('photo-0001.png') !== null,
+                             { timeout: 5000 });
+  // The album's folder reaches IndexedDB after the photo.
+  await page.waitForFunction(() => new Promise((resolve) => {
+    const open = indexedDB.open('/album');
+    open.onerror = () => resolve(false);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(false); return; }
+      const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => { db.close(); resolve(keys.result.some((key) => String(key).endsWith('photo-0001.png'))); };
+      keys.onerror = () => { db.close(); resolve(false); };
+    };
+  }), { timeout: 5000, polling: 250 });
+
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => window.quillora && window.quillora.ready);
+  await waitForScreen(page, 'HelloWorld');
+  await touchImage(page, 'Play-Button.png');
+  await waitForScreen(page, 'level_screen');
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  await touchImage(page, 'album_button.png');
+  await waitForScreen(page, 'Album_Screen', 5000);
+  await page.waitForFunction(() => window.quillora.imageCentre('photo-0001.png') !== null,
+                             { timeout: 5000 });
+  assert.deepEqual(page.quilloraErrors, []);
+  await page.close();
+});
+
 test('a pointer drag is one touch, claimed where it began', { skip, timeout: 60000 }, async () => {
   // The activities' drags are not built yet; the main menu shows where a touch began counts:
   // a drag that starts off Play and ends on it is not a tap on Play, one that starts on it is.
@@ -386,3 +427,95 @@ for (const [language, choice] of [['ar', 1], ['ja', 8], ['fr', 4]]) {
     await page.close();
   });
 }
+
+// The exit prompt is answered by its buttons alone: a child hitting keys (Enter or Space on a
+// focused button, Tab, letters) must not leave; the back key takes the prompt away as "no".
+test('the exit prompt is answered by its buttons alone and the back key closes it', { skip, timeout: 90000 }, async () => {
+  const page = await openPage(suite.chrome.browser, suite.server.url);
+  await waitForScreen(page, 'HelloWorld');
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  const exitShown = () => page.evaluate(() => document.getElementById('exit').style.display === 'flex');
+  const left = () => page.evaluate(() => document.getElementById('game').style.visibility === 'hidden');
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#exit', { visible: true, timeout: 5000 });
+  await page.focus('#exit-yes');
+  for (const key of ['Enter', 'Space', 'NumpadEnter', 'Tab', 'Enter', 'KeyY', 'KeyN', 'Digit1']) {
+    await page.keyboard.press(key);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.ok(await exitShown(), 'a key answered the exit prompt');
+  assert.ok(!(await left()), 'a key left the game');
+
+  for (const back of ['Backspace', 'Escape']) {
+    await page.keyboard.press(back);
+    await page.waitForSelector('#exit', { hidden: true, timeout: 5000 });
+    // Its release is kept from the game, which would ask again.
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.ok(!(await exitShown()), `${back} opened the prompt again`);
+    assert.equal(await page.evaluate(() => window.quillora.screen()), 'HelloWorld');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#exit', { visible: true, timeout: 5000 });
+  }
+  await page.click('#exit-yes');
+  await page.waitForFunction(() => document.getElementById('game').style.visibility === 'hidden',
+                             { timeout: 5000 });
+  assert.deepEqual(page.quilloraErrors, []);
+  await page.close();
+});
+
+// No frame runs while the page is hidden: the touch held then ends at once, with the spa's own
+// handling, so the cream's loop stops instead of waiting for the page to come back.
+test('hiding the page mid-drag ends the touch and stops the tool\'s loop', { skip, timeout: 90000 }, async () => {
+  const page = await suite.chrome.browser.newPage();
+  await page.setViewport({ width: 768, height: 1024, deviceScaleFactor: 1 });
+  await page.evaluateOnNewDocument(() => {
+    // The looping sources playing now, seen from inside Web Audio.
+    window.loopsPlaying = new Set();
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      if (this.loop && this.buffer && this.buffer.duration < 20) window.loopsPlaying.add(this);
+      return start.apply(this, args);
+    };
+    const stop = AudioBufferSourceNode.prototype.stop;
+    AudioBufferSourceNode.prototype.stop = function (...args) {
+      window.loopsPlaying.delete(this);
+      return stop.apply(this, args);
+    };
+  });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.goto(suite.server.url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.quillora && window.quillora.ready, { timeout: 60000 });
+  await waitForScreen(page, 'HelloWorld');
+  await page.mouse.click(20, 20);  // lets sound be heard
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  await touchImage(page, 'Play-Button.png');
+  await waitForScreen(page, 'level_screen');
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  await touchImage(page, 'Level-1.png');
+  await waitForScreen(page, 'spa_screen_playarea', 5000);
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  const slot = cssPoint(140.4, 230.4);
+  await page.mouse.move(slot.x, slot.y);
+  await page.mouse.down();
+  for (let i = 0; i < 40; ++i) {
+    const at = cssPoint(380 + (i % 2) * 2, 670);
+    await page.mouse.move(at.x, at.y);
+    await frame();
+  }
+  await page.waitForFunction(() => window.loopsPlaying.size > 0, { timeout: 5000 });
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  assert.equal(await page.evaluate(() => window.loopsPlaying.size), 0,
+               'the cream\'s loop plays on while the page is hidden');
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.mouse.up();
+  assert.deepEqual(errors, []);
+  await page.close();
+});

@@ -12,9 +12,25 @@ namespace {
 
 using Values = std::vector<std::pair<std::string, std::string>>;
 
-const std::string* value_of(const Values& values, std::string_view key) {
+// What one drawing's filling-in has cost so far, held against kMaxArtParts and kMaxArtSteps.
+struct Work {
+    std::size_t parts = 0;
+    std::size_t steps = 0;
+
+    // False with `error` set once the steps are past their limit.
+    bool within(std::string& error) const {
+        if (steps <= kMaxArtSteps) {
+            return true;
+        }
+        error = "the drawing takes more than " + std::to_string(kMaxArtSteps) + " steps";
+        return false;
+    }
+};
+
+const std::string* value_of(const Values& values, std::string_view key, Work& work) {
     // Later values win, so that an entry's own values override the built-in ones.
     for (auto it = values.rbegin(); it != values.rend(); ++it) {
+        ++work.steps;
         if (it->first == key) {
             return &it->second;
         }
@@ -76,10 +92,11 @@ std::string xml_escaped(std::string_view text) {
 }
 
 // One mark's value: {{key}} or {{key:dark}} / {{key:light}}.
-bool mark_value(std::string_view mark, const Values& values, std::string& out, std::string& error) {
+bool mark_value(std::string_view mark, const Values& values, std::string& out, std::string& error,
+                Work& work) {
     const std::size_t colon = mark.find(':');
     const std::string_view key = mark.substr(0, colon);
-    const std::string* value = value_of(values, key);
+    const std::string* value = value_of(values, key, work);
     if (!value) {
         error = "unknown key '" + std::string(key) + "'";
         return false;
@@ -158,11 +175,14 @@ namespace {
 // A part mark's inside after '>': the file and its KEY=VALUE words, which the part sees over
 // the values of the template that includes it; a VALUE "@key" (or "@key:dark", "@key:light")
 // is what the mark {{key}} would give.
-bool read_part_mark(std::string_view inside, std::string& file, Values& values,
-                    std::string& error) {
+bool read_part_mark(std::string_view inside, std::string& file, Values& values, std::string& error,
+                    Work& work) {
     std::size_t at = 0;
     bool first = true;
     while (at < inside.size()) {
+        if (!work.within(error)) {
+            return false;
+        }
         if (inside[at] == ' ') {
             ++at;
             continue;
@@ -184,7 +204,7 @@ bool read_part_mark(std::string_view inside, std::string& file, Values& values,
         std::string filled;
         if (!value.starts_with('@')) {
             filled = std::string(value);
-        } else if (!mark_value(value.substr(1), values, filled, error)) {
+        } else if (!mark_value(value.substr(1), values, filled, error, work)) {
             error = "part '" + file + "': " + error;
             return false;
         }
@@ -198,13 +218,14 @@ bool read_part_mark(std::string_view inside, std::string& file, Values& values,
 }
 
 bool expand(std::string_view text, const Values& values, std::string& out, std::string& error,
-            const ArtPartReader& parts, int depth);
+            const ArtPartReader& parts, int depth, Work& work);
 
 bool expand_part(std::string_view inside, const Values& values, std::string& out,
-                 std::string& error, const ArtPartReader& parts, int depth) {
+                 std::string& error, const ArtPartReader& parts, int depth, Work& work) {
     std::string file;
     Values with = values;
-    if (!read_part_mark(inside, file, with, error)) {
+    work.steps += values.size();
+    if (!read_part_mark(inside, file, with, error, work)) {
         return false;
     }
     if (depth >= kMaxArtPartDepth) {
@@ -216,6 +237,11 @@ bool expand_part(std::string_view inside, const Values& values, std::string& out
         error = "the drawing grows larger than 4 MiB at part '" + file + "'";
         return false;
     }
+    if (++work.parts > kMaxArtParts) {
+        error = "the drawing fills in more than " + std::to_string(kMaxArtParts) +
+                " parts at part '" + file + "'";
+        return false;
+    }
     if (!parts) {
         error = "part '" + file + "' cannot be read here";
         return false;
@@ -224,7 +250,7 @@ bool expand_part(std::string_view inside, const Values& values, std::string& out
     if (!part) {
         return false;
     }
-    if (!expand(*part, with, out, error, parts, depth + 1)) {
+    if (!expand(*part, with, out, error, parts, depth + 1, work)) {
         error = "part '" + file + "': " + error;
         return false;
     }
@@ -232,14 +258,19 @@ bool expand_part(std::string_view inside, const Values& values, std::string& out
 }
 
 bool expand(std::string_view text, const Values& values, std::string& out, std::string& error,
-            const ArtPartReader& parts, int depth) {
-    // Open sections as (key, kept); text is written only while every open section is kept.
+            const ArtPartReader& parts, int depth, Work& work) {
+    // Text left out by a section is read all the same, so every text counts whole.
+    work.steps += text.size();
+    // Open sections as (key, kept); text is written only while every open section is kept,
+    // that is while none of them is left out (counted, so that deep nesting stays cheap).
     std::vector<std::pair<std::string, bool>> open;
-    auto writing = [&open] {
-        return std::all_of(open.begin(), open.end(), [](const auto& s) { return s.second; });
-    };
+    std::size_t left_out = 0;
+    auto writing = [&left_out] { return left_out == 0; };
     std::size_t at = 0;
     while (at < text.size()) {
+        if (!work.within(error)) {
+            return false;
+        }
         const std::size_t mark = text.find("{{", at);
         if (writing()) {
             out += text.substr(at, mark == std::string_view::npos ? text.npos : mark - at);
@@ -260,21 +291,23 @@ bool expand(std::string_view text, const Values& values, std::string& out, std::
         }
         const char kind = inside.front();
         if (kind == '#' || kind == '^') {
-            const bool on = is_on(value_of(values, inside.substr(1)));
+            const bool on = is_on(value_of(values, inside.substr(1), work));
             open.emplace_back(std::string(inside.substr(1)), kind == '#' ? on : !on);
+            left_out += open.back().second ? 0 : 1;
         } else if (kind == '/') {
             if (open.empty() || open.back().first != inside.substr(1)) {
                 error = "'{{" + std::string(inside) + "}}' closes no open section";
                 return false;
             }
+            left_out -= open.back().second ? 0 : 1;
             open.pop_back();
         } else if (!writing()) {
             continue;
         } else if (kind == '>') {
-            if (!expand_part(inside.substr(1), values, out, error, parts, depth)) {
+            if (!expand_part(inside.substr(1), values, out, error, parts, depth, work)) {
                 return false;
             }
-        } else if (!mark_value(inside, values, out, error)) {
+        } else if (!mark_value(inside, values, out, error, work)) {
             return false;
         }
     }
@@ -289,7 +322,8 @@ bool expand(std::string_view text, const Values& values, std::string& out, std::
 
 bool expand_art_template(std::string_view text, const Values& values, std::string& out,
                          std::string& error, const ArtPartReader& parts) {
-    return expand(text, values, out, error, parts, 0);
+    Work work;
+    return expand(text, values, out, error, parts, 0, work);
 }
 
 const ArtTemplates::Loaded& ArtTemplates::load(const std::string& file) {

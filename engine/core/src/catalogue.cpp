@@ -7,23 +7,23 @@
 #include <system_error>
 
 #include "engine/assets.h"
+#include "engine/text_lines.h"
 
 namespace engine {
 
 namespace {
 
 constexpr long kMaxSide = 16384;
-constexpr std::string_view kSpaces = " \t\r";
 
-// Quoted in messages; long tokens are cut so that one bad line cannot flood the log.
+// Quoted in messages, control bytes escaped; long tokens are cut so that one bad line cannot
+// flood the log.
 std::string shown(std::string_view token) {
     constexpr std::size_t kMaxShown = 40;
     const bool cut = token.size() > kMaxShown;
     // Built by appending: GCC 12 at -O3 reports a false -Wrestrict on "'" + std::string.
     std::string text;
-    text.reserve(kMaxShown + 5);
     text += '\'';
-    text.append(token.substr(0, kMaxShown));
+    text += escaped(token.substr(0, kMaxShown));
     text += cut ? "...'" : "'";
     return text;
 }
@@ -32,12 +32,12 @@ std::string shown(std::string_view token) {
 bool tokenize(std::string_view line, std::vector<std::string_view>& tokens, std::string& error) {
     std::size_t i = 0;
     while (true) {
-        i = line.find_first_not_of(kSpaces, i);
+        i = line.find_first_not_of(kBlanks, i);
         if (i == std::string_view::npos) {
             return true;
         }
         if (line[i] != '"') {
-            const std::size_t end = std::min(line.find_first_of(kSpaces, i), line.size());
+            const std::size_t end = std::min(line.find_first_of(kBlanks, i), line.size());
             tokens.push_back(line.substr(i, end - i));
             i = end;
             continue;
@@ -47,7 +47,7 @@ bool tokenize(std::string_view line, std::vector<std::string_view>& tokens, std:
             error = "missing closing quote";
             return false;
         }
-        if (close + 1 < line.size() && kSpaces.find(line[close + 1]) == std::string_view::npos) {
+        if (close + 1 < line.size() && kBlanks.find(line[close + 1]) == std::string_view::npos) {
             error = "expected a space after the closing quote";
             return false;
         }
@@ -325,26 +325,31 @@ bool parse_line(std::string_view line, AssetCatalogue& out, std::string& error) 
 
 }  // namespace
 
-bool AssetCatalogue::parse(std::string_view text, std::string_view source, std::string& error) {
-    int line_number = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        ++line_number;
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-
-        const std::size_t first = line.find_first_not_of(kSpaces);
-        if (first == std::string_view::npos || line[first] == '#') {
-            continue;
+bool AssetCatalogue::parse(std::string_view text, std::string_view source,
+                           std::vector<std::string>& errors) {
+    BadLines bad;
+    for_each_line(text, [&](std::size_t number, std::string_view line) {
+        if (line.empty() || line.front() == '#') {
+            return;
         }
         std::string what;
         if (!parse_line(line, *this, what)) {
-            error = std::string(source) + ":" + std::to_string(line_number) + ": " + what;
-            return false;
+            bad.add(number, std::move(what));
         }
+    });
+    for (std::string& message : bad.messages(source)) {
+        errors.push_back(std::move(message));
     }
-    return true;
+    return bad.empty();
+}
+
+bool AssetCatalogue::parse(std::string_view text, std::string_view source, std::string& error) {
+    std::vector<std::string> errors;
+    if (parse(text, source, errors)) {
+        return true;
+    }
+    error = std::move(errors.front());
+    return false;
 }
 
 const CatalogueEntry* AssetCatalogue::find(std::string_view name) const {
@@ -377,13 +382,10 @@ void load_catalogue_dir(const std::filesystem::path& dir, AssetCatalogue& out,
         const std::string source = file.filename().string();
         const auto text = read_file(file);
         if (!text) {
-            errors.push_back(source + ":0: cannot be read");
+            errors.push_back(escaped(source) + ":0: cannot be read");
             continue;
         }
-        std::string error;
-        if (!out.parse(*text, source, error)) {
-            errors.push_back(std::move(error));
-        }
+        out.parse(*text, source, errors);
     }
 }
 

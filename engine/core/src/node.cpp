@@ -351,4 +351,14 @@ void Node::visit(Canvas& canvas, const Transform& parent_to_world) const {
 
 void Node::draw(Canvas& /*canvas*/, const Transform& /*world*/) const {}
 
+void Node::set_mark(std::string_view name, std::string_view value) {
+    for (auto& [key, current] : marks_) {
+        if (key == name) {
+            current = value;
+            return;
+        }
+    }
+    marks_.emplace_back(name, value);
+}
+
 }  // namespace engine

@@ -101,6 +101,32 @@ class DefinitionReader {
         return true;
     }
 
+    // A palette: "#rrggbb" entries apart by spaces; an empty string is no palette.
+    bool palette(std::string_view key, std::vector<Color4B>& out) {
+        std::string text;
+        if (!string(key, text)) {
+            return false;
+        }
+        std::vector<Color4B> colours;
+        std::size_t at = 0;
+        while ((at = text.find_first_not_of(" \t\r\n", at)) != std::string::npos) {
+            const std::size_t end = std::min(text.find_first_of(" \t\r\n", at), text.size());
+            const std::string entry = text.substr(at, end - at);
+            unsigned value = 0;
+            int used = 0;
+            if (entry.size() != 7 || entry[0] != '#' ||
+                std::sscanf(entry.c_str() + 1, "%6x%n", &value, &used) != 1 || used != 6) {
+                return fail(key, "has '" + entry + "', not a #rrggbb colour");
+            }
+            colours.push_back(Color4B{static_cast<std::uint8_t>(value >> 16),
+                                      static_cast<std::uint8_t>(value >> 8),
+                                      static_cast<std::uint8_t>(value), 255});
+            at = end;
+        }
+        out = std::move(colours);
+        return true;
+    }
+
   private:
     bool fail(std::string_view key, const std::string& what) {
         error_ = "key '" + std::string(key) + "' " + what;
@@ -211,25 +237,27 @@ bool read_particle_definition(const PlistDict& dict, ParticleDefinition& out, st
             return false;
         }
     }
-    const bool ok = r.number_with(
-                        "maxParticles", [&](double v) { d.max_particles = static_cast<int>(v); }, 0,
-                        kMaxParticles) &&
-                    r.number_with("duration", [&](double v) { d.duration = v; }) &&
-                    r.number("particleLifespan", d.lifespan, 0) &&
-                    r.number("emissionRate", d.emission_rate, 0) && read_positions(r, d) &&
-                    r.flag("rotationIsDir", d.spin_along_path) &&
-                    r.number_with(
-                        "emitterType", [&](double v) { d.radius_mode = v == 1; }, 0, 1) &&
-                    r.number("gravityx", d.gravity.x) && r.number("gravityy", d.gravity.y) &&
-                    r.number("sourcePositionVariancex", d.position_variance.x) &&
-                    r.number("sourcePositionVariancey", d.position_variance.y) &&
-                    r.colour("startColor", d.start_color) &&
-                    r.colour("startColorVariance", d.start_color_variance) &&
-                    r.colour("finishColor", d.finish_color) &&
-                    r.colour("finishColorVariance", d.finish_color_variance) &&
-                    r.string("textureFileName", d.texture_file) &&
-                    r.number_with("blendFuncSource", [](double) {}) &&
-                    r.number_with("blendFuncDestination", [&](double v) { d.additive = v == 1; });
+    const bool ok =
+        r.number_with(
+            "maxParticles", [&](double v) { d.max_particles = static_cast<int>(v); }, 0,
+            kMaxParticles) &&
+        r.number_with("duration", [&](double v) { d.duration = v; }) &&
+        r.number("particleLifespan", d.lifespan, 0) &&
+        r.number("emissionRate", d.emission_rate, 0) && read_positions(r, d) &&
+        r.flag("rotationIsDir", d.spin_along_path) &&
+        r.number_with(
+            "emitterType", [&](double v) { d.radius_mode = v == 1; }, 0, 1) &&
+        r.number("gravityx", d.gravity.x) && r.number("gravityy", d.gravity.y) &&
+        r.number("sourcePositionVariancex", d.position_variance.x) &&
+        r.number("sourcePositionVariancey", d.position_variance.y) &&
+        r.number("emitterOffsetx", d.emitter_offset.x) &&
+        r.number("emitterOffsety", d.emitter_offset.y) && r.colour("startColor", d.start_color) &&
+        r.colour("startColorVariance", d.start_color_variance) &&
+        r.colour("finishColor", d.finish_color) &&
+        r.colour("finishColorVariance", d.finish_color_variance) &&
+        r.string("textureFileName", d.texture_file) && r.palette("colorPalette", d.palette) &&
+        r.number_with("blendFuncSource", [](double) {}) &&
+        r.number_with("blendFuncDestination", [&](double v) { d.additive = v == 1; });
     if (ok) {
         out = std::move(d);
     }
@@ -312,6 +340,7 @@ void ParticleEffect::emit_one(Vec2 origin) {
     Particle p{};
     p.origin = origin;
     p.pos = {def_.position_variance.x * spread(rng_), def_.position_variance.y * spread(rng_)};
+    p.pos += def_.emitter_offset;
     p.life = std::max(0.0f, def_.lifespan + def_.lifespan_variance * spread(rng_));
     const float per_second = p.life > 0 ? 1.0f / p.life : 0.0f;
 
@@ -328,6 +357,17 @@ void ParticleEffect::emit_one(Vec2 origin) {
             std::clamp(channel(*finish[0], i) + channel(*finish[1], i) * spread(rng_), 0.0f, 1.0f);
         p.color[i] = from;
         p.color_delta[i] = (to - from) * per_second;
+    }
+    if (!def_.palette.empty()) {
+        const double unit = (spread(rng_) + 1.0) / 2.0;
+        const auto pick =
+            std::min(def_.palette.size() - 1, static_cast<std::size_t>(unit * def_.palette.size()));
+        const Color4B& colour = def_.palette[pick];
+        const std::uint8_t rgb[] = {colour.r, colour.g, colour.b};
+        for (int i = 0; i < 3; ++i) {
+            p.color[i] = rgb[i] / 255.0f;
+            p.color_delta[i] = 0;
+        }
     }
 
     p.size = std::max(0.0f, def_.start_size + def_.start_size_variance * spread(rng_));

@@ -79,6 +79,9 @@ class Values {
 
     [[nodiscard]] std::size_t count() const { return words_.size() - 1; }
     [[nodiscard]] bool has(std::size_t i) const { return i < words_.size(); }
+    [[nodiscard]] std::string_view word(std::size_t i) const {
+        return has(i) ? words_[i] : std::string_view();
+    }
 
     float in_range(std::size_t i, float low, float high, const char* what) {
         if (!error_.empty()) {
@@ -134,11 +137,12 @@ void read_kind(const std::vector<std::string_view>& words, SoundRecipe& recipe,
                std::string& error) {
     static const std::map<std::string_view, SoundKind> kinds = {{"tap", SoundKind::tap},
                                                                 {"effect", SoundKind::effect},
+                                                                {"praise", SoundKind::praise},
                                                                 {"loop", SoundKind::loop},
                                                                 {"music", SoundKind::music}};
     const auto found = words.size() == 2 ? kinds.find(words[1]) : kinds.end();
     if (found == kinds.end()) {
-        error = "kind is one of tap, effect, loop, music";
+        error = "kind is one of tap, effect, praise, loop, music";
         return;
     }
     recipe.kind = found->second;
@@ -147,48 +151,129 @@ void read_kind(const std::vector<std::string_view>& words, SoundRecipe& recipe,
 void read_layer(const std::vector<std::string_view>& words, SoundRecipe& recipe,
                 std::string& error) {
     static const std::map<std::string_view, Wave> waves = {
-        {"sine", Wave::sine}, {"triangle", Wave::triangle}, {"square", Wave::square},
-        {"saw", Wave::saw},   {"white", Wave::white},       {"pink", Wave::pink}};
+        {"sine", Wave::sine},  {"triangle", Wave::triangle}, {"square", Wave::square},
+        {"saw", Wave::saw},    {"white", Wave::white},       {"pink", Wave::pink},
+        {"voice", Wave::voice}};
     const auto found = words.size() == 2 ? waves.find(words[1]) : waves.end();
     if (found == waves.end()) {
-        error = "layer is one of sine, triangle, square, saw, white, pink";
+        error = "layer is one of sine, triangle, square, saw, white, pink, voice";
         return;
     }
     if (recipe.layers.size() == kMaxLayers) {
         error = "at most " + std::to_string(kMaxLayers) + " layers";
         return;
     }
-    recipe.layers.emplace_back().wave = found->second;
+    RecipeLayer& layer = recipe.layers.emplace_back();
+    layer.wave = found->second;
+    if (layer.wave == Wave::voice) {
+        // A voice speaks at full strength for as long as its vowels last, unless told otherwise.
+        layer.attack = 0.01f;
+        layer.decay = 0;
+        layer.sustain = 1;
+        layer.release = 0.06f;
+    }
+}
+
+// "hi/0.15", "wa/0.3", "u/0.5", "r/0.1": a syllable's onset and vowel, or a rest, and seconds.
+void read_vowels(const std::vector<std::string_view>& words, RecipeLayer& layer,
+                 std::string& error) {
+    static const std::map<char, Vowel> vowels = {
+        {'i', Vowel::i}, {'e', Vowel::e}, {'a', Vowel::a}, {'o', Vowel::o}, {'u', Vowel::u}};
+    static const std::map<char, Onset> onsets = {{'h', Onset::h}, {'w', Onset::w}, {'y', Onset::y}};
+    if (layer.wave != Wave::voice) {
+        error = "vowels belong to a voice layer ('layer voice')";
+        return;
+    }
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string_view word = words[i];
+        const auto slash = word.find('/');
+        std::string_view name = word.substr(0, slash);
+        float length = 0;
+        if (slash != std::string_view::npos) {
+            length = number(word.substr(slash + 1)).value_or(0);
+        }
+        RecipeSyllable syllable;
+        if (name.size() == 2 && onsets.contains(name[0])) {
+            syllable.onset = onsets.at(name[0]);
+            name.remove_prefix(1);
+        }
+        if (name == "r" && syllable.onset == Onset::none) {
+            syllable.rest = true;
+        } else if (name.size() == 1 && vowels.contains(name[0])) {
+            syllable.vowel = vowels.at(name[0]);
+        } else {
+            name = {};
+        }
+        if (name.empty() || length < 0.02f || length > 4) {
+            error = "'" + std::string(word) +
+                    "' is not a vowel such as i/0.2, ha/0.3 or r/0.1 (0.02 to 4 seconds)";
+            return;
+        }
+        if (layer.vowels.size() == kMaxNotesPerLayer) {
+            error = "at most " + std::to_string(kMaxNotesPerLayer) + " vowels in a layer";
+            return;
+        }
+        syllable.seconds = length;
+        layer.vowels.push_back(syllable);
+    }
 }
 
 void read_notes(const std::vector<std::string_view>& words, RecipeLayer& layer,
                 std::string& error) {
+    if (layer.wave == Wave::voice) {
+        error = "a voice layer utters vowels, not notes";
+        return;
+    }
     for (std::size_t i = 1; i < words.size() && error.empty(); ++i) {
+        // NOTE[+NOTE...][/BEATS][@VELOCITY]: a note, or a chord of them, or r for a rest.
         const std::string_view word = words[i];
-        const auto slash = word.find('/');
-        const std::string_view name = word.substr(0, slash);
+        const auto at_sign = word.find('@');
+        const std::string_view timed = word.substr(0, at_sign);
+        const auto slash = timed.find('/');
+        std::string_view names = timed.substr(0, slash);
         RecipeNote note;
-        if (name != "r") {
-            const auto hz = note_hz(name);
-            if (!hz || *hz < kMinHz || *hz > kMaxHz) {
-                error = "'" + std::string(word) + "' is not a note such as C5/1, F#4/0.5 or r/2";
-                return;
-            }
-            note.hz = *hz;
-        }
         if (slash != std::string_view::npos) {
-            const auto beats = number(word.substr(slash + 1));
+            const auto beats = number(timed.substr(slash + 1));
             if (!beats || *beats < 1.0f / 64 || *beats > 64) {
                 error = "'" + std::string(word) + "' wants a length from 1/64 to 64 beats";
                 return;
             }
             note.beats = *beats;
         }
-        if (layer.notes.size() == kMaxNotesPerLayer) {
-            error = "at most " + std::to_string(kMaxNotesPerLayer) + " notes in a layer";
-            return;
+        if (at_sign != std::string_view::npos) {
+            const auto velocity = number(word.substr(at_sign + 1));
+            if (!velocity || *velocity < 0 || *velocity > 1) {
+                error = "'" + std::string(word) + "' wants a velocity from 0 to 1 after its @";
+                return;
+            }
+            note.velocity = *velocity;
         }
-        layer.notes.push_back(note);
+        bool first = true;
+        while (error.empty()) {
+            const auto plus = names.find('+');
+            const std::string_view name = names.substr(0, plus);
+            note.hz = 0;
+            note.chord = !first;
+            if (name != "r" || !first || plus != std::string_view::npos) {
+                const auto hz = note_hz(name);
+                if (!hz || *hz < kMinHz || *hz > kMaxHz) {
+                    error = "'" + std::string(word) +
+                            "' is not a note such as C5/1, F#4/0.5, C4+E4+G4/2, A4@0.5 or r/2";
+                    return;
+                }
+                note.hz = *hz;
+            }
+            if (layer.notes.size() == kMaxNotesPerLayer) {
+                error = "at most " + std::to_string(kMaxNotesPerLayer) + " notes in a layer";
+                return;
+            }
+            layer.notes.push_back(note);
+            if (plus == std::string_view::npos) {
+                break;
+            }
+            names.remove_prefix(plus + 1);
+            first = false;
+        }
     }
 }
 
@@ -197,12 +282,23 @@ const std::map<std::string_view, SoundStatement, std::less<>>& sound_statements(
         {"length",
          [](Values& v, SoundRecipe& r, std::string&) {
              v.expect(1, 1);
-             r.length = v.in_range(1, 0.01f, kMaxSoundSeconds, "seconds");
+             r.length = v.in_range(1, 0.01f, kMaxMusicSeconds, "seconds");
          }},
         {"tempo",
          [](Values& v, SoundRecipe& r, std::string&) {
              v.expect(1, 1);
              r.tempo = v.in_range(1, 20, 3000, "beats a minute");
+         }},
+        {"gain",
+         [](Values& v, SoundRecipe& r, std::string&) {
+             v.expect(1, 1);
+             r.gain_db = v.in_range(1, -20, 6, "dB");
+         }},
+        {"vary",
+         [](Values& v, SoundRecipe& r, std::string&) {
+             v.expect(1, 2);
+             r.vary_cents = v.in_range(1, 0, 100, "cents");
+             r.takes = v.has(2) ? static_cast<int>(v.in_range(2, 2, 8, "takes")) : 3;
          }},
         {"echo",
          [](Values& v, SoundRecipe& r, std::string&) {
@@ -256,7 +352,7 @@ const std::map<std::string_view, LayerStatement, std::less<>>& layer_statements(
         {"start",
          [](Values& v, RecipeLayer& l, std::string&) {
              v.expect(1, 1);
-             l.start = v.seconds(1);
+             l.start = v.in_range(1, 0, kMaxMusicSeconds, "seconds");
          }},
         {"level",
          [](Values& v, RecipeLayer& l, std::string&) {
@@ -288,14 +384,41 @@ const std::map<std::string_view, LayerStatement, std::less<>>& layer_statements(
          }},
         {"lowpass",
          [](Values& v, RecipeLayer& l, std::string&) {
-             v.expect(1, 2);
+             v.expect(1, 3);
              l.lowpass = v.in_range(1, kMinHz, kMaxHz, "Hz");
              l.lowpass_to = v.has(2) ? v.in_range(2, kMinHz, kMaxHz, "Hz") : l.lowpass;
+             l.resonance = v.has(3) ? v.in_range(3, 0.5f, 20, "a resonance (Q)") : 0;
          }},
         {"highpass",
          [](Values& v, RecipeLayer& l, std::string&) {
              v.expect(1, 1);
              l.highpass = v.in_range(1, kMinHz, kMaxHz, "Hz");
+         }},
+        {"curve",
+         [](Values& v, RecipeLayer& l, std::string& e) {
+             v.expect(1, 1);
+             l.round = v.word(1) == "round";
+             if (e.empty() && !l.round && v.word(1) != "straight") {
+                 e = "curve is straight or round";
+             }
+         }},
+        {"intonation",
+         [](Values& v, RecipeLayer& l, std::string&) {
+             v.expect(1, 16);
+             l.intonation.clear();
+             for (std::size_t i = 1; i <= v.count(); ++i) {
+                 l.intonation.push_back(v.pitch(i));
+             }
+         }},
+        {"breath",
+         [](Values& v, RecipeLayer& l, std::string&) {
+             v.expect(1, 1);
+             l.breath = v.fraction(1);
+         }},
+        {"jitter",
+         [](Values& v, RecipeLayer& l, std::string&) {
+             v.expect(1, 1);
+             l.jitter = v.in_range(1, 0, 0.05f, "a fraction");
          }},
     };
     return table;
@@ -306,15 +429,30 @@ float layer_end(const RecipeLayer& layer, float tempo) {
     if (!layer.notes.empty()) {
         float beats = 0;
         for (const RecipeNote& note : layer.notes) {
-            beats += note.beats;
+            beats += note.chord ? 0 : note.beats;
         }
         return layer.start + beats * 60 / tempo + layer.release;
     }
-    const float hold = layer.hold >= 0 ? layer.hold : layer.attack + layer.decay;
+    const float hold = layer.held();
     return layer.start + static_cast<float>(layer.repeat - 1) * layer.every + hold + layer.release;
 }
 
 }  // namespace
+
+float RecipeLayer::vowels_length() const {
+    float total = 0;
+    for (const RecipeSyllable& syllable : vowels) {
+        total += syllable.seconds;
+    }
+    return total;
+}
+
+float RecipeLayer::held() const {
+    if (hold >= 0) {
+        return hold;
+    }
+    return wave == Wave::voice ? vowels_length() : attack + decay;
+}
 
 float SoundRecipe::natural_length() const {
     float end = 0;
@@ -334,11 +472,11 @@ float SoundRecipe::voice_seconds() const {
             }
         }
         if (layer.notes.empty()) {
-            const float hold = layer.hold >= 0 ? layer.hold : layer.attack + layer.decay;
+            const float hold = layer.held();
             total += static_cast<float>(layer.repeat) * std::min(hold + layer.release, cut);
         }
     }
-    return total;
+    return total * static_cast<float>(takes);  // each take is rendered in full
 }
 
 float SoundRecipe::rendered_length() const {
@@ -387,11 +525,14 @@ std::variant<SoundRecipe, std::string> parse_sound_recipe(std::string_view text,
                    sound != sound_statements().end()) {
             sound->second(values, recipe, error);
         } else if (const auto layer = layer_statements().find(words[0]);
-                   layer != layer_statements().end() || words[0] == "notes") {
+                   layer != layer_statements().end() || words[0] == "notes" ||
+                   words[0] == "vowels") {
             if (recipe.layers.empty()) {
                 error = std::string(words[0]) + " belongs to a layer: start one with 'layer WAVE'";
             } else if (words[0] == "notes") {
                 read_notes(words, recipe.layers.back(), error);
+            } else if (words[0] == "vowels") {
+                read_vowels(words, recipe.layers.back(), error);
             } else {
                 layer->second(values, recipe.layers.back(), error);
             }
@@ -403,22 +544,30 @@ std::variant<SoundRecipe, std::string> parse_sound_recipe(std::string_view text,
         }
     }
     if (kind_line == 0) {
-        return fail(1, "no 'kind' line (tap, effect, loop or music)");
+        return fail(1, "no 'kind' line (tap, effect, praise, loop or music)");
     }
     if (recipe.layers.empty()) {
         return fail(kind_line, "no layer: a sound needs at least one 'layer WAVE'");
     }
+    for (const RecipeLayer& layer : recipe.layers) {
+        if (layer.wave == Wave::voice && layer.vowels.empty()) {
+            return fail(kind_line, "a voice layer needs a 'vowels' line");
+        }
+    }
     if (recipe.kind == SoundKind::loop && recipe.length == 0) {
         return fail(kind_line, "a loop needs a 'length' line");
     }
-    if (recipe.rendered_length() > kMaxSoundSeconds) {
-        return fail(kind_line, "the sound lasts longer than " +
-                                   std::to_string(static_cast<int>(kMaxSoundSeconds)) + " s");
+    const bool music = recipe.kind == SoundKind::music;
+    const float longest = music ? kMaxMusicSeconds : kMaxSoundSeconds;
+    if (recipe.rendered_length() > longest) {
+        return fail(kind_line, std::string(music ? "the music" : "the sound") +
+                                   " lasts longer than " +
+                                   std::to_string(static_cast<int>(longest)) + " s");
     }
-    if (recipe.voice_seconds() > kMaxVoiceSeconds) {
+    const float heaviest = music ? kMaxMusicVoiceSeconds : kMaxVoiceSeconds;
+    if (recipe.voice_seconds() > heaviest) {
         return fail(kind_line, "too many long notes to render (over " +
-                                   std::to_string(static_cast<int>(kMaxVoiceSeconds)) +
-                                   " s of voices)");
+                                   std::to_string(static_cast<int>(heaviest)) + " s of voices)");
     }
     if (recipe.rendered_length() < 0.005f) {
         return fail(kind_line, "the sound is silent: every layer ends at once");

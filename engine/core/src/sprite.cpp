@@ -35,6 +35,11 @@ void Sprite::set_texture(const Texture& texture) {
 
 void Sprite::draw(Canvas& canvas, const Transform& world) const {
     canvas.draw_image(*texture_, world, content_size(), opacity());
+    if (overlay_) {
+        const Transform at =
+            world * Transform::translation(overlay_box_.origin.x, overlay_box_.origin.y);
+        canvas.draw_image(*overlay_, at, overlay_box_.size, opacity());
+    }
 }
 
 }  // namespace engine

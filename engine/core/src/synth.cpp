@@ -5,13 +5,15 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/loudness.h"
+#include "engine/voice.h"
+
 namespace engine {
 
 namespace {
 
 constexpr double kTau = 6.283185307179586;
 constexpr float kPeakCeiling = 0.891f;  // -1 dBFS
-constexpr std::size_t kLoudnessWindow = kSampleRate / 10;
 
 // One sounding of a layer: a repeat or a note.
 struct Sounding {
@@ -21,6 +23,7 @@ struct Sounding {
     float hz = 0;
     float glide = 0;
     std::uint32_t seed = 1;
+    float velocity = 1;
 };
 
 // Where samples are mixed: a loop's cycle wraps round, any other sound is cut at its end.
@@ -111,8 +114,36 @@ float lowpass_coefficient(float hz) {
     return 1.0f - static_cast<float>(std::exp(-kTau * std::min(hz, 20000.0f) / kSampleRate));
 }
 
-// The envelope of one sounding, a sample at a time: straight ramps up over the attack, down to
-// the sustain level over the decay, held, then down to silence over the release.
+// A two-pole low-pass with a resonance (a state-variable filter in its trapezoidal form, stable
+// however fast its cutoff moves): 12 dB an octave above the cutoff, a peak of about Q at it.
+class ResonantLowpass {
+  public:
+    explicit ResonantLowpass(float q) : k_(1.0f / std::max(q, 0.1f)) {}
+    void tune(float hz) {
+        const float g = std::tan(3.14159265f * std::min(hz, 0.45f * kSampleRate) / kSampleRate);
+        a1_ = 1 / (1 + g * (g + k_));
+        a2_ = g * a1_;
+        a3_ = g * a2_;
+    }
+    float next(float x) {
+        const float v3 = x - ic2_;
+        const float v1 = a1_ * ic1_ + a2_ * v3;
+        const float v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
+        ic1_ = 2 * v1 - ic1_;
+        ic2_ = 2 * v2 - ic2_;
+        return v2;
+    }
+
+  private:
+    float k_;
+    float a1_ = 1, a2_ = 0, a3_ = 0;
+    float ic1_ = 0, ic2_ = 0;
+};
+
+// The envelope of one sounding, a sample at a time: ramps up over the attack, down to the
+// sustain level over the decay, held, then down to silence over the release. The ramps are
+// straight, or round: a quarter sine up and down, so that a release laid over an attack (a
+// loop's seam) keeps the power steady.
 class Envelope {
   public:
     Envelope(const RecipeLayer& layer, float hold)
@@ -120,11 +151,18 @@ class Envelope {
           decay_(samples(layer.decay)),
           hold_(samples(hold)),
           release_(samples(layer.release)),
-          sustain_(layer.sustain) {
+          sustain_(layer.sustain),
+          round_(layer.round) {
         begin_stage();
     }
     float next() {
-        const float out = level_;
+        float out = level_;
+        if (round_ && stage_ == 0) {
+            out = quarter_sine(level_);
+        } else if (round_ && stage_ == 3 && released_at_ > 0) {
+            out = released_from_ * quarter_sine(level_ / released_at_);
+        }
+        last_ = out;
         level_ += slope_;
         if (--left_ == 0) {
             ++stage_;
@@ -167,6 +205,8 @@ class Envelope {
                     }
                     break;
                 case 3:  // release, from wherever the level got to
+                    released_at_ = level_;
+                    released_from_ = last_;
                     if (release_ > 0) {
                         slope_ = -level_ / static_cast<float>(release_);
                         left_ = release_;
@@ -185,6 +225,10 @@ class Envelope {
 
     std::size_t attack_, decay_, hold_, release_;
     float sustain_;
+    // sin(90 degrees * x) for x in [0, 1], from the table.
+    static float quarter_sine(float x) { return sine().at(std::clamp(x, 0.0f, 1.0f) * 0.25f); }
+    bool round_;
+    float released_at_ = 0, released_from_ = 0, last_ = 0;  // where the release starts
     int stage_ = 0;
     float level_ = 0, slope_ = 0;
     std::size_t left_ = 0;
@@ -248,12 +292,17 @@ void render_sounding(const RecipeLayer& layer, const Sounding& s, std::vector<fl
                                     : 1.0f;
     float lp_hz = layer.lowpass;
     float lp_a = lowpass ? lowpass_coefficient(lp_hz) : 1.0f;
+    const bool resonant = lowpass && layer.resonance > 0;
+    ResonantLowpass resonant_lp(layer.resonance);
+    if (resonant) {
+        resonant_lp.tune(lp_hz);
+    }
     const float hp_a = layer.highpass > 0 ? lowpass_coefficient(layer.highpass) : 0.0f;
     float lp = 0, hp = 0;
     Noise noise(s.seed);
     Envelope envelope(layer, s.hold);
     const float duty = layer.duty;
-    const float level = layer.level;
+    const float level = layer.level * s.velocity;
     const bool highpass = layer.highpass > 0;
     const float tremolo = layer.tremolo_depth;
     for (std::size_t i = 0; i < count; ++i) {
@@ -269,6 +318,9 @@ void render_sounding(const RecipeLayer& layer, const Sounding& s, std::vector<fl
             if (lowpass && i > 0 && lp_factor != 1.0f) {
                 lp_hz *= lp_factor;
                 lp_a = lowpass_coefficient(lp_hz);
+                if (resonant) {
+                    resonant_lp.tune(lp_hz);
+                }
             }
         }
         const float step = hz * dt * vibrato_factor;
@@ -291,7 +343,9 @@ void render_sounding(const RecipeLayer& layer, const Sounding& s, std::vector<fl
         if (i < glide_samples) {
             hz *= glide_factor;
         }
-        if (lowpass) {
+        if (resonant) {
+            x = resonant_lp.next(x);
+        } else if (lowpass) {
             lp += lp_a * (x - lp);
             x = lp;
         }
@@ -306,8 +360,20 @@ void render_sounding(const RecipeLayer& layer, const Sounding& s, std::vector<fl
     }
 }
 
+void render_voice_sounding(const RecipeLayer& layer, const Sounding& s, std::vector<float>& block,
+                           Mix& mix) {
+    block = render_voice(layer, s.hold, s.seed);
+    Envelope envelope(layer, s.hold);
+    for (float& x : block) {
+        x *= layer.level * envelope.next();
+    }
+    mix.add(static_cast<std::size_t>(std::lround(s.start * kSampleRate)), block);
+}
+
 void render_wave(const RecipeLayer& layer, const Sounding& s, std::vector<float>& block, Mix& mix) {
     switch (layer.wave) {
+        case Wave::voice:
+            return render_voice_sounding(layer, s, block, mix);
         case Wave::sine:
             return render_sounding<Wave::sine>(layer, s, block, mix);
         case Wave::triangle:
@@ -334,21 +400,28 @@ std::vector<Sounding> soundings(const RecipeLayer& layer, const SoundRecipe& rec
     if (!layer.notes.empty()) {
         const double beat = 60.0 / recipe.tempo;
         double at = layer.start;
+        double struck = at;  // where the last note (and any chord on it) began
         float previous = 0;
         for (const RecipeNote& note : layer.notes) {
             const double length = note.beats * beat;
-            if (note.hz > 0) {
-                const bool slides = layer.slide > 0 && previous > 0;
-                out.push_back({at, static_cast<float>(length) * layer.gate,
-                               slides ? previous : note.hz, note.hz, slides ? layer.slide : 0,
-                               layer_seed + static_cast<std::uint32_t>(out.size()) * 7919u});
-                previous = note.hz;
+            if (!note.chord) {
+                struck = at;
+                at += length;
             }
-            at += length;
+            if (note.hz > 0) {
+                const bool slides = layer.slide > 0 && previous > 0 && !note.chord;
+                out.push_back({struck, static_cast<float>(length) * layer.gate,
+                               slides ? previous : note.hz, note.hz, slides ? layer.slide : 0,
+                               layer_seed + static_cast<std::uint32_t>(out.size()) * 7919u,
+                               note.velocity});
+                if (!note.chord) {
+                    previous = note.hz;
+                }
+            }
         }
         return out;
     }
-    const float hold = layer.hold >= 0 ? layer.hold : layer.attack + layer.decay;
+    const float hold = layer.held();
     for (int r = 0; r < layer.repeat; ++r) {
         Sounding s{layer.start + static_cast<double>(r) * layer.every,
                    hold,
@@ -383,68 +456,57 @@ void add_echo(const SoundRecipe& recipe, std::vector<float>& samples, bool circu
     }
 }
 
-// A high-pass at 20 Hz that takes out any DC offset. Round a loop twice, so that the filter
-// has settled when it writes the cycle.
+// A high-pass at 20 Hz that takes out any DC offset. A loop's filter first runs over the last
+// half second of its cycle, so that it has settled into the cycle when it writes it.
 void remove_dc(std::vector<float>& samples, bool circular) {
     const float r = 1.0f - static_cast<float>(kTau * 20.0 / kSampleRate);
     float previous_in = 0, previous_out = 0;
-    for (int pass = circular ? 0 : 1; pass < 2; ++pass) {
-        for (float& x : samples) {
-            const float out = x - previous_in + r * previous_out;
-            previous_in = x;
-            previous_out = out;
-            if (pass == 1) {
-                x = out;
-            }
+    const auto filter = [&](float x) {
+        const float out = x - previous_in + r * previous_out;
+        previous_in = x;
+        previous_out = out;
+        return out;
+    };
+    if (circular) {
+        const std::size_t lead_in = std::min(samples.size(), std::size_t{kSampleRate / 2});
+        for (std::size_t i = samples.size() - lead_in; i < samples.size(); ++i) {
+            (void)filter(samples[i]);
         }
+    }
+    for (float& x : samples) {
+        x = filter(x);
     }
 }
 
 }  // namespace
 
-float target_loudness_db(SoundKind kind) {
+float target_loudness(SoundKind kind) {
     switch (kind) {
-        case SoundKind::tap:
-            return -22;
+        case SoundKind::praise:
+            return -16;
         case SoundKind::effect:
-            return -20;
+            return -21;
+        case SoundKind::tap:
+            return -25;
         case SoundKind::loop:
-            return -23;
-        case SoundKind::music:
             return -26;
+        case SoundKind::music:
+            return -30;
     }
-    return -20;
+    return -21;
 }
 
-template <class T>
-float loudest_window_db(std::span<const T> samples, float scale) {
-    double window = 0;
-    double loudest = 0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double x = static_cast<double>(samples[i]) * scale;
-        window += x * x;
-        if (i >= kLoudnessWindow) {
-            const double y = static_cast<double>(samples[i - kLoudnessWindow]) * scale;
-            window -= y * y;
-        }
-        loudest = std::max(loudest, window);
-    }
-    const double rms = std::sqrt(loudest / kLoudnessWindow);
-    return rms > 0 ? static_cast<float>(20 * std::log10(rms)) : -200.0f;
-}
-
-float loudness_db(std::span<const float> samples) {
-    return loudest_window_db(samples, 1.0f);
-}
-
-float loudness_db(std::span<const std::int16_t> samples) {
-    return loudest_window_db(samples, 1.0f / 32768);
+float loudness_lufs(std::span<const std::int16_t> samples, bool loops) {
+    std::vector<float> x(samples.size());
+    std::transform(samples.begin(), samples.end(), x.begin(),
+                   [](std::int16_t s) { return static_cast<float>(s) / 32768; });
+    return loops ? integrated_lufs(x, true) : momentary_max_lufs(x);
 }
 
 struct SoundRender::State {
     State(const SoundRecipe& given, float cycle, std::size_t length)
         : recipe(given), mix(length, given.loops()) {
-        std::uint32_t seed = 0x9e3779b9u;
+        std::uint32_t seed = 0x9e3779b9u + given.take * 0x85ebca6bu;
         for (RecipeLayer& layer : recipe.layers) {
             seed = seed * 747796405u + 2891336453u;
             if (recipe.kind == SoundKind::loop) {
@@ -495,13 +557,19 @@ bool SoundRender::step(float voice_seconds) {
 RenderedSound SoundRender::finish() {
     while (!step(kMaxVoiceSeconds)) {
     }
+    std::vector<std::shared_ptr<const RenderedSound>> takes;
+    for (int take = 1; take < state_->recipe.takes; ++take) {
+        takes.push_back(
+            std::make_shared<const RenderedSound>(render_sound(take_of(state_->recipe, take))));
+    }
     const bool circular = state_->mix.circular();
     std::vector<float>& samples = state_->mix.data();
     add_echo(state_->recipe, samples, circular);
     remove_dc(samples, circular);
 
-    float gain =
-        std::pow(10.0f, (target_loudness_db(state_->recipe.kind) - loudness_db(samples)) / 20);
+    const float loudness = circular ? integrated_lufs(samples, true) : momentary_max_lufs(samples);
+    const float target = target_loudness(state_->recipe.kind) + state_->recipe.gain_db;
+    float gain = std::pow(10.0f, (target - loudness) / 20);
     float peak = 0;
     for (float x : samples) {
         peak = std::max(peak, std::abs(x));
@@ -511,6 +579,8 @@ RenderedSound SoundRender::finish() {
     }
     RenderedSound out;
     out.loops = circular;
+    out.plays_out = state_->recipe.kind == SoundKind::praise;
+    out.takes = std::move(takes);
     out.samples.reserve(samples.size());
     for (float x : samples) {
         const float scaled = std::clamp(x * gain * 32767.0f, -32767.0f, 32767.0f);
@@ -522,6 +592,30 @@ RenderedSound SoundRender::finish() {
 
 RenderedSound render_sound(const SoundRecipe& recipe) {
     return SoundRender(recipe).finish();
+}
+
+SoundRecipe take_of(const SoundRecipe& recipe, int take) {
+    SoundRecipe out = recipe;
+    out.takes = 1;
+    out.take = static_cast<std::uint32_t>(take);
+    // Takes alternate above and below the first, spread evenly out to the full span.
+    const int steps = recipe.takes / 2;
+    const float cents = take == 0 || steps == 0
+                            ? 0.0f
+                            : recipe.vary_cents * static_cast<float>((take + 1) / 2) /
+                                  static_cast<float>(steps) * (take % 2 == 1 ? 1.0f : -1.0f);
+    const float factor = std::pow(2.0f, cents / 1200);
+    for (RecipeLayer& layer : out.layers) {
+        layer.hz *= factor;
+        layer.sweep_to *= factor;
+        for (RecipeNote& note : layer.notes) {
+            note.hz *= factor;
+        }
+        for (float& hz : layer.intonation) {
+            hz *= factor;
+        }
+    }
+    return out;
 }
 
 std::string wav_header(std::size_t sample_count) {

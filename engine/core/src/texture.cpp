@@ -95,6 +95,31 @@ const Texture& TextureCache::get(std::string_view name) {
     return *textures_.emplace(key, std::move(texture)).first->second;
 }
 
+const Texture& TextureCache::get_photo(const std::string& name, const std::filesystem::path& file) {
+    auto& kept = textures_[name];
+    if (kept && kept->photo && kept->file == file) {
+        return *kept;
+    }
+    if (!kept) {
+        kept = std::make_unique<Texture>();
+        kept->name = name;
+    }
+    // Changed in place: sprites may hold a reference to an earlier look-up of the name.
+    Texture& texture = *kept;
+    texture.photo = true;
+    std::string why;
+    if (auto size = read_png_size(file, why)) {
+        texture.source = TextureSource::file;
+        texture.file = file;
+        texture.size = *size;
+    } else {
+        warn("photo '%s' %s; drawing a placeholder instead", file.string().c_str(), why.c_str());
+        texture.file.reset();
+        fill_without_file(texture);
+    }
+    return texture;
+}
+
 void TextureCache::mark_unreadable(std::string_view name) {
     const std::string key(name);
     auto it = textures_.find(key);

@@ -1,7 +1,5 @@
 #include "engine/words.h"
 
-#include <algorithm>
-
 #include "engine/log.h"
 
 namespace engine {
@@ -11,36 +9,47 @@ namespace {
 // A table larger than this is not one of ours.
 constexpr std::size_t kMaxTableBytes = 64 * 1024;
 
-std::string_view trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
-
 }  // namespace
 
-bool parse_words(std::string_view text, WordTable& out, std::string& error) {
-    int number = 0;
-    while (!text.empty()) {
-        ++number;
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        const std::string_view line = trimmed(text.substr(0, end));
-        text = end < text.size() ? text.substr(end + 1) : std::string_view{};
+void parse_words(std::string_view text, WordTable& out, BadLines& bad) {
+    for_each_line(text, [&](std::size_t number, std::string_view line) {
         if (line.empty() || line.front() == '#') {
-            continue;
+            return;
         }
         const std::size_t equals = line.find('=');
-        const std::string_view key =
-            equals == std::string_view::npos ? std::string_view{} : trimmed(line.substr(0, equals));
+        const std::string_view key = equals == std::string_view::npos
+                                         ? std::string_view{}
+                                         : trim_blanks(line.substr(0, equals));
         if (key.empty()) {
-            error = "line " + std::to_string(number) + ": not KEY = TEXT";
-            return false;
+            bad.add(number, "not KEY = TEXT");
+            return;
         }
-        out.insert_or_assign(std::string(key), std::string(trimmed(line.substr(equals + 1))));
+        out.insert_or_assign(std::string(key), std::string(trim_blanks(line.substr(equals + 1))));
+    });
+}
+
+void cut_long_texts(WordTable& table, std::string_view file) {
+    for (auto& [key, text] : table) {
+        // Up to the first byte of the character after the last one kept, if there is one.
+        std::size_t chars = 0;
+        std::size_t at = 0;
+        for (; at < text.size(); ++at) {
+            if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
+                continue;  // inside a character
+            }
+            if (chars == kMaxTextChars) {
+                break;
+            }
+            ++chars;
+        }
+        if (at == text.size()) {
+            continue;
+        }
+        text.resize(at);
+        warn_once("words:" + std::string(file) + ":" + key,
+                  "%.*s: the text of '%s' is longer than %zu characters; it is cut there",
+                  static_cast<int>(file.size()), file.data(), key.c_str(), kMaxTextChars);
     }
-    return true;
 }
 
 const WordTable& Words::table(const std::string& language) {
@@ -51,11 +60,14 @@ const WordTable& Words::table(const std::string& language) {
     const std::string name = "lang/" + language + ".txt";
     const auto path = AssetRoots::is_safe_name(name) ? roots_.find(name) : std::nullopt;
     const auto text = path ? read_file(*path, kMaxTableBytes) : std::nullopt;
-    std::string error;
-    if (text && !parse_words(*text, table, error)) {
-        warn("%s: %s; its words are written in English", name.c_str(), error.c_str());
-        table.clear();
+    BadLines bad;
+    if (text) {
+        parse_words(*text, table, bad);
     }
+    for (const std::string& message : bad.messages(name, "; left out")) {
+        warn("%s", message.c_str());
+    }
+    cut_long_texts(table, name);
     return tables_.emplace(language, std::move(table)).first->second;
 }
 

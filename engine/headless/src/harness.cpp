@@ -13,8 +13,14 @@ Harness::Harness(HarnessOptions options)
     : options_(std::move(options)), random_(options_.seed), device_(options_.language) {
     store_ = std::make_unique<FileStore>(options_.data_dir / kStoreFileName, &log_);
 
+    if (options_.photo_drawer) {
+        album_ = std::make_unique<FolderAlbum>(options_.data_dir / "album", options_.photo_drawer,
+                                               options_.photo_sharer);
+    }
+
     EngineConfig config;
-    config.services = {&sound_, store_.get(), &host_, &log_, &random_, &device_, &text_};
+    config.services = {&sound_,  store_.get(), &host_, &log_,
+                       &random_, &device_,     &text_, album_.get()};
     config.asset_roots = AssetRoots(options_.asset_roots);
     if (!options_.catalogue_dir.empty()) {
         std::vector<std::string> errors;

@@ -83,6 +83,10 @@ void RecordingSoundPlayer::stop_all_effects() {
     record({Kind::stop_effects, {}, false});
 }
 
+void RecordingSoundPlayer::play_voice(std::string_view name) {
+    record({Kind::voice, std::string(name), false});
+}
+
 std::vector<std::string> RecordingSoundPlayer::effects() const {
     std::vector<std::string> files;
     for (const Call& call : calls_) {

@@ -1,182 +1,39 @@
 #include "engine/platform/file_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <system_error>
 
 #include "engine/log.h"
+#include "posix_files.h"
 
 namespace engine {
 
 namespace {
 
-constexpr std::string_view kHeader = "quillora-store 1";
-
 std::size_t line_bytes(std::string_view key, int value) {
     return key.size() + 1 + std::to_string(value).size() + 1;
 }
 
-std::string line_error(std::size_t line, std::string_view what) {
-    return "line " + std::to_string(line) + ": " + std::string(what);
+std::size_t text_bytes(const FileStore::Values& values) {
+    std::size_t bytes = FileStore::serialize({}).size();
+    for (const auto& [key, value] : values) {
+        bytes += line_bytes(key, value);
+    }
+    return bytes;
 }
 
-// Closes the descriptor when it goes out of scope.
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    [[nodiscard]] int get() const { return fd_; }
-    [[nodiscard]] bool valid() const { return fd_ >= 0; }
-    // Closes now, reporting the result (close can be where a delayed write error shows).
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
-
-bool write_all(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-enum class ReadResult { ok, absent, too_large, failed };
-
-// Reads at most one byte more than the limit, so an oversized file costs no more than that.
-ReadResult read_bounded(const std::filesystem::path& path, std::string& out, int& error) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) {
-        error = errno;
-        // ENOTDIR: a folder on the way is a file, so the store cannot exist either.
-        return errno == ENOENT || errno == ENOTDIR ? ReadResult::absent : ReadResult::failed;
-    }
-    out.clear();
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            error = errno;
-            return ReadResult::failed;
-        }
-        if (n == 0) {
-            return ReadResult::ok;
-        }
-        out.append(buffer, static_cast<std::size_t>(n));
-        if (out.size() > FileStore::kMaxFileBytes) {
-            return ReadResult::too_large;
-        }
-    }
+bool clean(const FileStore::Reading& reading) {
+    return reading.refused.empty() && reading.bad.empty();
 }
 
 }  // namespace
 
 FileStore::FileStore(std::filesystem::path file, LogSink* log) : file_(std::move(file)), log_(log) {
-    bytes_ = kHeader.size() + 1;
+    bytes_ = text_bytes({});
     load();
-}
-
-bool FileStore::valid_key(std::string_view key) {
-    if (key.empty() || key.size() > kMaxKeyLength) {
-        return false;
-    }
-    for (const char c : key) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                        (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
-        if (!ok) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::optional<std::map<std::string, int, std::less<>>> FileStore::parse(std::string_view text,
-                                                                        std::string& error) {
-    if (text.size() > kMaxFileBytes) {
-        error = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-        return std::nullopt;
-    }
-    std::map<std::string, int, std::less<>> values;
-    std::size_t number = 0;
-    std::size_t start = 0;
-    while (start < text.size() || number == 0) {
-        ++number;
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (number == 1) {
-            if (line != kHeader) {
-                error = line_error(1, "expected the header \"" + std::string(kHeader) + "\"");
-                return std::nullopt;
-            }
-            continue;
-        }
-        const std::size_t space = line.find(' ');
-        if (space == std::string_view::npos) {
-            error = line_error(number, "expected \"KEY VALUE\"");
-            return std::nullopt;
-        }
-        const std::string_view key = line.substr(0, space);
-        const std::string_view value_text = line.substr(space + 1);
-        if (!valid_key(key)) {
-            error = line_error(number, "invalid key");
-            return std::nullopt;
-        }
-        int value = 0;
-        const char* first = value_text.data();
-        const char* last = first + value_text.size();
-        const auto [end_of_number, ec] = std::from_chars(first, last, value);
-        if (ec == std::errc::result_out_of_range) {
-            error = line_error(number, "value out of the 32-bit range");
-            return std::nullopt;
-        }
-        if (value_text.empty() || ec != std::errc() || end_of_number != last) {
-            error = line_error(number, "value is not a decimal integer");
-            return std::nullopt;
-        }
-        if (!values.emplace(std::string(key), value).second) {
-            error = line_error(number, "duplicate key \"" + std::string(key) + "\"");
-            return std::nullopt;
-        }
-    }
-    return values;
-}
-
-std::string FileStore::serialize(const std::map<std::string, int, std::less<>>& values) {
-    std::string text(kHeader);
-    text += '\n';
-    for (const auto& [key, value] : values) {
-        text += key;
-        text += ' ';
-        text += std::to_string(value);
-        text += '\n';
-    }
-    return text;
 }
 
 void FileStore::report(const std::string& text) const {
@@ -187,41 +44,99 @@ void FileStore::report(const std::string& text) const {
     }
 }
 
-void FileStore::load() {
+void FileStore::report_too_large(std::string_view key) const {
+    report("store: refusing key \"" + std::string(key) + "\"; the store would exceed " +
+           std::to_string(kMaxFileBytes) + " bytes");
+}
+
+std::filesystem::path FileStore::lock_file() const {
+    std::filesystem::path lock = file_;
+    lock += ".lock";
+    return lock;
+}
+
+std::filesystem::path FileStore::corrupt_copy(int number) const {
+    std::filesystem::path copy = file_;
+    copy += number == 1 ? std::string(".corrupt") : ".corrupt." + std::to_string(number);
+    return copy;
+}
+
+std::optional<FileStore::Reading> FileStore::read_now() const {
     std::string text;
-    int error = 0;
-    switch (read_bounded(file_, text, error)) {
-        case ReadResult::absent:
-            return;
-        case ReadResult::failed:
-            report("cannot read the store " + file_.string() + ": " + std::strerror(error) +
+    std::string why;
+    switch (posix::read_regular(file_, kMaxFileBytes, text, why)) {
+        case posix::ReadResult::absent:
+            return Reading{};
+        case posix::ReadResult::failed:
+            report("cannot read the store " + file_.string() + ": " + why +
                    "; keeping settings in memory");
-            persistent_ = false;
-            return;
-        case ReadResult::too_large:
-        case ReadResult::ok:
+            return std::nullopt;
+        case posix::ReadResult::too_large:
+        case posix::ReadResult::ok:
             break;
     }
-    std::string parse_error;
-    auto parsed = parse(text, parse_error);
-    if (parsed) {
-        values_ = std::move(*parsed);
-        for (const auto& [key, value] : values_) {
-            bytes_ += line_bytes(key, value);
+    return read(text);
+}
+
+bool FileStore::keep_aside(const Reading& now) {
+    std::optional<std::filesystem::path> copy;
+    std::string why;
+    for (int number = 1; number <= kMaxCorruptCopies && why.empty() && !copy; ++number) {
+        const std::filesystem::path name = corrupt_copy(number);
+        struct stat status {};
+        if (::lstat(name.c_str(), &status) == 0) {
+            continue;
         }
+        if (errno != ENOENT || ::rename(file_.c_str(), name.c_str()) != 0) {
+            why = std::strerror(errno);
+        } else {
+            copy = name;
+        }
+    }
+    if (!copy && why.empty()) {
+        why = corrupt_copy(1).string() + " to " + corrupt_copy(kMaxCorruptCopies).string() +
+              " are all taken";
+    }
+    if (!now.refused.empty()) {
+        report("the store " + file_.string() + " cannot be read (" + now.refused + ")" +
+               (copy ? "; kept it as " + copy->string() + " and started with no settings"
+                     : " and cannot be kept aside: " + why + "; keeping settings in memory"));
+    } else {
+        const std::string after = copy ? "; left out, the file is kept as " + copy->string()
+                                       : "; left out, and the file cannot be kept aside (" + why +
+                                             "), so settings are kept in memory";
+        for (const std::string& message : now.bad.messages(file_.string(), after)) {
+            report(message);
+        }
+    }
+    return copy.has_value();
+}
+
+void FileStore::load() {
+    std::optional<Reading> now = read_now();
+    if (now && !clean(*now)) {
+        // Under the lock, so that two players starting on one bad file keep one copy of it; the
+        // first of them may have mended it already.
+        const posix::FileLock lock(lock_file());
+        now = read_now();
+        if (now && !clean(*now)) {
+            if (!keep_aside(*now)) {
+                persistent_ = false;
+            } else if (!now->values.empty()) {
+                write(now->values);  // the good lines stay saved even if nothing is flushed
+            }
+        }
+    }
+    if (!now) {
+        persistent_ = false;
         return;
     }
-    std::filesystem::path aside = file_;
-    aside += ".corrupt";
-    std::error_code ec;
-    std::filesystem::rename(file_, aside, ec);
-    if (ec) {
-        report("the store " + file_.string() + " cannot be read (" + parse_error +
-               ") and cannot be kept aside: " + ec.message() + "; starting with no settings");
-    } else {
-        report("the store " + file_.string() + " cannot be read (" + parse_error +
-               "); kept it as " + aside.string() + " and started with no settings");
-    }
+    adopt(std::move(now->values));
+}
+
+void FileStore::adopt(Values values) {
+    values_ = std::move(values);
+    bytes_ = text_bytes(values_);
 }
 
 int FileStore::get_int(std::string_view key) const {
@@ -239,8 +154,7 @@ void FileStore::set_int(std::string_view key, int value) {
     const std::size_t old_bytes = it == values_.end() ? 0 : line_bytes(key, it->second);
     const std::size_t new_bytes = bytes_ - old_bytes + line_bytes(key, value);
     if (new_bytes > kMaxFileBytes) {
-        report("store: refusing key \"" + std::string(key) + "\"; the store would exceed " +
-               std::to_string(kMaxFileBytes) + " bytes");
+        report_too_large(key);
         return;
     }
     bytes_ = new_bytes;
@@ -249,48 +163,70 @@ void FileStore::set_int(std::string_view key, int value) {
     } else {
         it->second = value;
     }
+    changed_.emplace(key);
+}
+
+FileStore::Values FileStore::merged_over(Values disk) const {
+    std::size_t bytes = text_bytes(disk);
+    for (const std::string& key : changed_) {
+        const int value = values_.at(key);
+        const auto it = disk.find(key);
+        const std::size_t next =
+            bytes - (it == disk.end() ? 0 : line_bytes(key, it->second)) + line_bytes(key, value);
+        // Another player may have filled the file meanwhile.
+        if (next > kMaxFileBytes) {
+            report_too_large(key);
+            continue;
+        }
+        bytes = next;
+        disk.insert_or_assign(key, value);
+    }
+    return disk;
 }
 
 void FileStore::fail_write(int error) {
-    const std::filesystem::path dir = file_.parent_path().empty() ? "." : file_.parent_path();
-    report("cannot write the store in " + dir.string() + ": " + std::strerror(error) +
-           "; keeping settings in memory");
+    report("cannot write the store in " + posix::folder_of(file_).string() + ": " +
+           std::strerror(error) + "; keeping settings in memory");
     persistent_ = false;
+}
+
+bool FileStore::write(const Values& values) {
+    if (const int error = posix::replace_file(file_, serialize(values)); error != 0) {
+        fail_write(error);
+        return false;
+    }
+    return true;
 }
 
 void FileStore::flush() {
     if (!persistent_) {
         return;
     }
-    const std::filesystem::path dir = file_.parent_path().empty() ? "." : file_.parent_path();
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    std::filesystem::create_directories(posix::folder_of(file_), ec);
     if (ec) {
         fail_write(ec.value());
         return;
     }
-
-    std::filesystem::path tmp = file_;
-    tmp += ".tmp";
-    const std::string text = serialize(values_);
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!fd.valid()) {
-        fail_write(errno);
+    const posix::FileLock lock(lock_file());
+    if (!lock.opened()) {
+        fail_write(lock.error());
         return;
     }
-    if (!write_all(fd.get(), text) || ::fsync(fd.get()) != 0 || !fd.close() ||
-        ::rename(tmp.c_str(), file_.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(tmp.c_str());
-        fail_write(error);
+    std::optional<Reading> now = read_now();
+    if (!now || (!clean(*now) && !keep_aside(*now))) {
+        persistent_ = false;
         return;
     }
-
-    // The rename is only durable once the directory entry itself reaches the disk.
-    Fd dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir_fd.valid() || (::fsync(dir_fd.get()) != 0 && errno != EINVAL)) {
-        fail_write(errno);
+    Values merged = merged_over(std::move(now->values));
+    if (lock.held()) {
+        posix::remove_left_temporaries(file_);
     }
+    if (!write(merged)) {
+        return;
+    }
+    adopt(std::move(merged));
+    changed_.clear();
 }
 
 }  // namespace engine

@@ -23,6 +23,12 @@ int text_pixel_size(float points, double pixels_per_point) {
     return std::clamp(rounded, 1, SdlFonts::kMaxPixelSize);
 }
 
+// Whether the renderer rasterises in software, whose triangles have limits (geometry_batch.h).
+bool rasterises_in_software(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 // Where the text sits in its box: the share of the free room left of it (below it).
 float room_before(HAlign align) {
     return align == HAlign::left ? 0.0f : align == HAlign::center ? 0.5f : 1.0f;
@@ -34,13 +40,14 @@ float room_below(VAlign align) {
 }  // namespace
 
 struct SdlCanvas::Impl {
-    Impl(SDL_Renderer* r, SdlFonts& f, TextureCache& t, Pictures* given)
+    Impl(SDL_Renderer* r, SdlFonts& f, TextureCache& t, Pictures* given, std::size_t budget)
         : renderer(r),
           fonts(f),
           own_pictures(given ? nullptr : std::make_unique<Pictures>(f, t)),
           pictures(given ? *given : *own_pictures),
-          store(r, pictures, t),
-          text(r, pictures.format()) {}
+          store(r, pictures, t, budget),
+          text(r, pictures.format()),
+          software(rasterises_in_software(r)) {}
 
     SDL_Renderer* renderer;
     SdlFonts& fonts;
@@ -49,6 +56,7 @@ struct SdlCanvas::Impl {
     TextureStore store;
     TextCache text;
     GeometryBatch batch;
+    bool software;
     // Design points to output pixels: x·sx, height − y·sy.
     double sx = 1, sy = 1, height = kDesignSize.height;
 
@@ -58,15 +66,25 @@ struct SdlCanvas::Impl {
         return {static_cast<float>(wx * sx), static_cast<float>(height - wy * sy)};
     }
 
+    // The height of `texture` when the batch must keep triangles within the renderer's limits.
+    [[nodiscard]] int limited_rows(SDL_Texture* texture) const {
+        int rows = 0;
+        if (software && texture) {
+            SDL_QueryTexture(texture, nullptr, nullptr, nullptr, &rows);
+        }
+        return rows;
+    }
+
     // The rectangle (x, y, w, h) of node space, with texture corners top-left at (x, y + h).
     void quad(const Transform& world, float x, float y, float w, float h, SDL_Color color,
               SDL_Texture* texture) {
-        batch.add_quad({{
+        const std::array<SDL_Vertex, 4> corners{{
             {to_pixels(world, x, y + h), color, {0, 0}},
             {to_pixels(world, x + w, y + h), color, {1, 0}},
             {to_pixels(world, x + w, y), color, {1, 1}},
             {to_pixels(world, x, y), color, {0, 1}},
-        }});
+        }};
+        batch.add_quad(corners, limited_rows(texture));
         batch.draw(renderer, texture);
     }
 
@@ -76,8 +94,8 @@ struct SdlCanvas::Impl {
 };
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, SdlFonts& fonts, TextureCache& textures,
-                     Pictures* pictures)
-    : impl_(std::make_unique<Impl>(renderer, fonts, textures, pictures)) {}
+                     Pictures* pictures, std::size_t picture_budget)
+    : impl_(std::make_unique<Impl>(renderer, fonts, textures, pictures, picture_budget)) {}
 
 SdlCanvas::~SdlCanvas() = default;
 
@@ -140,6 +158,7 @@ void SdlCanvas::draw_particles(const Texture* texture, const ParticleQuad* quads
     if (!t || count == 0) {
         return;
     }
+    const int rows = impl_->limited_rows(t);
     for (std::size_t i = 0; i < count; ++i) {
         const ParticleQuad& q = quads[i];
         const double radians = q.rotation * std::numbers::pi / 180.0;
@@ -158,7 +177,8 @@ void SdlCanvas::draw_particles(const Texture* texture, const ParticleQuad* quads
                 {tu, tv}};
         };
         impl_->batch.add_quad(
-            {{corner(-1, -1, 0, 0), corner(1, -1, 1, 0), corner(1, 1, 1, 1), corner(-1, 1, 0, 1)}});
+            {{corner(-1, -1, 0, 0), corner(1, -1, 1, 0), corner(1, 1, 1, 1), corner(-1, 1, 0, 1)}},
+            rows);
     }
     const SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     SDL_SetTextureBlendMode(t, mode);

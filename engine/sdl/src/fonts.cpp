@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "engine/log.h"
@@ -13,6 +14,42 @@ namespace {
 
 constexpr const char* kFallbackFamily = "DejaVu Sans";
 constexpr const char* kFallbackName = "the rounded face";
+
+// What fontconfig is asked for when a script's face cannot draw a text.
+const char* language_pattern(Face face) {
+    switch (face) {
+        case Face::arabic:
+            return "sans-serif:lang=ar";
+        case Face::cjk_jp:
+            return "sans-serif:lang=ja";
+        case Face::cjk_kr:
+            return "sans-serif:lang=ko";
+        case Face::cjk_sc:
+            return "sans-serif:lang=zh-cn";
+        case Face::rounded:
+            break;
+    }
+    return "sans-serif";
+}
+
+// Right to left, the font shapes joined Arabic letters in their order.
+void set_up_for(Face face, TTF_Font* font) {
+    if (right_to_left(face)) {
+        TTF_SetFontDirection(font, TTF_DIRECTION_RTL);
+        TTF_SetFontScriptName(font, "Arab");
+    }
+}
+
+// The first character of `text` (line breaks aside) that `font` has no glyph for.
+std::optional<char32_t> first_missing(TTF_Font* font, std::string_view text) {
+    std::size_t at = 0;
+    while (const auto c = next_code_point(text, at)) {
+        if (*c != '\n' && TTF_GlyphIsProvided32(font, *c) == 0) {
+            return c;
+        }
+    }
+    return std::nullopt;
+}
 
 struct FcDeleter {
     void operator()(FcPattern* p) const { FcPatternDestroy(p); }
@@ -95,6 +132,7 @@ const std::string& SdlFonts::error() {
 
 SdlFonts::~SdlFonts() {
     fonts_.clear();
+    stand_in_fonts_.clear();
     if (ttf_ready_) {
         TTF_Quit();
     }
@@ -128,44 +166,81 @@ TTF_Font* SdlFonts::fallback(int pixel_size) {
     return open(fallback_file_, pixel_size);
 }
 
-TTF_Font* SdlFonts::face(Face face, int pixel_size) {
-    if (!ttf_ready_ || faces_.empty() || face == Face::rounded) {
-        return fallback(pixel_size);
+TTF_Font* SdlFonts::own_face(Face face, int pixel_size) {
+    if (!ttf_ready_ || faces_.empty()) {
+        return nullptr;
     }
     const std::filesystem::path file = faces_ / face_file(face);
     const bool fresh = !fonts_.contains({file, std::clamp(pixel_size, 1, kMaxPixelSize)});
     TTF_Font* font = open(file, pixel_size);
-    if (!font) {
-        return fallback(pixel_size);
-    }
-    if (fresh && right_to_left(face)) {
-        TTF_SetFontDirection(font, TTF_DIRECTION_RTL);
-        TTF_SetFontScriptName(font, "Arab");
+    if (font && fresh) {
+        set_up_for(face, font);
     }
     return font;
+}
+
+TTF_Font* SdlFonts::face(Face face, int pixel_size) {
+    if (face == Face::rounded) {
+        return fallback(pixel_size);
+    }
+    TTF_Font* font = own_face(face, pixel_size);
+    return font ? font : fallback(pixel_size);
+}
+
+TTF_Font* SdlFonts::stand_in(Face face, int pixel_size, std::string_view text, TTF_Font* own) {
+    if (!ttf_ready_) {
+        return nullptr;
+    }
+    auto file = stand_in_files_.find(face);
+    if (file == stand_in_files_.end()) {
+        std::string lookup_error;
+        auto found = find_system_font(language_pattern(face), lookup_error);
+        file = stand_in_files_.emplace(face, found.value_or(std::filesystem::path())).first;
+    }
+    TTF_Font* font = nullptr;
+    if (!file->second.empty()) {
+        const auto key = std::make_pair(face, std::clamp(pixel_size, 1, kMaxPixelSize));
+        auto it = stand_in_fonts_.find(key);
+        if (it == stand_in_fonts_.end()) {
+            FontPtr opened(TTF_OpenFont(file->second.c_str(), key.second));
+            if (opened) {
+                set_up_for(face, opened.get());
+            }
+            it = stand_in_fonts_.emplace(key, std::move(opened)).first;
+        }
+        font = covers(it->second.get(), text) ? it->second.get() : nullptr;
+    }
+    if (warned_faces_.insert(face).second) {
+        std::string why = faces_.empty() ? "is not there (no folder of faces)" : "cannot be opened";
+        if (const auto missing = own ? first_missing(own, text) : std::nullopt) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*missing));
+            why = std::string("has no glyph for ") + code;
+        }
+        const std::string instead =
+            font ? "its texts are drawn in " + file->second.string() + " instead"
+                 : "no installed font draws them either, so they show as empty boxes";
+        warn("the face %s %s; %s", face_file(face), why.c_str(), instead.c_str());
+    }
+    return font ? font : own ? own : fallback(pixel_size);
 }
 
 SdlFonts::Shaped SdlFonts::for_text(std::string_view font_file, int pixel_size,
                                     std::string_view text, std::string_view language) {
     const Face chosen = face_for_text(text, language);
     if (chosen != Face::rounded) {
-        return {face(chosen, pixel_size), in_shaping_order(text, chosen)};
+        TTF_Font* font = own_face(chosen, pixel_size);
+        if (!covers(font, text)) {
+            font = stand_in(chosen, pixel_size, text, font);
+        }
+        return {font, in_shaping_order(text, chosen)};
     }
     return {font_file.empty() ? fallback(pixel_size) : get(font_file, pixel_size),
             std::string(text)};
 }
 
 bool SdlFonts::covers(TTF_Font* font, std::string_view text) {
-    if (!font) {
-        return false;
-    }
-    std::size_t at = 0;
-    while (const auto c = next_code_point(text, at)) {
-        if (*c != '\n' && TTF_GlyphIsProvided32(font, *c) == 0) {
-            return false;
-        }
-    }
-    return true;
+    return font && !first_missing(font, text);
 }
 
 TTF_Font* SdlFonts::get(std::string_view font_file, int pixel_size) {

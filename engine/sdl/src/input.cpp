@@ -29,7 +29,17 @@ void InputMapper::end(Vec2 at) {
     engine_.queue_touch(TouchPhase::ended, id, at);
 }
 
+void InputMapper::end_now() {
+    if (held_) {
+        end(held_->at);
+        engine_.deliver_queued_input();
+    }
+}
+
 void InputMapper::set_background(bool background) {
+    if (background) {
+        end_now();
+    }
     if (background == background_) {
         return;
     }
@@ -96,9 +106,7 @@ EventResult InputMapper::window(const SDL_WindowEvent& event) {
             set_background(false);
             return EventResult::handled;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (held_) {
-                end(held_->at);
-            }
+            end_now();
             return EventResult::handled;
         default:
             return EventResult::ignored;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine::sdl {
 
@@ -77,60 +79,119 @@ void fill_shape(SDL_Surface& surface, const ImageLook& look) {
     }
 }
 
-// The width of the widest space-separated word.
-int widest_word(TTF_Font* font, const std::string& text) {
-    int widest = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find(' ', start), text.size());
-        int w = 0;
-        int h = 0;
-        if (end > start &&
-            TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0) {
-            widest = std::max(widest, w);
-        }
-        start = end + 1;
+// A label laid out: its lines rendered, each centred in the box, one line skip apart.
+struct Layout {
+    std::vector<SurfacePtr> lines;  // null for an empty line
+    int line_skip = 0;
+    int line_height = 0;  // of a rendered line
+
+    [[nodiscard]] int height() const {
+        return static_cast<int>(lines.size() - 1) * line_skip + line_height;
     }
-    return widest;
+    [[nodiscard]] bool fits(int box_w, int box_h) const {
+        return height() <= box_h && std::all_of(lines.begin(), lines.end(), [box_w](const auto& l) {
+                   return !l || l->w <= box_w;
+               });
+    }
+};
+
+int width_of(TTF_Font* font, std::string_view text) {
+    int w = 0;
+    int h = 0;
+    return !text.empty() && TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h) == 0 ? w : 0;
 }
 
-// Lines broken at spaces and centred; null unless every word fits the width whole.
-SurfacePtr render_lines(TTF_Font* font, const std::string& text, SDL_Color color, int box_w) {
-    if (widest_word(font, text) > box_w) {
-        return nullptr;
+// `text` broken at spaces into lines no wider than `box_w`, filled greedily, up to one line more
+// than `max_lines` (then it does not fit); empty when a word alone is wider. Each word is
+// measured once, so the work grows with the text's length (SDL_ttf's own wrapping measures all
+// the rest of the text again for each line, which a long text pays for with the square of its
+// length).
+std::vector<std::string_view> break_lines(TTF_Font* font, std::string_view text, int box_w,
+                                          std::size_t max_lines) {
+    const int space = width_of(font, " ");
+    std::vector<std::string_view> lines;
+    std::size_t line_start = 0;
+    int line_w = 0;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const int w = width_of(font, text.substr(at, end - at));
+        if (w > box_w) {
+            return {};
+        }
+        if (at > line_start && line_w + space + w > box_w) {
+            lines.push_back(text.substr(line_start, at - 1 - line_start));
+            if (lines.size() > max_lines) {
+                return lines;
+            }
+            line_start = at;
+            line_w = w;
+        } else {
+            line_w += (at > line_start ? space : 0) + w;
+        }
+        if (end == text.size()) {
+            break;
+        }
+        at = end + 1;
     }
-    const int align = TTF_GetFontWrappedAlign(font);
-    TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-    SurfacePtr lines(
-        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, static_cast<Uint32>(box_w)));
-    TTF_SetFontWrappedAlign(font, align);
+    lines.push_back(text.substr(line_start));
     return lines;
 }
 
-// Renders `text` as large as fits the box: on one line, or broken at spaces when that lets it
-// be larger. At the smallest size it is rendered anyway (and clipped by the blit).
-SurfacePtr render_label(SdlFonts& fonts, const std::string& words, std::string_view language,
-                        SDL_Color color, int box_w, int box_h) {
+Layout render_lines(TTF_Font* font, const std::vector<std::string_view>& lines, SDL_Color color) {
+    Layout layout{{}, TTF_FontLineSkip(font), TTF_FontHeight(font)};
+    for (const std::string_view line : lines) {
+        layout.lines.emplace_back(
+            line.empty() ? nullptr
+                         : TTF_RenderUTF8_Blended(font, std::string(line).c_str(), color));
+        if (layout.lines.back()) {
+            layout.line_height = layout.lines.back()->h;
+        }
+    }
+    return layout;
+}
+
+Layout render_one_line(TTF_Font* font, const std::string& text, SDL_Color color) {
+    Layout one = render_lines(font, {text}, color);
+    return one.lines.front() ? std::move(one) : Layout{};
+}
+
+// Lays `text` out as large as fits the box: on one line, or broken at spaces when that lets it
+// be larger. At the smallest size it is drawn anyway, as many lines as the box holds or else on
+// one line, and clipped to the box. Empty when nothing can be rendered.
+Layout render_label(SdlFonts& fonts, const std::string& words, std::string_view language,
+                    SDL_Color color, int box_w, int box_h) {
     const bool can_wrap = words.find(' ') != std::string::npos;
     int size = std::clamp(box_h / 3, kMinLabelPixels, kMaxLabelPixels);
     while (true) {
         const auto [font, text] = fonts.for_text({}, size, words, language);
         if (!font) {
-            return nullptr;
+            return {};
         }
         int w = 0;
         int h = 0;
         if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) {
-            return nullptr;
+            return {};
         }
-        if ((w <= box_w && h <= box_h) || size == kMinLabelPixels) {
-            return SurfacePtr(TTF_RenderUTF8_Blended(font, text.c_str(), color));
+        const bool smallest = size == kMinLabelPixels;
+        if (w <= box_w && h <= box_h) {
+            return render_one_line(font, text, color);
         }
         if (can_wrap) {
-            SurfacePtr lines = render_lines(font, text, color, box_w);
-            if (lines && lines->w <= box_w && lines->h <= box_h) {
-                return lines;
+            const int skip = std::max(1, TTF_FontLineSkip(font));
+            const auto room =
+                static_cast<std::size_t>(std::max(0, box_h - TTF_FontHeight(font)) / skip + 1);
+            auto lines = break_lines(font, text, box_w, room);
+            if (!lines.empty() && (lines.size() <= room || smallest)) {
+                lines.resize(std::min(lines.size(), room));
+                Layout wrapped = render_lines(font, lines, color);
+                if (wrapped.fits(box_w, box_h) || smallest) {
+                    return wrapped;
+                }
             }
+        }
+        if (smallest) {
+            return render_one_line(font, text, color);
         }
         size = std::max(kMinLabelPixels, std::min(size - 1, size * 9 / 10));
     }
@@ -140,14 +201,24 @@ SurfacePtr render_label(SdlFonts& fonts, const std::string& words, std::string_v
 
 void draw_text_in_box(SDL_Surface& surface, const std::string& text, const SDL_Rect& box,
                       SDL_Color color, SdlFonts& fonts, std::string_view language) {
-    SurfacePtr label =
+    const Layout label =
         render_label(fonts, text, language, color, std::max(1, box.w), std::max(1, box.h));
-    if (!label) {
+    if (label.lines.empty()) {
         return;
     }
-    SDL_SetSurfaceBlendMode(label.get(), SDL_BLENDMODE_BLEND);
-    SDL_Rect at{box.x + (box.w - label->w) / 2, box.y + (box.h - label->h) / 2, label->w, label->h};
-    SDL_BlitSurface(label.get(), nullptr, &surface, &at);
+    SDL_Rect clip;
+    SDL_GetClipRect(&surface, &clip);
+    SDL_SetClipRect(&surface, &box);
+    int top = box.y + (box.h - label.height()) / 2;
+    for (const SurfacePtr& line : label.lines) {
+        if (line) {
+            SDL_SetSurfaceBlendMode(line.get(), SDL_BLENDMODE_BLEND);
+            SDL_Rect at{box.x + (box.w - line->w) / 2, top, line->w, line->h};
+            SDL_BlitSurface(line.get(), nullptr, &surface, &at);
+        }
+        top += label.line_skip;
+    }
+    SDL_SetClipRect(&surface, &clip);
 }
 
 void draw_placeholder_label(SDL_Surface& surface, const ImageLook& look, std::string_view name,

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "engine/log.h"
 
@@ -12,6 +13,8 @@ namespace engine::sdl {
 namespace {
 
 constexpr int kChannels = 32;
+// Reserved, so that no effect takes it: the heroine's voice alone plays there.
+constexpr int kVoiceChannel = 0;
 
 int mixer_volume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -97,7 +100,7 @@ class WavStream {
 }  // namespace
 
 SdlSoundPlayer::SdlSoundPlayer(const AssetRoots& roots, SoundOptions options)
-    : roots_(roots), muted_(options.muted), bank_(roots) {
+    : roots_(roots), muted_(options.muted), bank_(roots), picker_(options.take_seed) {
     if (muted_) {
         return;
     }
@@ -114,8 +117,11 @@ SdlSoundPlayer::SdlSoundPlayer(const AssetRoots& roots, SoundOptions options)
     }
     audio_open_ = true;
     Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(kVoiceChannel + 1);
+    channel_plays_out_.assign(kChannels, false);
+    fades_.resize(kChannels);
     Mix_VolumeMusic(mixer_volume(music_volume_));
-    Mix_Volume(-1, mixer_volume(effects_volume_));
+    apply_effects_volume();
     if (!options.render_ahead.empty()) {
         rendered_ahead_.insert(options.render_ahead.begin(), options.render_ahead.end());
         render_ahead_ = std::jthread(
@@ -242,17 +248,14 @@ SdlSoundPlayer::Effect& SdlSoundPlayer::effect(std::string_view file) {
     if (auto it = effects_.find(file); it != effects_.end()) {
         return it->second;
     }
-    Effect entry{look_up(file), nullptr, false};
+    Effect entry{look_up(file), false, nullptr, {}, false};
     return effects_.emplace(std::string(file), std::move(entry)).first->second;
 }
 
-unsigned SdlSoundPlayer::play_effect(std::string_view file, bool loop) {
+Mix_Chunk* SdlSoundPlayer::chunk(std::string_view file) {
     Effect& entry = effect(file);
-    if (!entry.found) {
-        return 0;
-    }
-    if (!audible()) {
-        return next_effect_id_++;
+    if (!entry.found || !audible()) {
+        return nullptr;
     }
     if (!entry.chunk && !entry.decode_tried) {
         entry.decode_tried = true;
@@ -261,27 +264,96 @@ unsigned SdlSoundPlayer::play_effect(std::string_view file, bool loop) {
             entry.chunk.reset(Mix_LoadWAV(source.recording->c_str()));
         } else {
             entry.chunk.reset(Mix_LoadWAV_RW(WavStream::open(source.rendered), 1));
+            entry.plays_out = source.rendered->plays_out;
+            for (const auto& take : source.rendered->takes) {
+                if (ChunkPtr chunk{Mix_LoadWAV_RW(WavStream::open(take), 1)}) {
+                    entry.takes.push_back(std::move(chunk));
+                }
+            }
         }
         if (!entry.chunk) {
             report_once(file, "could not be decoded: ", Mix_GetError());
         }
     }
-    if (!entry.chunk || Mix_PlayChannel(-1, entry.chunk.get(), loop ? -1 : 0) < 0) {
+    if (!entry.chunk) {
+        return nullptr;
+    }
+    if (const std::size_t take = picker_.pick(file, 1 + entry.takes.size()); take > 0) {
+        return entry.takes[take - 1].get();
+    }
+    return entry.chunk.get();
+}
+
+int SdlSoundPlayer::play_on(int channel, std::string_view file, bool loop) {
+    Mix_Chunk* sound = chunk(file);
+    channel = sound ? Mix_PlayChannel(channel, sound, loop ? -1 : 0) : -1;
+    if (channel < 0) {
+        return channel;
+    }
+    channel_plays_out_[static_cast<std::size_t>(channel)] = effect(file).plays_out;
+    // A channel is free again only once it has stopped, which took any ramp off it; taken off
+    // here as well, under the mixer's lock, before the ramp goes.
+    if (fades_[static_cast<std::size_t>(channel)]) {
+        Mix_UnregisterAllEffects(channel);
+        fades_[static_cast<std::size_t>(channel)].reset();
+    }
+    return channel;
+}
+
+unsigned SdlSoundPlayer::play_effect(std::string_view file, bool loop) {
+    if (!effect(file).found) {
+        return 0;
+    }
+    if (!audible()) {
+        return next_effect_id_++;
+    }
+    if (play_on(-1, file, loop) < 0) {
         return 0;
     }
     return next_effect_id_++;
 }
 
-void SdlSoundPlayer::set_effects_volume(float volume) {
-    effects_volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (audio_open_) {
-        Mix_Volume(-1, mixer_volume(effects_volume_));
+void SdlSoundPlayer::play_voice(std::string_view name) {
+    const std::string file = voice_file(name);
+    if (effect(file).found && audible() && Mix_Playing(kVoiceChannel) == 0) {
+        play_on(kVoiceChannel, file, false);
     }
 }
 
-void SdlSoundPlayer::stop_all_effects() {
+void SdlSoundPlayer::set_effects_volume(float volume) {
+    effects_volume_ = std::clamp(volume, 0.0f, 1.0f);
     if (audio_open_) {
-        Mix_HaltChannel(-1);
+        apply_effects_volume();
+    }
+}
+
+void SdlSoundPlayer::apply_effects_volume() {
+    Mix_Volume(-1, mixer_volume(effects_volume_));
+    Mix_Volume(kVoiceChannel, mixer_volume(effects_volume_ * kVoiceShare));
+}
+
+void SdlSoundPlayer::stop_all_effects() {
+    if (!audio_open_) {
+        return;
+    }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    // The ramp runs on the mixer's thread, frame by frame; the channel is let go a little after
+    // it has fallen silent (which takes the ramp off it again).
+    constexpr int kLetGoMs = static_cast<int>(kStopFadeSeconds * 1000) + 20;
+    const auto ramp = [](int, void* stream, int bytes, void* fade) {
+        static_cast<FadeOut*>(fade)->apply(
+            std::span(static_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 2));
+    };
+    for (int channel = 0; channel < kChannels; ++channel) {
+        const auto at = static_cast<std::size_t>(channel);
+        if (!Mix_Playing(channel) || channel_plays_out_[at] || fades_[at]) {
+            continue;
+        }
+        fades_[at] = std::make_unique<FadeOut>(rate, channels, kStopFadeSeconds);
+        Mix_RegisterEffect(channel, ramp, nullptr, fades_[at].get());
+        Mix_ExpireChannel(channel, kLetGoMs);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/sdl/canvas.h"
@@ -19,13 +20,37 @@ int pixels(float points) {
     return std::max(1, static_cast<int>(std::ceil(points)));
 }
 
+// `surface` stretched smoothly to `size`. SDL stretches so only between 32-bit surfaces of one
+// format: any other is first converted to `format`.
+SurfacePtr stretched(SurfacePtr surface, PixelSize size, Uint32 format, std::string& error) {
+    if (surface->format->BytesPerPixel != 4) {
+        surface = in_format(std::move(surface), format);
+    }
+    SurfacePtr out;
+    if (surface) {
+        out.reset(SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32,
+                                                 surface->format->format));
+    }
+    if (!out || SDL_SoftStretchLinear(surface.get(), nullptr, out.get(), nullptr) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    return out;
+}
+
+double mebibytes(std::size_t bytes) {
+    return static_cast<double>(bytes) / (1 << 20);
+}
+
 }  // namespace
 
-TextureStore::TextureStore(SDL_Renderer* renderer, Pictures& pictures, TextureCache& textures)
+TextureStore::TextureStore(SDL_Renderer* renderer, Pictures& pictures, TextureCache& textures,
+                           std::size_t budget_bytes)
     : renderer_(renderer),
       pictures_(pictures),
       textures_(textures),
-      max_side_(SdlCanvas::kMaxImageSide) {
+      max_side_(SdlCanvas::kMaxImageSide),
+      budget_(budget_bytes) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         for (int limit : {info.max_texture_width, info.max_texture_height}) {
@@ -37,6 +62,7 @@ TextureStore::TextureStore(SDL_Renderer* renderer, Pictures& pictures, TextureCa
 }
 
 SDL_Texture* TextureStore::get(const Texture& texture) {
+    share_budget();
     auto it = entries_.find(&texture);
     if (it == entries_.end() || it->second.name != texture.name ||
         it->second.source != texture.source || it->second.label != language_state(texture.look)) {
@@ -44,6 +70,12 @@ SDL_Texture* TextureStore::get(const Texture& texture) {
         // changes it in place, the next call makes its placeholder once.
         Entry entry{texture.name, texture.source, language_state(texture.look), nullptr};
         entry.texture = make(texture);
+        int w = 0;
+        int h = 0;
+        if (entry.texture) {
+            SDL_QueryTexture(entry.texture.get(), nullptr, nullptr, &w, &h);
+        }
+        entry.pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
         it = entries_.insert_or_assign(&texture, std::move(entry)).first;
     }
     return it->second.texture.get();
@@ -61,11 +93,55 @@ TexturePtr TextureStore::make(const Texture& texture) {
                   texture.name.c_str(), error.c_str());
         textures_.mark_unreadable(texture.name);
         drawn = &textures_.get(texture.name);
+        // Its placeholder takes its place in the budget.
+        shared_among_ = 0;
+        share_budget();
     }
-    const int w = std::min(pixels(drawn->size.width), max_side_);
-    const int h = std::min(pixels(drawn->size.height), max_side_);
-    SurfacePtr art = pictures_.take(*drawn, w, h);
+    const PixelSize size =
+        within_budget(drawn->name, {std::min(pixels(drawn->size.width), max_side_),
+                                    std::min(pixels(drawn->size.height), max_side_)});
+    SurfacePtr art = pictures_.take(*drawn, size.width, size.height);
     return art ? upload(art.get()) : nullptr;
+}
+
+std::size_t TextureStore::whole_pixels(const Texture& texture) const {
+    const auto side = [this](float points) {
+        return static_cast<std::size_t>(std::min(pixels(points), max_side_));
+    };
+    if (texture.source == TextureSource::file) {
+        // One too large is refused before decoding, and drawn as its placeholder.
+        const bool refused = texture.size.width > max_side_ || texture.size.height > max_side_;
+        return refused ? 0 : side(texture.size.width) * side(texture.size.height);
+    }
+    if (texture.source == TextureSource::placeholder && texture.look.shape == Shape::none &&
+        !texture.look.art) {
+        return 0;
+    }
+    return side(texture.size.width) * side(texture.size.height);
+}
+
+void TextureStore::share_budget() {
+    if (textures_.size() == shared_among_) {
+        return;
+    }
+    shared_among_ = textures_.size();
+    std::vector<std::size_t> pictures;
+    textures_.for_each([&](const Texture& texture) { pictures.push_back(whole_pixels(texture)); });
+    budget_.share(std::move(pictures));
+    std::erase_if(entries_,
+                  [this](const auto& entry) { return entry.second.pixels > budget_.share(); });
+}
+
+PixelSize TextureStore::within_budget(const std::string& name, PixelSize whole) const {
+    const PixelSize fitted = budget_.fit(whole);
+    if (fitted.width != whole.width || fitted.height != whole.height) {
+        warn_once("picture budget",
+                  "the pictures take %.1f MiB, more than the %.1f MiB kept for them: the largest "
+                  "are drawn from smaller copies (\"%s\" at %dx%d instead of %dx%d)",
+                  mebibytes(budget_.needed_bytes()), mebibytes(budget_.bytes()), name.c_str(),
+                  fitted.width, fitted.height, whole.width, whole.height);
+    }
+    return fitted;
 }
 
 SurfacePtr TextureStore::decode(const Texture& texture, std::string& error) const {
@@ -86,6 +162,14 @@ SurfacePtr TextureStore::decode(const Texture& texture, std::string& error) cons
     if (loaded->w > max_side_ || loaded->h > max_side_) {
         error = "larger than " + std::to_string(max_side_) + " pixels a side";
         return nullptr;
+    }
+    if (const PixelSize size = within_budget(texture.name, {loaded->w, loaded->h});
+        size.width != loaded->w || size.height != loaded->h) {
+        // Stretched before it is converted, so that only the copy is converted.
+        loaded = stretched(std::move(loaded), size, pictures_.format(), error);
+        if (!loaded) {
+            return nullptr;
+        }
     }
     SurfacePtr converted = in_format(std::move(loaded), pictures_.format());
     if (!converted) {

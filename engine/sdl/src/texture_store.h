@@ -2,8 +2,13 @@
 // pixels come from), all in the pictures' pixel format. Entries are keyed by the Texture's address
 // and checked against its name and source, so a Texture that changed (marked unreadable) or a new
 // one at a reused address is made afresh.
+//
+// The pictures share a budget of decoded bytes (picture_budget.h) among every Texture the cache
+// has named: when a newly named one leaves a kept picture over its share, that picture is
+// dropped and made again, smaller, when next drawn.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 
@@ -11,12 +16,14 @@
 #include "engine/sdl/handles.h"
 #include "engine/sdl/pictures.h"
 #include "engine/texture.h"
+#include "picture_budget.h"
 
 namespace engine::sdl {
 
 class TextureStore {
   public:
-    TextureStore(SDL_Renderer* renderer, Pictures& pictures, TextureCache& textures);
+    TextureStore(SDL_Renderer* renderer, Pictures& pictures, TextureCache& textures,
+                 std::size_t budget_bytes);
 
     // Null when the picture is fully transparent (shape "none") or could not be made.
     [[nodiscard]] SDL_Texture* get(const Texture& texture);
@@ -33,15 +40,24 @@ class TextureStore {
         TextureSource source;
         std::string label;  // a label from the word tables changes with the language
         TexturePtr texture;
+        std::size_t pixels = 0;  // of the texture
     };
     [[nodiscard]] TexturePtr make(const Texture& texture);
     [[nodiscard]] SurfacePtr decode(const Texture& texture, std::string& error) const;
     [[nodiscard]] TexturePtr upload(SDL_Surface* surface) const;
+    // The pixels of a Texture's picture made whole (0 for none).
+    [[nodiscard]] std::size_t whole_pixels(const Texture& texture) const;
+    // Shares the budget again when the cache has named new Textures.
+    void share_budget();
+    // The size to make a picture at; warns once when the budget scales one down.
+    [[nodiscard]] PixelSize within_budget(const std::string& name, PixelSize whole) const;
 
     SDL_Renderer* renderer_;
     Pictures& pictures_;
     TextureCache& textures_;
     int max_side_;
+    PictureBudget budget_;
+    std::size_t shared_among_ = 0;  // Textures the budget was last shared among
     std::unordered_map<const Texture*, Entry> entries_;
     TexturePtr dot_;
 };

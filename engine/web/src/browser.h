@@ -17,6 +17,8 @@ void qw_draw_text(const char* text, double size, int r, int g, int b, int h_alig
 void qw_draw_particle(int id, double x, double y, double size, double rotation, int r, int g, int b,
                       int a, int additive);
 void qw_snapshot(const char* name);
+// The photo canvas as a PNG written to `path` of the file system; 0 when it cannot be.
+int qw_photo_save(const char* path);
 
 int qw_image_placeholder(int shape, int r, int g, int b, int a, const char* label, int w, int h);
 int qw_image_checker(int w, int h);
@@ -33,8 +35,8 @@ int qw_sound_pcm(const std::int16_t* samples, std::size_t count, int rate);
 void qw_music_play(int id, int loop);
 void qw_music_resume();
 void qw_volumes(double music, double effects);
-void qw_effect_play(int id, int loop);
-void qw_effects_stop();
+void qw_effect_play(int id, int loop, int plays_out);
+void qw_effects_stop(float fade_seconds);
 void qw_audio_hidden(int hidden);
 
 int qw_store_get(const char* key, int* out);

@@ -228,6 +228,10 @@ mergeInto(LibraryManager.library, {
     var canvas;
     if (target === 0) {
       canvas = Module['canvas'];
+    } else if (target === 2) {
+      // The album's photo size: 480 × 600 pixels, whatever the frame's design size.
+      if (!QW.photoCanvas) QW.photoCanvas = QW.newCanvas(480, 600);
+      canvas = QW.photoCanvas;
     } else {
       // One pixel a design point, as the native shots.
       if (!QW.replayCanvas) QW.replayCanvas = QW.newCanvas(designW, designH);
@@ -322,6 +326,22 @@ mergeInto(LibraryManager.library, {
     var name = UTF8ToString(namePtr);
     Module['quilloraShots'] = Module['quilloraShots'] || {};
     Module['quilloraShots'][name] = QW.replayCanvas ? QW.replayCanvas.toDataURL('image/png') : '';
+  },
+
+  // The photo canvas as a PNG file of the file system (the album's folder).
+  qw_photo_save__deps: ['$QW', '$FS'],
+  qw_photo_save: function (pathPtr) {
+    if (!QW.photoCanvas) return 0;
+    try {
+      var url = QW.photoCanvas.toDataURL('image/png');
+      var text = atob(url.substring(url.indexOf(',') + 1));
+      var bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      FS.writeFile(UTF8ToString(pathPtr), bytes);
+      return 1;
+    } catch (e) {
+      return 0;
+    }
   },
 
   // ---- images ----
@@ -527,25 +547,36 @@ mergeInto(LibraryManager.library, {
   },
 
   qw_effect_play__deps: ['$QWAudio'],
-  qw_effect_play: function (id, loop) {
+  qw_effect_play: function (id, loop, playsOut) {
     var a = QWAudio.get();
     var sound = a.sounds[id];
     if (!a.ctx || a.ctx.state !== 'running' || !sound || !sound.buffer) return;
     var source = a.ctx.createBufferSource();
     source.buffer = sound.buffer;
     source.loop = !!loop;
-    source.connect(a.effectsGain);
+    // Each effect through its own gain, so that a stop can fade it out.
+    var gain = a.ctx.createGain();
+    source.connect(gain);
+    gain.connect(a.effectsGain);
     var handle = a.nextEffect++;
-    a.effects.set(handle, source);
+    a.effects.set(handle, {source: source, gain: gain, playsOut: !!playsOut});
     source.onended = function () { a.effects.delete(handle); };
     source.start();
   },
 
+  // Every effect fades out over fadeSeconds instead of stopping dead; praise plays on.
   qw_effects_stop__deps: ['$QWAudio'],
-  qw_effects_stop: function () {
+  qw_effects_stop: function (fadeSeconds) {
     var a = QWAudio.get();
-    a.effects.forEach(function (source) { source.stop(); });
-    a.effects.clear();
+    if (!a.ctx) return;
+    var now = a.ctx.currentTime;
+    a.effects.forEach(function (effect, handle) {
+      if (effect.playsOut) return;
+      effect.gain.gain.setValueAtTime(effect.gain.gain.value, now);
+      effect.gain.gain.linearRampToValueAtTime(0, now + fadeSeconds);
+      effect.source.stop(now + fadeSeconds);
+      a.effects.delete(handle);
+    });
   },
 
   // The page hidden: everything pauses; shown again: it goes on (once unlocked).

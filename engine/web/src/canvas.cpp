@@ -25,6 +25,10 @@ void WebCanvas::snapshot(const std::string& name) const {
     qw_snapshot(name.c_str());
 }
 
+bool WebCanvas::save_photo(const std::string& file) const {
+    return qw_photo_save(file.c_str()) != 0;
+}
+
 void WebCanvas::draw_image(const Texture& texture, const Transform& world, Size size,
                            std::uint8_t opacity) {
     if (opacity == 0) {

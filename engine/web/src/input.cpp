@@ -54,7 +54,10 @@ void PointerInput::set_hidden(bool hidden) {
         return;
     }
     if (hidden && held_) {
+        // No frame runs while the page is hidden: the game hears the end now, so that what
+        // the touch started (a tool's sound loop) stops with it.
         end_held();
+        engine_.deliver_queued_input();
     }
     background_ = hidden;
     const auto& callback =

@@ -20,6 +20,15 @@ int WebSoundPlayer::sound(std::string_view file) {
     } else if (source.rendered) {
         id = qw_sound_pcm(source.rendered->samples.data(), source.rendered->samples.size(),
                           kSampleRate);
+        if (id != 0 && source.rendered->plays_out) {
+            plays_out_.insert(id);
+        }
+        for (const auto& take : source.rendered->takes) {
+            if (id != 0) {
+                takes_[id].push_back(
+                    qw_sound_pcm(take->samples.data(), take->samples.size(), kSampleRate));
+            }
+        }
     }
     if (!source.recording && !source.rendered && reported_.insert(std::string(file)).second) {
         warn("sound \"%.*s\" %s; nothing plays", static_cast<int>(file.size()), file.data(),
@@ -61,7 +70,13 @@ unsigned WebSoundPlayer::play_effect(std::string_view file, bool loop) {
     if (id == 0) {
         return 0;
     }
-    qw_effect_play(id, loop ? 1 : 0);
+    int take = id;
+    if (const auto found = takes_.find(id); found != takes_.end()) {
+        if (const std::size_t pick = picker_.pick(file, 1 + found->second.size()); pick > 0) {
+            take = found->second[pick - 1];
+        }
+    }
+    qw_effect_play(take, loop ? 1 : 0, plays_out_.contains(id) ? 1 : 0);
     return next_effect_id_++;
 }
 
@@ -71,7 +86,13 @@ void WebSoundPlayer::set_effects_volume(float volume) {
 }
 
 void WebSoundPlayer::stop_all_effects() {
-    qw_effects_stop();
+    qw_effects_stop(kStopFadeSeconds);
+}
+
+void WebSoundPlayer::play_voice(std::string_view name) {
+    if (const int id = sound(voice_file(name))) {
+        qw_effect_play(id, 0);
+    }
 }
 
 void WebSoundPlayer::set_hidden(bool hidden) {

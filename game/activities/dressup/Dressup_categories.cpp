@@ -183,4 +183,5 @@ void Dressup_playarea::choose_item(const DressupCategory& category, int k) {
     }
     framework::wear(worn, category.worn_pattern, k);
     finel_particle(kCheerNow);
+    heroine.react(framework::Happening::item);
 }

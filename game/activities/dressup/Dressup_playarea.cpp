@@ -3,6 +3,8 @@
 // button, the in-play settings panel, then the view-scale chain and the touch listener.
 #include "game/activities/dressup/Dressup_playarea.h"
 
+#include <algorithm>
+
 #include "engine/action.h"
 #include "engine/log.h"
 #include "game/activities/dressup/DressupCategory.h"
@@ -79,13 +81,36 @@ bool Dressup_playarea::init() {
     engine::log("Main Dressup");
     add_princess();
     add_worn_layers();
+    // Her eyes' looks lie over the right eyeball, the last layer of her eyes, in the lashes' box.
+    heroine.attach(
+        {.face = character_body, .eyes = right_eyeball_layer, .eyes_frame = eye_lash_layer},
+        "dress");
     add_category_column();
     add_item_panel();
     add_video_button();
     add_settings_panel();
     start_view_scale_chain();
     register_touch_listener();
+    camera.build(*this);
     return true;
+}
+
+std::vector<const engine::Node*> Dressup_playarea::figure() const {
+    std::vector<const engine::Node*> look;
+    for (const LayerRow& row : kRoomAndFace) {
+        look.push_back(this->*row.field);
+    }
+    for (const LayerRow& row : kWorn) {
+        look.push_back(this->*row.field);
+    }
+    std::vector<const engine::Node*> out{background};
+    for (const auto& child : children()) {
+        if (child.get() != background &&
+            std::find(look.begin(), look.end(), child.get()) != look.end()) {
+            out.push_back(child.get());
+        }
+    }
+    return out;
 }
 
 void Dressup_playarea::add_princess() {

@@ -9,11 +9,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
+#include "game/framework/Camera.h"
+#include "game/framework/Heroine.h"
 #include "game/framework/ItemPanel.h"
 #include "game/framework/Screen.h"
 #include "game/screens/ScreenVariants.h"
@@ -100,6 +103,11 @@ class Dressup_playarea : public framework::Screen {
     int cheer_x = 0;
     int cheer_y = 0;
     engine::ParticleEffect* cheer_particle = nullptr;
+    // Her expression and voice: she blinks, and lights up at every item put on.
+    framework::Heroine heroine;
+    framework::Camera camera;
+    // The room and the layers of her look, in drawing order: what a photo shows.
+    [[nodiscard]] std::vector<const engine::Node*> figure() const;
 
     // Number (1-10) of the item last chosen in each category; 0 until one is chosen.
     int dress_choice = 0;

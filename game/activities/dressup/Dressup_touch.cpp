@@ -1,5 +1,5 @@
-// Touch handling: every test runs on the same point, one after another, and none stops the
-// later ones; the touch is always claimed.
+// Touch handling: the camera takes its touch alone; every other test runs on the same point, one
+// after another, and none stops the later ones; the touch is always claimed.
 #include "engine/log.h"
 #include "game/activities/dressup/DressupCategory.h"
 #include "game/activities/dressup/Dressup_playarea.h"
@@ -7,6 +7,10 @@
 bool Dressup_playarea::onTouchBegan(const engine::Touch& touch) {
     const engine::Vec2 point = screen_point(touch);
     engine::log("onTouchBegan pressed back button");
+    const bool cheering = cheer_particle != nullptr && !cheer_particle->finished();
+    if (camera.touched(*this, point, figure(), cheering || slides.running())) {
+        return true;
+    }
 
     if (item_next_button->bounding_box().contains_point(point)) {
         page_items(framework::PageArrow::next);

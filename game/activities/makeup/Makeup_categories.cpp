@@ -129,6 +129,7 @@ void Makeup_screen_playarea::choose_item(const MakeupCategory& category, int k) 
     engine::Engine::get().sound().play_effect("texture_change.mp3");
     framework::wear(*(this->*category.layer), category.chosen_pattern, k);
     finel_particle(kCheerNow);
+    heroine.react(framework::Happening::item);
 }
 
 void Makeup_screen_playarea::finel_particle(float) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/activities/makeup/Makeup_screen_playarea.h"
 
 #include "game/activities/makeup/MakeupCategory.h"
@@ -58,6 +60,9 @@ bool Makeup_screen_playarea::init() {
     add_layer(hair, {360.03894f, 667.742554f});
     add_layer(lips, {365.027466f, 524.978699f});
     add_layer(blusher, {371.020905f, 593.86554f});
+    // Her eyes' looks lie over the lashes, the top layer of her eyes.
+    heroine.attach({.face = character_body, .eyes = eye_lash_layer, .eyes_frame = eye_lash_layer},
+                   "makeup");
     bottom_panel_low = add_sprite_at("Bottom-Penall.png", {384, 20.578857f});
     bottom_panel_high = add_sprite_at("Bottom-Penall.png", {384, 159.578857f});
     tool_next_button = add_sprite_at("down_panal_next_button.png", {735.422363f, 310.334534f});
@@ -90,5 +95,19 @@ bool Makeup_screen_playarea::init() {
     const framework::MenuButton video = add_video_advert(kVideoButton, kVideoButtonZ);
     video_ad_item = video.item;
     video_ad_menu = video.menu;
+    camera.build(*this);
     return true;
+}
+
+std::vector<const engine::Node*> Makeup_screen_playarea::figure() const {
+    const engine::Node* look[] = {eye_white_layer, lens_layer,     character_body, eye_shadow_layer,
+                                  eye_lash_layer,  necklace_layer, earring_layer,  hair_layer,
+                                  lips_layer,      blusher_layer};
+    std::vector<const engine::Node*> out{background};
+    for (const auto& child : children()) {
+        if (std::find(std::begin(look), std::end(look), child.get()) != std::end(look)) {
+            out.push_back(child.get());
+        }
+    }
+    return out;
 }

@@ -10,11 +10,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
+#include "game/framework/Camera.h"
+#include "game/framework/Heroine.h"
 #include "game/framework/ItemPanel.h"
 #include "game/framework/Screen.h"
 #include "game/screens/ScreenVariants.h"
@@ -82,6 +85,11 @@ class Makeup_screen_playarea : public framework::Screen {
     framework::Thumbnails lips_items;
     framework::Thumbnails blusher_items;
     engine::ParticleEffect* cheer_particle = nullptr;
+    // Her expression and voice: she blinks, and lights up at every item put on.
+    framework::Heroine heroine;
+    framework::Camera camera;
+    // The room and the layers of her look, in drawing order: what a photo shows.
+    [[nodiscard]] std::vector<const engine::Node*> figure() const;
 
   protected:
     bool onTouchBegan(const engine::Touch& touch) override;

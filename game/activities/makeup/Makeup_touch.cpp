@@ -1,4 +1,5 @@
-// Touch began: every test runs on the same point, in order, and none stops the later ones.
+// Touch began: the camera takes its touch alone; every other test runs on the same point, in
+// order, and none stops the later ones.
 #include "game/activities/makeup/MakeupCategory.h"
 
 bool Makeup_screen_playarea::onTouchBegan(const engine::Touch& touch) {
@@ -6,6 +7,10 @@ bool Makeup_screen_playarea::onTouchBegan(const engine::Touch& touch) {
     const auto hit = [&point](const engine::Node* node) {
         return node->bounding_box().contains_point(point);
     };
+    const bool cheering = cheer_particle != nullptr && !cheer_particle->finished();
+    if (camera.touched(*this, point, figure(), cheering || slides.running())) {
+        return true;
+    }
 
     if (hit(tool_next_button)) {
         page_tool_bar(framework::PageArrow::next);

@@ -21,6 +21,7 @@ constexpr int kStarsZ = 0;
 
 void spa_screen_playarea::complition_particle() {
     engine::Engine::get().sound().play_effect("Particle_sound.mp3");
+    heroine.react(framework::Happening::cheer);
     auto effect = engine::ParticleEffect::create("attrection_star.plist");
     effect->set_position(win_size.width / 2,
                          win_size.height / engine::kDesignSize.width * kStarsHeight);

@@ -92,6 +92,7 @@ bool spa_screen_playarea::init() {
     tool_needto_use = spa::kCreamStep;
 
     build_face();
+    attach_heroine();
     build_tools();
     TOOL_PANEL(kBuildNow);
 

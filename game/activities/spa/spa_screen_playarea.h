@@ -3,18 +3,21 @@
 // dark-part removers, tweezers, face lotion, steamer). The last step opens the in-play settings
 // panel, from which (or with the back key) the player leaves; nothing of the spa is kept.
 //
-// One class in four files: the build and state (spa_screen_playarea.cpp), the tool strip and
+// One class in five files: the build and state (spa_screen_playarea.cpp), the tool strip and
 // pick-up (spa_tool_strip.cpp), the move and end rules of the steps (spa_tool_rules.cpp, over
-// the step table of spa_tool_steps.h) and completion and timers (spa_completion.cpp).
+// the step table of spa_tool_steps.h), completion and timers (spa_completion.cpp) and the
+// heroine's reactions (spa_heroine.cpp).
 #pragma once
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
+#include "game/framework/Heroine.h"
 #include "game/framework/Screen.h"
 #include "game/framework/StepProgress.h"
 #include "game/screens/ScreenVariants.h"
@@ -68,6 +71,7 @@ class spa_screen_playarea : public framework::Screen, public framework::StepProg
 
     // ---- face and scenery ----
     engine::Sprite* background = nullptr;
+    engine::ParticleEffect* finale_burst = nullptr;  // null until the last step is done
     engine::Sprite* eye_white_layer = nullptr;
     engine::Sprite* left_eyeball = nullptr;
     engine::Sprite* right_eyeball = nullptr;
@@ -152,6 +156,9 @@ class spa_screen_playarea : public framework::Screen, public framework::StepProg
     engine::ParticleEffect* completion_effect = nullptr;
     engine::ParticleEffect* pluck_effect = nullptr;
 
+    // Her expression and voice (spa_heroine.cpp).
+    framework::Heroine heroine;
+
   protected:
     bool onTouchBegan(const engine::Touch& touch) override;
     void onTouchMoved(const engine::Touch& touch) override;
@@ -211,5 +218,22 @@ class spa_screen_playarea : public framework::Screen, public framework::StepProg
     void slide_strip();
     // The last towel: opens (or, if the player opened it, closes) the in-play settings panel.
     void open_settings_panel();
+
+    // ---- the finale (spa_finale.cpp) ----
+    // After the last step: the burst, the fanfare and a photo for the album.
+    void finale();
+    // The room and her face, in drawing order: what the finale's photo shows.
+    [[nodiscard]] std::vector<const engine::Node*> figure() const;
     [[nodiscard]] bool all_drops(float scale) const;
+
+    // ---- the heroine's reactions (spa_heroine.cpp) ----
+    // What a move may change that she feels: the targets still on her face, a slice placed.
+    struct FaceWatch {
+        int targets_left = 0;
+        bool placed = false;
+    };
+    void attach_heroine();
+    [[nodiscard]] FaceWatch watch_face(const spa::ToolStep& step) const;
+    // After a move's rule: what it did to her face, against `before` the rule ran.
+    void react_to_move(const spa::ToolStep& step, FaceWatch before);
 };

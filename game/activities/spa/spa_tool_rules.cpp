@@ -81,6 +81,7 @@ void spa_screen_playarea::onTouchMoved(const engine::Touch& touch) {
     }
     const spa::ToolStep& step = spa::tool_step(n);
     follow(step, screen_point(touch));
+    const FaceWatch before = watch_face(step);
     switch (step.rule) {
         case Rule::cream:
             move_cream(step);
@@ -109,6 +110,7 @@ void spa_screen_playarea::onTouchMoved(const engine::Touch& touch) {
             move_steamer(step);
             break;
     }
+    react_to_move(step, before);
     if (completed_step != n && goal_met(step)) {
         complete(step);
     }
@@ -375,6 +377,7 @@ void spa_screen_playarea::complete(const spa::ToolStep& step) {
     }
     if (step.step == kSteps) {
         open_settings_panel();
+        finale();
     }
 }
 

@@ -136,6 +136,27 @@ TEST_F(DesktopHostTest, WritesInTheGamesLanguageAsItChanges) {
     EXPECT_EQ(presenter.gates.back(), "لعبة 2");
 }
 
+// No photo leaves the game before a grown-up has answered: in play the delivery waits behind the
+// gate and a failed or cancelled gate never runs it; a replay asks nothing.
+TEST_F(DesktopHostTest, APhotoIsSharedOnlyPastTheGrownUpsQuestionInPlay) {
+    DesktopHost play = make(HostMode::play);
+    int delivered = 0;
+    play.share_photo([&] { ++delivered; });
+    EXPECT_EQ(presenter.gates, std::vector<std::string>{"Share"});
+    EXPECT_EQ(delivered, 0);
+    ASSERT_TRUE(presenter.pass);
+    presenter.pass();
+    EXPECT_EQ(delivered, 1);
+
+    DesktopHost replay = make(HostMode::replay);
+    replay.share_photo([&] { ++delivered; });
+    EXPECT_EQ(delivered, 2);
+    EXPECT_EQ(presenter.gates.size(), 1u);
+
+    play.note_words("photo_saved", {{"folder", "/home/me/Pictures/Quillora"}});
+    EXPECT_EQ(presenter.toasts.back(), "The photo is saved in /home/me/Pictures/Quillora");
+}
+
 TEST_F(DesktopHostTest, ExitDialogAsksInPlayAndOnlyShowsItsNoteInReplay) {
     DesktopHost play = make(HostMode::play);
     call(play, "extiDialog");

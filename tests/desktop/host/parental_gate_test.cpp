@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <regex>
 
 #include "engine/catalogue.h"
 #include "engine/headless/headless.h"
+#include "support/temp_dir.h"
 
 namespace desktop {
 namespace {
@@ -17,9 +19,10 @@ const HostWords& words_in(std::string_view language) {
     static std::map<std::string, HostWords, std::less<>> loaded;
     auto it = loaded.find(language);
     if (it == loaded.end()) {
-        std::string error;
-        auto words = HostWords::load(kRoots, language, error);
-        EXPECT_TRUE(words) << error;
+        std::vector<std::string> warnings;
+        auto words = HostWords::load(kRoots, language, warnings);
+        EXPECT_TRUE(words) << language;
+        EXPECT_EQ(warnings, std::vector<std::string>{}) << language;
         it = loaded.emplace(std::string(language), words ? std::move(*words) : HostWords()).first;
     }
     return it->second;
@@ -190,8 +193,11 @@ TEST(HostWordsTables, EveryTableHasEveryKeyAndNoOther) {
         std::map<std::string, std::string, std::less<>> texts;
         const auto path = kRoots.find("lang/" + std::string(language) + ".txt");
         EXPECT_TRUE(path) << language;
-        std::string error;
-        EXPECT_TRUE(path && engine::parse_words(*engine::read_file(*path), texts, error)) << error;
+        engine::BadLines bad;
+        if (path) {
+            engine::parse_words(*engine::read_file(*path), texts, bad);
+        }
+        EXPECT_TRUE(bad.empty()) << language;
         std::vector<std::string> keys;
         for (const auto& [key, text] : texts) {
             EXPECT_FALSE(text.empty()) << language << ": " << key;
@@ -208,9 +214,9 @@ TEST(HostWordsTables, EveryTableHasEveryKeyAndNoOther) {
 
 // A catalogue label @KEY names a key of the tables (and so, by the test above, of every table).
 TEST(HostWordsTables, HoldEveryKeyTheCatalogueNames) {
-    std::string error;
-    const auto english = HostWords::load(kRoots, "en", error);
-    ASSERT_TRUE(english) << error;
+    std::vector<std::string> warnings;
+    const auto english = HostWords::load(kRoots, "en", warnings);
+    ASSERT_TRUE(english);
     engine::AssetCatalogue catalogue;
     std::vector<std::string> errors;
     engine::load_catalogue_dir(QUILLORA_ASSETS_DIR "/catalogue", catalogue, errors);
@@ -225,25 +231,76 @@ TEST(HostWordsTables, HoldEveryKeyTheCatalogueNames) {
     EXPECT_GT(named, 0);
 }
 
-TEST(HostWordsTables, FillMarksFallBackToEnglishAndRejectBadLines) {
-    std::map<std::string, std::string, std::less<>> texts;
-    std::string error;
-    EXPECT_FALSE(engine::parse_words("# note\nok = OK\nnot a line\n", texts, error));
-    EXPECT_EQ(error, "line 3: not KEY = TEXT");
-    EXPECT_FALSE(engine::parse_words(" = text", texts, error));
-
+TEST(HostWordsTables, FillMarksFallBackToEnglish) {
     // A language without a table of its own is written in English.
-    const auto words = HostWords::load(kRoots, "xx", error);
-    ASSERT_TRUE(words) << error;
+    std::vector<std::string> warnings;
+    const auto words = HostWords::load(kRoots, "xx", warnings);
+    ASSERT_TRUE(words);
     EXPECT_EQ(words->get("gate_title", {{"action", "Share"}}), "For grown-ups: Share");
     EXPECT_EQ(words->get("game_link", {{"n", "3"}}), "Game 3");
     EXPECT_EQ(words->get("no such key"), "no such key");
-    EXPECT_FALSE(HostWords::load(engine::AssetRoots(), "en", error));
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_FALSE(HostWords::load(engine::AssetRoots(), "en", warnings));
+    EXPECT_EQ(warnings.size(), 1u);
 
     EXPECT_EQ(host_language(1, "en"), "ar");
     EXPECT_EQ(host_language(11, "en"), "es");
     EXPECT_EQ(host_language(12, "ja"), "ja");
     EXPECT_EQ(host_language(0, "sv"), "en");
+}
+
+// A translator's editor may add a byte-order mark and CRLF line ends, and a slip on one line
+// (a lost '=', numbers without their digits) leaves out that line alone, named in a warning.
+TEST(HostWordsTables, LeaveOutOnlyTheBadLinesOfATable) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "lang");
+    const auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir.path() / "lang" / name, std::ios::binary) << text;
+    };
+    write("en.txt", "ok = OK\nyes = Yes\nno = No\nnumbers = 23 twenty-three|37 thirty-seven\n");
+    write("fr.txt",
+          "\xEF\xBB\xBF# en fran\xC3\xA7"
+          "ais\r\n"
+          "ok = D'accord\r\n"
+          "oui sans signe\r\n"
+          "  yes = Oui  \r\n"
+          " = sans cl\xC3\xA9\r\n"
+          "numbers = vingt-trois|37 trente-sept\r\n"
+          "no = Non");
+    std::vector<std::string> warnings;
+    const auto words = HostWords::load(engine::AssetRoots({dir.path()}), "fr", warnings);
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words->get("ok"), "D'accord");
+    EXPECT_EQ(words->get("yes"), "Oui");
+    EXPECT_EQ(words->get("no"), "Non");
+    EXPECT_EQ(words->numbers(), (std::vector<std::pair<int, std::string>>{{23, "twenty-three"},
+                                                                          {37, "thirty-seven"}}));
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "lang/fr.txt:3: not KEY = TEXT; left out",
+                            "lang/fr.txt:5: not KEY = TEXT; left out",
+                            "lang/fr.txt: numbers needs NUMBER WORDS|...; left out",
+                        }));
+
+    engine::WordTable texts;
+    engine::BadLines bad;
+    engine::parse_words("# note\nok = OK\nnot a line\n = text\nlast = Last", texts, bad);
+    EXPECT_EQ(texts, (engine::WordTable{{"ok", "OK"}, {"last", "Last"}}));
+    EXPECT_EQ(bad.messages("t.txt"),
+              (std::vector<std::string>{"t.txt:3: not KEY = TEXT", "t.txt:4: not KEY = TEXT"}));
+}
+
+// The host's notes and questions are cut as the game's own words are, each by its own table.
+TEST(HostWordsTables, CutTextsLongerThanAScreenHolds) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "lang");
+    const std::string line(20000, 'a');
+    std::ofstream(dir.path() / "lang" / "en.txt") << "share = " << line << "\nok = OK\n";
+    std::ofstream(dir.path() / "lang" / "fr.txt") << "ok = " << line << "\n";
+    std::vector<std::string> warnings;
+    const auto words = HostWords::load(engine::AssetRoots({dir.path()}), "fr", warnings);
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words->get("share"), line.substr(0, engine::kMaxTextChars));
+    EXPECT_EQ(words->get("ok"), line.substr(0, engine::kMaxTextChars));
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include "desktop/replay/replay_runner.h"
 #include "desktop/shared/options.h"
 #include "desktop/shared/temp_dir.h"
+#include "engine/sdl/handles.h"
 #include "engine/texture.h"
+
+#include <SDL_image.h>
 
 namespace desktop {
 namespace fs = std::filesystem;
@@ -114,6 +117,63 @@ TEST_F(ReplayEndToEnd, SameSeedGivesTheSameTrace) {
     ASSERT_EQ(replay(script, {"--seed=5"}), 0) << errors();
     EXPECT_EQ(trace(), first);
     EXPECT_EQ(scenes(), (std::vector<std::string>{"Loading_Screen", "HelloWorld", "level_screen"}));
+}
+
+// A tap on the makeup room's camera: the photo is a PNG of her as drawn, in the data folder's
+// album, named by a "photo" line, the same on every run; the album screen shows it.
+TEST_F(ReplayEndToEnd, TheCameraKeepsTheSamePhotoOfHerInTheAlbumAndTracesIt) {
+    const std::string script =
+        "wait 11\ntap-image Play-Button.png\nwait 2\ntap-image Level-2.png\nwait 2\n"
+        "tap-image camera_button.png\nwait 2\nkey back\nwait 2\n"
+        "tap-image album_button.png\nwait 1\nnodes\n";
+    ASSERT_EQ(replay(script), 0) << errors();
+    std::vector<std::string> photos;
+    for (const std::string& line : trace()) {
+        if (line.find(R"("type":"photo")") != std::string::npos) {
+            photos.push_back(line);
+        }
+    }
+    ASSERT_EQ(photos.size(), 1u);
+    EXPECT_NE(photos[0].find(R"("file":"photo-0001.png")"), std::string::npos) << photos[0];
+    EXPECT_NE(trace().back().find(R"("photo":"photo-0001.png")"), std::string::npos);
+    EXPECT_EQ(scenes().back(), "Album_Screen");
+
+    const fs::path photo = dir() / "data" / "album" / "photo-0001.png";
+    SDL_Surface* loaded = IMG_Load(photo.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    engine::sdl::SurfacePtr picture(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0));
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->w, 480);
+    EXPECT_EQ(picture->h, 600);
+    // Her skin in the middle, where the face is; not the tool bar's drawer across the bottom.
+    const auto at = [&](int x, int y) {
+        const auto* row = static_cast<const std::uint8_t*>(picture->pixels) + y * picture->pitch;
+        const std::uint32_t argb = reinterpret_cast<const std::uint32_t*>(row)[x];
+        return engine::Color4B{
+            static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+            static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24)};
+    };
+    const engine::Color4B face = at(240, 270);
+    EXPECT_GT(face.r, 230);
+    EXPECT_GT(face.g, 190);
+    EXPECT_LT(face.b, 215);
+    EXPECT_EQ(face.a, 255);
+
+    // Shared from the large view: in a replay nothing asks, and the copy goes into the data
+    // folder's Pictures/Quillora, never into the player's own folders.
+    ASSERT_EQ(replay(script + "tap-image photo-0001.png\nwait 0.5\ntap-image album_share.png\n"
+                              "wait 0.5\nshot shared\n"),
+              0)
+        << errors();
+    EXPECT_TRUE(fs::exists(dir() / "data" / "Pictures" / "Quillora" / "photo-0001.png"));
+
+    std::ifstream first_file(photo, std::ios::binary);
+    const std::string first((std::istreambuf_iterator<char>(first_file)), {});
+    fs::remove_all(dir() / "data");
+    ASSERT_EQ(replay(script), 0) << errors();
+    std::ifstream again_file(photo, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again_file)), {}), first);
 }
 
 // The hub's back key and a video-advert tap in one frame: the main menu comes, the tap aimed at

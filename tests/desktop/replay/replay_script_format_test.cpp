@@ -62,7 +62,17 @@ class FormattedCommand : public testing::TestWithParam<ReplayCommand> {};
 
 TEST_P(FormattedCommand, ParsesBackToItself) {
     const std::string line = format_replay_command(GetParam());
-    EXPECT_EQ(parse_one(line), GetParam()) << line;
+    if (GetParam().kind != Kind::slide) {
+        EXPECT_EQ(parse_one(line), GetParam()) << line;
+        return;
+    }
+    // A slide stands only after the down of its touch.
+    const ReplayScript script = parse_replay_script("down 0 0\n" + line);
+    ASSERT_FALSE(script.error) << line << ": " << script.error->message;
+    ASSERT_EQ(script.commands.size(), 2u);
+    ReplayCommand expected = GetParam();
+    expected.line = 2;
+    EXPECT_EQ(script.commands[1], expected) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -71,7 +71,6 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"move 1e2 2", at(Kind::move, 100, 2)},
         GoodCase{"up 0 0 # lift the finger", at(Kind::up, 0, 0)},
         GoodCase{"drag 100 200 300 400 10", drag(100, 200, 300, 400, 10)},
-        GoodCase{"slide 1 2 3 4 5", drag(1, 2, 3, 4, 5, Kind::slide)},
         GoodCase{"tap-image Play-Button.png", named(Kind::tap_image, "Play-Button.png")},
         GoodCase{"tap-image \"Lence 1_Penal.png\"", named(Kind::tap_image, "Lence 1_Penal.png")},
         GoodCase{"tap-image \"#1.png\"", named(Kind::tap_image, "#1.png")},
@@ -91,6 +90,18 @@ TEST(ReplayScript, SkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
     EXPECT_EQ(script.commands[0].line, 4);
     EXPECT_EQ(script.commands[1].line, 6);
     EXPECT_EQ(script.commands[2].line, 7);
+}
+
+// A slide moves the finger of the down before it, through holds and pauses, until it lifts.
+TEST(ReplayScript, SlideMovesTheTouchADownBegan) {
+    const ReplayScript script =
+        parse_replay_script("down 1 2\nslide 1 2 3 4 5\nframes 3\nslide 3 4 1 2 1\nup 1 2");
+    ASSERT_FALSE(script.error) << script.error->message;
+    ASSERT_EQ(script.commands.size(), 5u);
+    ReplayCommand expected = drag(1, 2, 3, 4, 5, Kind::slide);
+    expected.line = 2;
+    EXPECT_EQ(script.commands[1], expected);
+    EXPECT_EQ(script.commands[3].kind, Kind::slide);
 }
 
 TEST(ReplayScript, TogetherBlockHoldsTapsTouchesAndKeys) {
@@ -141,7 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"tap 1e30 0", 1, "point out of range"},
         BadCase{"drag 0 0 1 1", 1, "expected 'drag X1 Y1 X2 Y2 STEPS'"},
         BadCase{"drag 0 0 1 1 0", 1, "at least 1 step"},
-        BadCase{"slide 0 0 1 1 0", 1, "slide wants at least 1 step"},
+        BadCase{"down 0 0\nslide 0 0 1 1 0", 2, "slide wants at least 1 step"},
+        BadCase{"slide 0 0 1 1 2", 1, "'slide' without a 'down' before it"},
+        BadCase{"wait 1\n\nslide 0 0 1 1 2\ndown 0 0", 3, "'slide' without a 'down'"},
+        BadCase{"down 0 0\nup 1 1\nslide 0 0 1 1 2", 3, "'slide' without a 'down'"},
+        BadCase{"down 0 0\ntap 1 1\nslide 1 1 2 2 2", 3, "'slide' without a 'down'"},
+        BadCase{"down 0 0\ndrag 0 0 1 1 2\nslide 1 1 2 2 2", 3, "'slide' without a 'down'"},
+        BadCase{"down 0 0\ntap-image a.png\nslide 1 1 2 2 2", 3, "'slide' without a 'down'"},
         BadCase{"slide 0 0 1", 1, "expected 'slide X1 Y1 X2 Y2 STEPS'"},
         BadCase{"drag 0 0 1 1 100000", 1, "whole number"},
         BadCase{"tap-image", 1, "expected 'tap-image NAME'"},

@@ -92,6 +92,20 @@ TEST_F(NodeDump, DescribesEveryFieldInWorldAndParentCoordinates) {
     EXPECT_TRUE(json.starts_with(R"([{"name":"","kind":"scene")")) << json;
 }
 
+TEST_F(NodeDump, ANodesMarksFollowItsOwnFieldsInTheOrderFirstSet) {
+    auto scene = engine::Scene::create();
+    engine::Sprite* face = scene->add_child(engine::Sprite::create("face.png"), 0, 3);
+    face->set_mark("expression", "smile");
+    face->set_mark("mood", "calm");
+    face->set_mark("expression", "wince");
+    const std::string json = describe_nodes(*scene);
+    EXPECT_NE(json.find(R"("z":0,"tag":3,"expression":"wince","mood":"calm"})"), std::string::npos)
+        << json;
+    // A node without marks keeps the line it had.
+    EXPECT_TRUE(json.starts_with(R"([{"name":"","kind":"scene")")) << json;
+    EXPECT_NE(json.find(R"("tag":-1},)"), std::string::npos) << json;
+}
+
 TEST_F(NodeDump, AnEffectGivesItsFileAndItsLiveParticles) {
     harness_->engine().run_with_scene(engine::Scene::create());
     harness_->step_frames(1);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "desktop/cli.h"
+#include "desktop/replay/replay_script_format.h"
 #include "support/param_name.h"
 
 namespace desktop {
@@ -56,8 +57,10 @@ TEST(Options, HelpWinsOverEverythingElseThatParses) {
     EXPECT_EQ(parse_options(split_args("replay x --mute -h")).options.mode, Mode::help);
 }
 
-TEST(Options, BannerScaleOfOneIsAllowed) {
+TEST(Options, BannerScaleTakesItsBoundsInEveryMode) {
     EXPECT_EQ(parse_options(split_args("--banner-scale 1")).options.banner_scale, 1.0f);
+    EXPECT_EQ(parse_options(split_args("--banner-scale=0.5")).options.banner_scale, 0.5f);
+    EXPECT_EQ(parse_options(split_args("replay x --banner-scale 0.5")).options.banner_scale, 0.5f);
 }
 
 struct BadCase {
@@ -82,11 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadCase{"--fullscreen", "unknown option '--fullscreen'"},
                     BadCase{"--lang", "--lang needs a value"},
                     BadCase{"--lang english", "two-letter"}, BadCase{"--lang e1", "two-letter"},
-                    BadCase{"--banner-scale 0", "above 0 and at most 1"},
-                    BadCase{"--banner-scale 1.5", "above 0 and at most 1"},
-                    BadCase{"--banner-scale -0.5", "above 0 and at most 1"},
-                    BadCase{"--banner-scale nan", "above 0 and at most 1"},
-                    BadCase{"--banner-scale 0.5x", "above 0 and at most 1"},
+                    BadCase{"--banner-scale 0", "--banner-scale wants a number from 0.5 to 1"},
+                    BadCase{"--banner-scale 1.5", "--banner-scale wants a number from 0.5 to 1"},
+                    BadCase{"--banner-scale -0.5", "--banner-scale wants a number from 0.5 to 1"},
+                    BadCase{"--banner-scale nan", "--banner-scale wants a number from 0.5 to 1"},
+                    BadCase{"--banner-scale 0.5x", "--banner-scale wants a number from 0.5 to 1"},
+                    // A screen shrunk to a sliver under a banner of most of the window.
+                    BadCase{"--banner-scale 0.2 --assets /no/such/folder", "got '0.2'"},
+                    BadCase{"replay /no/such/script.replay --banner-scale=0.49", "got '0.49'"},
+                    BadCase{"monkey --events 1 --banner-scale 0.05", "got '0.05'"},
                     BadCase{"--seed -1", "--seed wants a whole number"},
                     BadCase{"--seed 4294967296", "--seed wants a whole number"},
                     BadCase{"--seed 12abc", "--seed wants a whole number"},
@@ -113,6 +120,24 @@ TEST(Options, HelpPrintsEveryOptionAndExitsZero) {
                                "--verbose", "--seed", "--window", "--trace", "--shots", "replay"}) {
         EXPECT_NE(out.str().find(option), std::string::npos) << option;
     }
+}
+
+// What `quillora replay --help` prints: every command the script language has, by the word a
+// script writes for it.
+TEST(Options, ReplayHelpNamesEveryScriptCommand) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(run_cli(split_args("replay --help"), out, err, std::chrono::steady_clock::now()), 0);
+    const std::string help = out.str().substr(out.str().find("Replay script"));
+    for (int kind = 0; kind <= static_cast<int>(ReplayCommand::Kind::end); ++kind) {
+        ReplayCommand command;
+        command.kind = static_cast<ReplayCommand::Kind>(kind);
+        command.name = "NAME";
+        const std::string line = format_replay_command(command);
+        const std::string word = line.starts_with("key ") ? line : line.substr(0, line.find(' '));
+        EXPECT_NE(help.find(" " + word + " "), std::string::npos) << word;
+    }
+    EXPECT_NE(help.find("double quotes"), std::string::npos);
 }
 
 }  // namespace

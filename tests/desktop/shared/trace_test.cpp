@@ -44,6 +44,7 @@ TEST_F(TraceTest, ServicesWriteOneLinePerCallAndPassItOn) {
     sound.set_background_music_volume(0.5f);
     sound.play_effect("level_viewtap.mp3", false);
     sound.stop_all_effects();
+    sound.play_voice("giggle");
     store.set_int("temp2", 1);
     (void)host.find_static_method("org/quillora/game/AppActivity", "shareApp", "()V");
     (void)host.find_static_method("org/quillora/game/AppActivity", "noSuchMethod", "()V");
@@ -56,12 +57,15 @@ TEST_F(TraceTest, ServicesWriteOneLinePerCallAndPassItOn) {
             R"({"t":0.5,"type":"volume","music":0.5,"effects":1})",
             R"({"t":0.5,"type":"sound","file":"level_viewtap.mp3","loop":false})",
             R"({"t":0.5,"type":"stop_effects"})",
+            // The heroine's voice is a line of its own, never a "sound".
+            R"({"t":0.5,"type":"voice","name":"giggle"})",
             R"({"t":0.5,"type":"store","key":"temp2","value":1})",
             R"({"t":0.5,"type":"host","method":"shareApp","found":true})",
             R"({"t":0.5,"type":"host","method":"noSuchMethod","found":false})",
             R"({"t":0.5,"type":"log","text":"x= 1.000000  y = \"2\"","level":"debug","tag":"quillora"})",
         }));
-    EXPECT_EQ(sound_inner.calls().size(), 4u);
+    EXPECT_EQ(sound_inner.calls().size(), 5u);
+    EXPECT_EQ(sound_inner.effects(), std::vector<std::string>{"level_viewtap.mp3"});
     EXPECT_EQ(store_inner.get_int("temp2"), 1);
     EXPECT_EQ(host_inner.calls().size(), 2u);
     EXPECT_TRUE(log_inner.contains("x= 1.000000  y = \"2\""));

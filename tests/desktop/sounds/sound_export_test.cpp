@@ -29,7 +29,9 @@ TEST(SoundExport, WritesEverySoundAsAWavFile) {
     std::ostringstream out, err;
     ASSERT_EQ(run({"sounds", "--out", out_dir.string()}, out, err), 0) << err.str();
     EXPECT_TRUE(err.str().empty()) << err.str();
-    for (std::string_view file : sound_files::kAll) {
+    std::vector<std::string_view> files(sound_files::kAll.begin(), sound_files::kAll.end());
+    files.insert(files.end(), sound_files::kVoices.begin(), sound_files::kVoices.end());
+    for (std::string_view file : files) {
         const fs::path wav = out_dir / fs::path(file).replace_extension(".wav");
         SCOPED_TRACE(wav.string());
         ASSERT_TRUE(fs::is_regular_file(wav));
@@ -38,10 +40,13 @@ TEST(SoundExport, WritesEverySoundAsAWavFile) {
         in.read(head, 4);
         EXPECT_EQ(std::string(head, 4), "RIFF");
         EXPECT_GT(fs::file_size(wav), 44u + 1000u);
-        EXPECT_NE(out.str().find(wav.filename().string()), std::string::npos);
+        EXPECT_NE(out.str().find(fs::relative(wav, out_dir).generic_string()), std::string::npos);
     }
+    // The game's sounds, and the voices in their own folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(out_dir), fs::directory_iterator{}),
-              static_cast<long>(sound_files::kAll.size()));
+              static_cast<long>(sound_files::kAll.size()) + 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(out_dir / "voice"), fs::directory_iterator{}),
+              static_cast<long>(sound_files::kVoices.size()));
 }
 
 TEST(SoundExport, ABadRecipeIsNamedAndTheOthersAreStillWritten) {
@@ -58,17 +63,39 @@ TEST(SoundExport, ABadRecipeIsNamedAndTheOthersAreStillWritten) {
     EXPECT_TRUE(fs::exists(dir.path() / "out" / "shower.wav"));
 }
 
+TEST(SoundExport, OnlyWritesTheSoundsItNames) {
+    const TempDir dir;
+    std::ostringstream out, err;
+    ASSERT_EQ(
+        run({"sounds", "--out", dir.path().string(), "--only", "click", "--only=voice/giggle"}, out,
+            err),
+        0)
+        << err.str();
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "click.wav"));
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "voice" / "giggle.wav"));
+    EXPECT_FALSE(fs::exists(dir.path() / "shower.wav"));
+    EXPECT_FALSE(fs::exists(dir.path() / "voice" / "ooh.wav"));
+    std::ostringstream out2, err2;
+    EXPECT_EQ(run({"sounds", "--out", dir.path().string(), "--only", "clack", "--only", "shower"},
+                  out2, err2),
+              1);
+    EXPECT_NE(err2.str().find("no sound named 'clack'"), std::string::npos) << err2.str();
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "shower.wav"));
+}
+
 TEST(SoundExport, CommandLineMistakesAndHelp) {
     struct Case {
         std::vector<std::string> args;
         int status;
         const char* says;
     };
-    for (const Case& c : {Case{{"sounds"}, 2, "sounds needs --out DIR"},
-                          Case{{"sounds", "--out"}, 2, "--out needs a value"},
-                          Case{{"sounds", "--out="}, 2, "--out wants a folder"},
-                          Case{{"sounds", "--loud"}, 2, "unknown argument '--loud'"},
-                          Case{{"sounds", "--help"}, 0, "--out DIR"}}) {
+    for (const Case& c :
+         {Case{{"sounds"}, 2, "sounds needs --out DIR"},
+          Case{{"sounds", "--out"}, 2, "--out needs a value"},
+          Case{{"sounds", "--out="}, 2, "--out wants a folder"},
+          Case{{"sounds", "--loud"}, 2, "unknown argument '--loud'"},
+          Case{{"sounds", "--out", "x", "--only="}, 2, "--only wants a sound's name"},
+          Case{{"sounds", "--help"}, 0, "--out DIR"}}) {
         SCOPED_TRACE(c.says);
         std::ostringstream out, err;
         EXPECT_EQ(run(c.args, out, err), c.status);

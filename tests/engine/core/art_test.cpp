@@ -167,6 +167,39 @@ TEST_F(ArtPictures, MissingOrBrokenTemplatesAndPartsSayWhy) {
         write("level" + std::to_string(level) + ".svg", text + "</g>");
     }
     write("level7.svg", std::string(1000, ' '));
+    // Eight small parts, each holding a hundred of the next, the last empty: never large, but
+    // 10^14 parts to fill in.
+    write("bomb.svg", "<svg>{{>bomb1.svg}}</svg>");
+    for (int level = 1; level <= 7; ++level) {
+        std::string text;
+        for (int i = 0; i < 100; ++i) {
+            text += "{{>bomb" + std::to_string(level + 1) + ".svg}}";
+        }
+        write("bomb" + std::to_string(level) + ".svg", text);
+    }
+    write("bomb8.svg", "");
+    // Some five thousand parts, each reading four kilobytes that a section leaves out: 20 MB.
+    write("wide.svg", "<svg>{{>wide1.svg}}</svg>");
+    std::string wide1;
+    std::string wide2;
+    for (int i = 0; i < 100; ++i) {
+        wide1 += "{{>wide2.svg}}";
+        wide2 += i < 50 ? "{{>wide3.svg}}" : "";
+    }
+    write("wide1.svg", wide1);
+    write("wide2.svg", wide2);
+    write("wide3.svg", "{{#off}}" + std::string(4000, ' ') + "{{/off}}");
+    // One part with 20000 values, looking each of a thousand marks up past all of them.
+    std::string many = "<svg>{{>lookups1.svg";
+    for (int i = 0; i < 20000; ++i) {
+        many += " a=1";
+    }
+    write("lookups.svg", many + "}}</svg>");
+    std::string lookups;
+    for (int i = 0; i < 1000; ++i) {
+        lookups += "{{width}}";
+    }
+    write("lookups1.svg", lookups);
     for (const auto& [file, reason] : std::vector<std::pair<std::string, std::string>>{
              {"gone.svg", "no template"},
              {"broken.svg", "unknown key"},
@@ -179,7 +212,10 @@ TEST_F(ArtPictures, MissingOrBrokenTemplatesAndPartsSayWhy) {
              {"nofile.svg", "names no file"},
              {"badref.svg", "unknown key 'nope'"},
              {"escape.svg", "no template"},
-             {"huge.svg", "larger than 4 MiB"}}) {
+             {"huge.svg", "larger than 4 MiB"},
+             {"bomb.svg", "more than 10000 parts"},
+             {"wide.svg", "more than 16777216 steps"},
+             {"lookups.svg", "more than 16777216 steps"}}) {
         std::string error;
         EXPECT_FALSE(art_.picture(look(file), 10, 10, error)) << file;
         EXPECT_NE(error.find(reason), std::string::npos) << file << ": " << error;

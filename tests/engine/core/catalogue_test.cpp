@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/text_lines.h"
 #include "support/param_name.h"
 #include "support/temp_dir.h"
 
@@ -119,20 +120,84 @@ TEST(Catalogue, HoldsAtMostItsEntryLimit) {
     EXPECT_EQ(catalogue.size(), AssetCatalogue::kMaxEntries);
 }
 
-TEST(Catalogue, SkipsCommentsAndBlankLinesAndKeepsEntriesBeforeAnError) {
+// Texts as editors leave them and slips on single lines: every good line is read, and the first
+// bad one is named with its bytes escaped.
+struct TolerantText {
+    const char* name;
+    std::string text;
+    std::vector<std::string> found;
+    std::string error;  // the first message, empty when every line is good
+    std::string source = "menus.txt";
+};
+
+class CatalogueTolerance : public testing::TestWithParam<TolerantText> {};
+
+TEST_P(CatalogueTolerance, ReadsEveryGoodLine) {
+    const TolerantText& c = GetParam();
     AssetCatalogue catalogue;
     std::string error;
-    const std::string text =
-        "# menus\n"
-        "\n"
-        "play.png 200x100 rect #ff0000\n"
-        "   # indented comment\r\n"
-        "home.png 10xten rect #ff0000\n"
-        "later.png 10x10 rect #ff0000\n";
-    EXPECT_FALSE(catalogue.parse(text, "menus.txt", error));
-    EXPECT_EQ(error, "menus.txt:5: expected WIDTHxHEIGHT, got '10xten'");
-    EXPECT_NE(catalogue.find("play.png"), nullptr);
-    EXPECT_EQ(catalogue.find("later.png"), nullptr);
+    EXPECT_EQ(catalogue.parse(c.text, c.source, error), c.error.empty());
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(catalogue.size(), c.found.size());
+    for (const std::string& name : c.found) {
+        ASSERT_NE(catalogue.find(name), nullptr) << name;
+        EXPECT_EQ(catalogue.find(name)->size, (Size{10, 10})) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CatalogueTolerance,
+    testing::Values(
+        TolerantText{"CommentsAndBlankLines",
+                     "# menus\n\nplay.png 10x10 rect #ff0000\n   # indented comment\r\n\t \n"
+                     "later.png 10x10 rect #ff0000",
+                     {"play.png", "later.png"},
+                     ""},
+        TolerantText{"ByteOrderMark",
+                     "\xEF\xBB\xBF\"Level-1.png\" 10x10 rect #ff0000\nb.png 10x10 rect #ff0000\n",
+                     {"Level-1.png", "b.png"},
+                     ""},
+        TolerantText{"CrlfLineEnds",
+                     "a.png 10x10 rect #ff0000 \"A\"\r\n\r\nb.png 10x10 rect #ff0000\r\n",
+                     {"a.png", "b.png"},
+                     ""},
+        TolerantText{"BadLineAmongGoodOnes",
+                     "play.png 10x10 rect #ff0000\nhome.png 10xten rect #ff0000\n"
+                     "later.png 10x10 rect #ff0000\n",
+                     {"play.png", "later.png"},
+                     "menus.txt:2: expected WIDTHxHEIGHT, got '10xten'"},
+        TolerantText{"BadFirstAndLastLines",
+                     "\"open 10x10 rect #ff0000\na.png 10x10 rect #ff0000\nb.png 10x10 rect",
+                     {"a.png"},
+                     "menus.txt:1: missing closing quote"},
+        TolerantText{"ControlBytesAreEscaped",
+                     "a.png 10x10 st\x1b[2Jar #ff0000\nb.png 10x10 rect #ff0000\n",
+                     {"b.png"},
+                     "menus.txt:1: unknown shape 'st\\x1b[2Jar' (rect, rounded, ellipse or none)"},
+        TolerantText{"ControlBytesOfTheFileNameAreEscaped",
+                     "a.png 10x10 rect red\n",
+                     {},
+                     "new\\nline\\x07.txt:1: expected a colour #RRGGBB or #RRGGBBAA, got 'red'",
+                     "new\nline\a.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file of garbage names its first few bad lines and counts the rest.
+TEST(Catalogue, NamesTheFirstBadLinesAndCountsTheRest) {
+    std::string text = "good.png 1x1 rect #000000\n";
+    for (int line = 2; line <= 20; ++line) {
+        text += "junk\n";
+    }
+    AssetCatalogue catalogue;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(catalogue.parse(text, "menus.txt", errors));
+    std::vector<std::string> expected;
+    for (int line = 2; line < 2 + static_cast<int>(BadLines::kNamed); ++line) {
+        expected.push_back("menus.txt:" + std::to_string(line) +
+                           ": expected WIDTHxHEIGHT, got end of line");
+    }
+    expected.push_back("menus.txt: " + std::to_string(19 - BadLines::kNamed) + " more bad lines");
+    EXPECT_EQ(errors, expected);
+    EXPECT_NE(catalogue.find("good.png"), nullptr);
 }
 
 struct BadLine {
@@ -208,19 +273,21 @@ class CatalogueDir : public testing::Test {
     TempDir dir_;
 };
 
-TEST_F(CatalogueDir, ReadsTextFilesInNameOrderAndReportsEachBadFile) {
+TEST_F(CatalogueDir, ReadsTextFilesInNameOrderAndReportsEachBadLine) {
     write("b.txt", "x.png 20x20 rect #000000\n");
     write("a.txt", "x.png 10x10 rect #000000\ny.png 5x5 rect #000000\n");
-    write("c.txt", "z.png 1x1 rect #000000\nbad\n");
+    write("c.txt", "z.png 1x1 rect #000000\nbad\nw.png 1x1 rect #000000\nworse 1x1\n");
     write("notes.md", "not.png 1x1 rect #000000\n");
     AssetCatalogue catalogue;
     std::vector<std::string> errors;
     load_catalogue_dir(dir_.path(), catalogue, errors);
-    EXPECT_EQ(errors, std::vector<std::string>{"c.txt:2: expected WIDTHxHEIGHT, got end of line"});
+    EXPECT_EQ(errors, (std::vector<std::string>{"c.txt:2: expected WIDTHxHEIGHT, got end of line",
+                                                "c.txt:4: expected a shape, got end of line"}));
     ASSERT_NE(catalogue.find("x.png"), nullptr);
     EXPECT_EQ(catalogue.find("x.png")->size, (Size{20, 20}));
     EXPECT_NE(catalogue.find("y.png"), nullptr);
     EXPECT_NE(catalogue.find("z.png"), nullptr);
+    EXPECT_NE(catalogue.find("w.png"), nullptr);
     EXPECT_EQ(catalogue.find("not.png"), nullptr);
 }
 

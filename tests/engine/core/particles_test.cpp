@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <numbers>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/canvas.h"
 #include "engine/engine.h"
@@ -188,6 +190,9 @@ TEST(ParticleDefinition, ReadsDesignerKeys) {
         {"maxRadius", 120.0},
         {"minRadius", 10.0},
         {"rotatePerSecond", -45.0},
+        {"colorPalette", std::string(" #ff6fb5\t#FFD23F \n#000000 ")},
+        {"emitterOffsetx", -4.0},
+        {"emitterOffsety", 330.0},
         {"somethingElse", true},
     };
     ParticleDefinition def;
@@ -217,6 +222,9 @@ TEST(ParticleDefinition, ReadsDesignerKeys) {
     EXPECT_EQ(def.start_radius, 120.0f);
     EXPECT_EQ(def.end_radius, 10.0f);
     EXPECT_EQ(def.turn_speed, -45.0f);
+    EXPECT_EQ(def.palette,
+              (std::vector<Color4B>{{255, 111, 181, 255}, {255, 210, 63, 255}, {0, 0, 0, 255}}));
+    EXPECT_EQ(def.emitter_offset, (Vec2{-4, 330}));
 }
 
 TEST(ParticleDefinition, PositionTypesAndFlagsInEitherSpelling) {
@@ -277,7 +285,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"emissionRate", -5.0, "key 'emissionRate' is -5, outside 0..1e+06"},
         BadField{"emitterType", 2.0, "key 'emitterType' is 2, outside 0..1"},
         BadField{"positionType", 3.0, "key 'positionType' is 3, outside 0..2"},
-        BadField{"rotationIsDir", std::string("yes"), "key 'rotationIsDir' should be a number"}),
+        BadField{"rotationIsDir", std::string("yes"), "key 'rotationIsDir' should be a number"},
+        BadField{"colorPalette", std::string("#ff6fb5 pink"),
+                 "key 'colorPalette' has 'pink', not a #rrggbb colour"},
+        BadField{"colorPalette", std::string("#ff6fb"),
+                 "key 'colorPalette' has '#ff6fb', not a #rrggbb colour"},
+        BadField{"colorPalette", std::string("#ff6fb5ff"),
+                 "key 'colorPalette' has '#ff6fb5ff', not a #rrggbb colour"},
+        BadField{"colorPalette", std::string("#ff6fzz"),
+                 "key 'colorPalette' has '#ff6fzz', not a #rrggbb colour"},
+        BadField{"colorPalette", 3.0, "key 'colorPalette' should be a string"},
+        BadField{"emitterOffsety", std::string("up"), "key 'emitterOffsety' should be a number"}),
     [](const auto& info) { return param_name(info.index, info.param.error); });
 
 // ---- effects -------------------------------------------------------------------------------
@@ -491,6 +509,46 @@ TEST_F(Effects, AnEmissionRateBurstsAtOnce) {
     step(60);
     EXPECT_GE(slow->particle_count(), 3u);
     EXPECT_LE(slow->particle_count(), 5u);
+}
+
+// A palette gives each particle one of its colours for its whole life, the alphas still fading
+// it; the offset moves where particles are born, scaled with the emitter.
+TEST_F(Effects, APaletteColoursEachParticleAndTheOffsetMovesItsBirth) {
+    auto def = still_particle(ParticlePositions::free);
+    def.max_particles = 60;
+    def.duration = 0.05;
+    def.emission_rate = 60 * 60;
+    def.start_color = {10, 20, 30, 255};
+    def.start_color_variance = {120, 120, 120, 0};
+    def.finish_color = {200, 200, 200, 0};
+    def.palette = {{255, 111, 181, 255}, {79, 195, 255, 255}, {255, 210, 63, 255}};
+    def.emitter_offset = {5, 100};
+    def.lifespan = 1;
+    ParticleEffect* effect = scene().add_child(std::make_unique<ParticleEffect>("palette", def));
+    effect->set_position(200, 300);
+    effect->set_scale(2);
+    step();
+    std::vector<int> uses(def.palette.size(), 0);
+    for (const int frames : {0, 30}) {
+        step(frames);
+        ParticleCanvas canvas;
+        engine().draw(canvas);
+        ASSERT_EQ(canvas.quads().size(), 60u);
+        for (const ParticleQuad& quad : canvas.quads()) {
+            EXPECT_EQ(quad.position, (Vec2{210, 500}));
+            const auto entry = std::find_if(def.palette.begin(), def.palette.end(), [&](Color4B c) {
+                return c.r == quad.color.r && c.g == quad.color.g && c.b == quad.color.b;
+            });
+            ASSERT_NE(entry, def.palette.end());
+            ++uses[static_cast<std::size_t>(entry - def.palette.begin())];
+            if (frames == 30) {
+                EXPECT_NEAR(quad.color.a, 128, 10);
+            }
+        }
+    }
+    for (const int used : uses) {
+        EXPECT_GT(used, 10);
+    }
 }
 
 struct Moving {

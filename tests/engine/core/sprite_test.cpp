@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/assets.h"
+#include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/label.h"
 #include "engine/texture.h"
@@ -102,6 +104,50 @@ TEST_F(SpriteTest, SetImageKeepsPlacementAndTakesTheNewSize) {
     EXPECT_EQ(sprite->rotation(), 30.0f);
     EXPECT_EQ(sprite->z_order(), 4);
     EXPECT_EQ(sprite->anchor_point(), (Vec2{0.5f, 0.5f}));
+}
+
+// The images a sprite draws, with where each lands in the world.
+class ImageCanvas : public Canvas {
+  public:
+    struct Drawn {
+        std::string name;
+        Rect world;
+        std::uint8_t opacity;
+    };
+    void draw_image(const Texture& texture, const Transform& world, Size size,
+                    std::uint8_t opacity) override {
+        drawn.push_back({texture.name, world.apply(Rect({0, 0}, size)), opacity});
+    }
+    void draw_rect(const Transform&, Size, Color4B) override {}
+    void draw_text(std::string_view, const TextStyle&, const Transform&, Size,
+                   std::uint8_t) override {}
+    void draw_particles(const Texture*, const ParticleQuad*, std::size_t, bool) override {}
+    std::vector<Drawn> drawn;
+};
+
+TEST_F(SpriteTest, AnOverlayIsDrawnOverTheImageInItsBoxAndIsNoPartOfIt) {
+    Sprite* sprite = scene().add_child(Sprite::create("big.png"));
+    sprite->set_position(300, 200);  // the box runs from (200, 150)
+    sprite->set_scale(2);            // to (400, 250) at scale 1, twice as far out now
+    sprite->set_opacity(90);
+    const Texture& look = engine().textures().get("small.png");
+    sprite->set_overlay(&look, Rect(10, 20, 40, 30));
+    EXPECT_EQ(sprite->image()->name, "big.png");
+    EXPECT_EQ(sprite->content_size(), (Size{200, 100}));
+
+    ImageCanvas canvas;
+    sprite->visit(canvas, Transform::identity());
+    ASSERT_EQ(canvas.drawn.size(), 2u);
+    EXPECT_EQ(canvas.drawn[0].name, "big.png");
+    EXPECT_EQ(canvas.drawn[1].name, "small.png");
+    EXPECT_EQ(canvas.drawn[1].world.origin, (Vec2{100 + 20, 100 + 40}));
+    EXPECT_EQ(canvas.drawn[1].world.size, (Size{80, 60}));
+    EXPECT_EQ(canvas.drawn[1].opacity, 90);
+
+    sprite->set_overlay(nullptr, {});
+    canvas.drawn.clear();
+    sprite->visit(canvas, Transform::identity());
+    EXPECT_EQ(canvas.drawn.size(), 1u);
 }
 
 TEST_F(SpriteTest, EmptyNamesAreRefusedWithAWarning) {

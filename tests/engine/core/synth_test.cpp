@@ -5,12 +5,15 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <variant>
 
 #include "engine/sound_bank.h"
 #include "engine/sound_recipe.h"
+#include "engine/sound_variants.h"
 #include "engine/synth.h"
+#include "support/sound_measure.h"
 #include "support/temp_dir.h"
 
 namespace engine {
@@ -74,7 +77,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "1: the sound lasts longer than 60 s"},
         BadRecipe{"TooHeavy", "kind loop\nlength 30\nlayer sine\nhold 30\nrepeat 20 1\n",
                   "1: too many long notes"},
-        BadRecipe{"Silent", "kind tap\nlayer sine\nenvelope 0 0 0 0\n", "1: the sound is silent"}),
+        BadRecipe{"Silent", "kind tap\nlayer sine\nenvelope 0 0 0 0\n", "1: the sound is silent"},
+        BadRecipe{"OneTake", "kind tap\nvary 20 1\nlayer sine\n", "2: vary wants takes from 2"},
+        BadRecipe{"BadVelocity", "kind music\nlayer sine\nnotes C4@2\n",
+                  "3: 'C4@2' wants a velocity"},
+        BadRecipe{"RestInAChord", "kind music\nlayer sine\nnotes r+C4\n",
+                  "3: 'r+C4' is not a note"},
+        BadRecipe{"UnknownCurve", "kind tap\nlayer sine\ncurve wiggly\n",
+                  "3: curve is straight or round"},
+        BadRecipe{"BadResonance", "kind tap\nlayer sine\nlowpass 500 500 40\n",
+                  "3: lowpass wants a resonance"},
+        BadRecipe{"BadGain", "kind tap\ngain 12\nlayer sine\n", "2: gain wants dB"},
+        BadRecipe{"VowelsOutsideAVoice", "kind tap\nlayer sine\nvowels a/0.2\n",
+                  "3: vowels belong to a voice layer"},
+        BadRecipe{"VoiceWithoutVowels", "kind effect\nlayer voice\n", "1: a voice layer needs"},
+        BadRecipe{"NotesInAVoice", "kind effect\nlayer voice\nnotes C5\n",
+                  "3: a voice layer utters vowels"},
+        BadRecipe{"UnknownVowel", "kind effect\nlayer voice\nvowels hx/0.2\n",
+                  "3: 'hx/0.2' is not a vowel"},
+        BadRecipe{"OnsetOnARest", "kind effect\nlayer voice\nvowels hr/0.2\n",
+                  "3: 'hr/0.2' is not a vowel"},
+        BadRecipe{"VowelWithoutLength", "kind effect\nlayer voice\nvowels a\n",
+                  "3: 'a' is not a vowel"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoundRecipe, ReadsNotesSharpsAndComments) {
@@ -99,6 +123,44 @@ TEST(SoundRecipe, ReadsNotesSharpsAndComments) {
     EXPECT_NEAR(recipe.rendered_length(), 2.25f, 1e-4);
 }
 
+TEST(SoundRecipe, ReadsChordsAndVelocities) {
+    const SoundRecipe recipe = parsed("kind effect\nlayer sine\nnotes C4+E4+G4/2@0.5 C5 r/0.5\n");
+    const auto& notes = recipe.layers[0].notes;
+    ASSERT_EQ(notes.size(), 5u);
+    EXPECT_FALSE(notes[0].chord);
+    EXPECT_TRUE(notes[1].chord && notes[2].chord);
+    EXPECT_NEAR(notes[2].hz, 392, 0.1);
+    EXPECT_EQ(notes[1].beats, 2);
+    EXPECT_EQ(notes[2].velocity, 0.5f);
+    EXPECT_EQ(notes[3].velocity, 1);
+    EXPECT_FALSE(notes[3].chord);
+    // 2 + 1 + 0.5 beats at 120 a minute, and the last note's release: the chord takes its
+    // time once.
+    EXPECT_NEAR(recipe.natural_length(), 1.75f + recipe.layers[0].release, 1e-4);
+}
+
+TEST(Synth, AChordSoundsItsNotesTogetherAndAVelocityStrikesSofter) {
+    const auto x = sound_measure::to_double(
+        render_sound(parsed("kind effect\nlayer sine\ngate 1\nenvelope 0.005 0 1 0.01\n"
+                            "notes C5+E5+G5/2 C5/1@0.25 C5/1\n"))
+            .samples);
+    const std::size_t second = kSampleRate;
+    const auto chord = sound_measure::note_energies(x, 0, second, 60, 84);
+    // C5, E5 and G5 (72, 76, 79) ring in the first second, far over the notes between.
+    for (int note : {72, 76, 79}) {
+        EXPECT_GT(chord[static_cast<std::size_t>(note - 60)], 100 * chord[74 - 60]) << note;
+    }
+    const auto level = [&](std::size_t from) {
+        double sum = 0;
+        for (std::size_t i = from; i < from + second / 4; ++i) {
+            sum += x[i] * x[i];
+        }
+        return 10 * std::log10(sum);
+    };
+    // A quarter as hard: 12 dB softer than the same note struck fully.
+    EXPECT_NEAR(level(second * 16 / 10) - level(second * 11 / 10), 12, 0.5);
+}
+
 TEST(Synth, AToneHasItsPitchLengthAndLevel) {
     const RenderedSound sound = render_sound(
         parsed("kind effect\nlayer sine\npitch 1000\nenvelope 0.01 0 1 0.05\nhold 0.3\n"));
@@ -109,9 +171,78 @@ TEST(Synth, AToneHasItsPitchLengthAndLevel) {
         crossings += (sound.samples[i - 1] < 0) != (sound.samples[i] < 0);
     }
     EXPECT_NEAR(crossings / 2.0 / 0.35, 1000, 20);
-    EXPECT_NEAR(loudness_db(std::span(sound.samples)), target_loudness_db(SoundKind::effect), 0.2);
+    EXPECT_NEAR(sound_measure::momentary_max(sound_measure::to_double(sound.samples)),
+                target_loudness(SoundKind::effect), 0.2);
     EXPECT_EQ(sound.samples.front(), 0);
     EXPECT_LE(std::abs(sound.samples.back()), 30);
+}
+
+TEST(Synth, LevelsByTheEarAndTheRecipesTrim) {
+    // The ear hears a 3 kHz tone louder than a 100 Hz one of the same power: levelled by ear,
+    // the high tone has less power.
+    const auto tone = [](const char* hz, const char* more) {
+        return render_sound(parsed(std::string("kind effect\n") + more + "layer sine\npitch " + hz +
+                                   "\nenvelope 0.01 0 1 0.05\nhold 0.5\n"));
+    };
+    const auto low = sound_measure::to_double(tone("100", "").samples);
+    const auto high = sound_measure::to_double(tone("3000", "").samples);
+    const auto trimmed = sound_measure::to_double(tone("3000", "gain -6\n").samples);
+    EXPECT_NEAR(sound_measure::momentary_max(low), target_loudness(SoundKind::effect), 0.2);
+    EXPECT_NEAR(sound_measure::momentary_max(high), target_loudness(SoundKind::effect), 0.2);
+    EXPECT_NEAR(sound_measure::momentary_max(trimmed), target_loudness(SoundKind::effect) - 6, 0.2);
+    const auto power = [](const std::vector<double>& x) {
+        double sum = 0;
+        for (double v : x) {
+            sum += v * v;
+        }
+        return 10 * std::log10(sum);
+    };
+    EXPECT_GT(power(low) - power(high), 3);
+    // A loop is levelled on the whole of its cycle, its quiet stretches counted.
+    const RenderedSound loop = render_sound(
+        parsed("kind loop\nlength 4\nlayer pink\nrepeat 3 1.3\nenvelope 0.05 0.3 0.4 0.2\n"
+               "hold 0.6\n"));
+    EXPECT_NEAR(sound_measure::integrated(sound_measure::to_double(loop.samples), true),
+                target_loudness(SoundKind::loop), 0.3);
+}
+
+TEST(Synth, AResonantLowPassCutsSteeperAndRingsAtItsCutoff) {
+    const auto noise = [](const char* lowpass) {
+        return sound_measure::to_double(
+            render_sound(parsed(std::string("kind effect\nlayer white\nhold 1\nenvelope 0 0 1 0\n"
+                                            "lowpass ") +
+                                lowpass + "\n"))
+                .samples);
+    };
+    const auto gentle = noise("1000");
+    const auto steep = noise("1000 1000 0.7");
+    EXPECT_LT(sound_measure::energy_above(steep, 4000),
+              sound_measure::energy_above(gentle, 4000) / 3);
+    // With a high Q the noise rings at the cutoff: it crosses zero about twice a cycle of it.
+    const auto ringing = noise("1000 1000 12");
+    int crossings = 0;
+    for (std::size_t i = 1; i < ringing.size(); ++i) {
+        crossings += (ringing[i - 1] < 0) != (ringing[i] < 0);
+    }
+    EXPECT_NEAR(crossings / 2.0, 1000, 100);
+}
+
+TEST(Synth, RoundRampsKeepALoopsSeamSteady) {
+    // Noise held round a loop, its release laid over its attack: straight ramps cross with a
+    // dip in the power, round ones without.
+    const auto seam_dip = [](const char* curve) {
+        const auto levels = sound_measure::slice_levels(
+            sound_measure::to_double(
+                render_sound(parsed(std::string("kind loop\nlength 2\nlayer pink\nhold 2\n"
+                                                "envelope 0.4 0 1 0.4\ncurve ") +
+                                    curve + "\n"))
+                    .samples),
+            0.1);
+        const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
+        return *high - *low;
+    };
+    EXPECT_GT(seam_dip("straight"), 2.0);
+    EXPECT_LT(seam_dip("round"), 1.2);
 }
 
 TEST(Synth, PeaksStayUnderOneDecibelBelowFullScale) {
@@ -162,7 +293,7 @@ TEST(Synth, LoopsWrapSeamlessly) {
     const RenderedSound tune = render_sound(parsed(
         "kind music\ntempo 120\nlayer triangle\nenvelope 0.01 0 1 0.3\ngate 1\nnotes A4/1 C5/1\n"));
     expect_seamless(tune);
-    EXPECT_GT(std::abs(tune.samples[100]), 1000);
+    EXPECT_GT(std::abs(tune.samples[100]), peak_of(tune) * 32768 / 20);
 }
 
 TEST(Synth, RendersTheSameEveryTime) {
@@ -182,6 +313,93 @@ TEST(Synth, RenderingAPieceAtATimeGivesTheSameSamples) {
     }
     EXPECT_GE(steps, 5);
     EXPECT_EQ(render.finish().samples, render_sound(recipe).samples);
+}
+
+TEST(Voice, FollowsItsIntonationAndGlidesBetweenVowels) {
+    // "ee" sliding into "oo" while the pitch climbs an octave.
+    const RenderedSound sound = render_sound(
+        parsed("kind effect\nlayer voice\nvowels i/0.35 u/0.35\nintonation 300 600\njitter 0\n"));
+    EXPECT_NEAR(static_cast<double>(sound.samples.size()) / kSampleRate, 0.76, 0.01);
+    const std::vector<double> x = sound_measure::to_double(sound.samples);
+    const auto half = x.size() / 2;
+    const std::vector<double> first(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(half));
+    const std::vector<double> second(x.begin() + static_cast<std::ptrdiff_t>(half), x.end());
+    const auto pitches = sound_measure::pitches(x);
+    ASSERT_GE(pitches.size(), 10u);
+    EXPECT_NEAR(pitches.front(), 300, 20);
+    EXPECT_NEAR(*std::max_element(pitches.begin(), pitches.end()), 600, 25);
+    EXPECT_TRUE(std::is_sorted(pitches.begin(), pitches.end(),
+                               [](double a, double b) { return a < b * 0.97; }));
+    EXPECT_GT(sound_measure::formants(first).f2, 1800);
+    EXPECT_LT(sound_measure::formants(second).f2, 1500);
+    // Its jitter and breath are seeded: every rendering is the same.
+    EXPECT_EQ(sound.samples, render_sound(parsed("kind effect\nlayer voice\nvowels i/0.35 u/0.35\n"
+                                                 "intonation 300 600\njitter 0\n"))
+                                 .samples);
+}
+
+TEST(Synth, AVariedRecipeRendersItsTakesApart) {
+    const SoundRecipe recipe = parsed(
+        "kind tap\nvary 50 3\nlayer sine\npitch 1000\nenvelope 0.001 0.05 0.5 0.02\nhold 0.2\n"
+        "layer pink\nlevel 0.1\nhold 0.2\n");
+    const RenderedSound sound = render_sound(recipe);
+    ASSERT_EQ(sound.takes.size(), 2u);
+    const auto hz_of = [](const std::vector<std::int16_t>& samples) {
+        // The tone's pitch over its first 0.2 s, through the quiet noise.
+        int crossings = 0;
+        for (std::size_t i = 1; i < kSampleRate / 5; ++i) {
+            crossings += (samples[i - 1] < 0) != (samples[i] < 0);
+        }
+        return crossings / 2.0 / 0.2;
+    };
+    // As written, then half a semitone up, then half a semitone down.
+    EXPECT_NEAR(hz_of(sound.samples), 1000, 60);
+    EXPECT_GT(hz_of(sound.takes[0]->samples), hz_of(sound.samples) * 1.015);
+    EXPECT_LT(hz_of(sound.takes[1]->samples), hz_of(sound.samples) / 1.015);
+    EXPECT_NE(sound.takes[0]->samples, sound.samples);
+    for (const auto& take : sound.takes) {
+        EXPECT_EQ(take->samples.size(), sound.samples.size());
+        EXPECT_NEAR(sound_measure::momentary_max(sound_measure::to_double(take->samples)),
+                    target_loudness(SoundKind::tap), 0.3);
+        EXPECT_TRUE(take->takes.empty());
+    }
+    // Rendered the same every time, takes and all.
+    const RenderedSound again = render_sound(recipe);
+    ASSERT_EQ(again.takes.size(), 2u);
+    EXPECT_EQ(again.takes[1]->samples, sound.takes[1]->samples);
+    EXPECT_TRUE(render_sound(parsed("kind tap\nlayer sine\n")).takes.empty());
+}
+
+TEST(TakePicker, NeverPlaysATakeTwiceInARowAndFollowsItsSeed) {
+    // A click played twice between each of another sound's plays.
+    const auto picks = [](std::uint32_t seed) {
+        TakePicker picker(seed);
+        std::vector<std::pair<std::string, std::size_t>> out;
+        for (int i = 0; i < 300; ++i) {
+            const std::string file = i % 3 == 0 ? "other.mp3" : "click.mp3";
+            out.emplace_back(file, picker.pick(file, 3));
+        }
+        return out;
+    };
+    const auto first = picks(7);
+    EXPECT_EQ(first, picks(7));
+    EXPECT_NE(first, picks(8));
+    std::map<std::string, std::size_t> last;
+    std::map<std::size_t, int> seen;
+    for (const auto& [file, take] : first) {
+        ASSERT_LT(take, 3u);
+        if (const auto found = last.find(file); found != last.end()) {
+            EXPECT_NE(take, found->second) << file;
+        }
+        last[file] = take;
+        ++seen[take];
+    }
+    for (std::size_t take = 0; take < 3; ++take) {
+        EXPECT_GT(seen[take], 60) << take;
+    }
+    TakePicker single(3);
+    EXPECT_EQ(single.pick("one.mp3", 1), 0u);
+    EXPECT_EQ(single.pick("one.mp3", 1), 0u);
 }
 
 TEST(Synth, WavFileHoldsTheSamples) {

@@ -8,6 +8,7 @@
 
 #include "engine/catalogue.h"
 #include "engine/texture.h"
+#include "engine_fixture.h"
 #include "support/temp_dir.h"
 
 namespace engine {
@@ -18,7 +19,11 @@ class WordTables : public testing::Test {
     WordTables() {
         write("en.txt", "# English\ntitle = Choose a language\nclose = Close\n");
         write("fr.txt", "title = Choisissez une langue\n");
-        write("ru.txt", "title = Выберите язык\nnot a line\n");
+        // A bad line is left out alone; an editor's byte-order mark and CRLF ends are read.
+        write("ru.txt", "not a line\ntitle = Выберите язык\n= no key\n");
+        write("de.txt",
+              "\xEF\xBB\xBFtitle = Sprache w\xC3\xA4hlen\r\nclose = Schlie\xC3\x9F"
+              "en\r\n");
         std::ofstream(dir_.path() / "outside.txt") << "title = Outside\n";
         words_.set_language([this] { return language_; });
     }
@@ -26,7 +31,7 @@ class WordTables : public testing::Test {
     void write(const std::string& name, const std::string& text) {
         const std::filesystem::path path = dir_.path() / "lang" / name;
         std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
+        std::ofstream(path, std::ios::binary) << text;
     }
 
     TempDir dir_;
@@ -43,9 +48,13 @@ TEST_F(WordTables, GiveTheGamesLanguageElseEnglishElseTheKey) {
     };
     const Case cases[] = {
         {"fr", "title", "Choisissez une langue"},
-        {"fr", "close", "Close"},                      // the French table lacks it
-        {"ja", "title", "Choose a language"},          // no Japanese table
-        {"ru", "title", "Choose a language"},          // a broken table is left out whole
+        {"fr", "close", "Close"},              // the French table lacks it
+        {"ja", "title", "Choose a language"},  // no Japanese table
+        {"ru", "title", "Выберите язык"},      // read past the bad line
+        {"de", "title", "Sprache w\xC3\xA4hlen"},
+        {"de", "close",
+         "Schlie\xC3\x9F"
+         "en"},
         {"../outside", "title", "Choose a language"},  // not a table's name
         {"fr", "nothing", "nothing"},
     };
@@ -72,6 +81,71 @@ TEST_F(WordTables, ACatalogueLabelAtKeyFollowsTheLanguage) {
 
     TextureCache without_words(roots_, catalogue);
     EXPECT_EQ(without_words.get("t.png").look.label, "title");
+}
+
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) {
+        out += piece;
+    }
+    return out;
+}
+
+// Tables with texts longer than a screen holds, in a folder made before the engine reads it.
+struct LongTables {
+    LongTables() {
+        std::filesystem::create_directories(dir.path() / "lang");
+        std::ofstream(dir.path() / "lang" / "en.txt")
+            << "long = " << long_line << "\nfull = " << repeated("\xC3\xA9", kMaxTextChars)
+            << "\ncyrillic = " << repeated("\xD1\x8F", 600) << "\n";
+        std::ofstream(dir.path() / "lang" / "fr.txt") << "long = Choisissez " << long_line << "\n";
+    }
+    TempDir dir;
+    const std::string long_line = repeated("Choose a language ", 3300);  // 59400 bytes
+};
+
+AssetCatalogue long_label_catalogue() {
+    AssetCatalogue catalogue;
+    std::string error;
+    EXPECT_TRUE(catalogue.parse("\"t.png\" 10x10 rect #ffffff @long\n", "c.txt", error)) << error;
+    return catalogue;
+}
+
+class LongTexts : protected LongTables, public EngineFixture {
+  protected:
+    LongTexts() : EngineFixture(AssetRoots({dir.path()}), long_label_catalogue()) {
+        engine().words().set_language([this] { return language_; });
+    }
+    [[nodiscard]] int warnings_about(const std::string& file, const std::string& key) {
+        const std::string text = file + ": the text of '" + key + "' is longer than 500 characters";
+        int count = 0;
+        for (const std::string& warning : log().warnings()) {
+            count += warning.starts_with(text) ? 1 : 0;
+        }
+        return count;
+    }
+    std::string language_ = "en";
+};
+
+TEST_F(LongTexts, AreCutAtTheCapOnWholeCharactersWithOneWarningNamingTableAndKey) {
+    const std::string text = engine().words().text("long");
+    EXPECT_EQ(text, long_line.substr(0, kMaxTextChars));
+    EXPECT_EQ(engine().textures().get("t.png").look.label, text);
+    EXPECT_EQ(engine().words().text("long"), text);
+    EXPECT_EQ(warnings_about("lang/en.txt", "long"), 1);
+
+    // 500 characters of two bytes each are kept whole; 600 are cut after the 500th.
+    EXPECT_EQ(engine().words().text("full"), repeated("\xC3\xA9", kMaxTextChars));
+    EXPECT_EQ(engine().words().text("cyrillic"), repeated("\xD1\x8F", kMaxTextChars));
+    EXPECT_EQ(warnings_about("lang/en.txt", "full"), 0);
+    EXPECT_EQ(warnings_about("lang/en.txt", "cyrillic"), 1);
+
+    // Each table's text is named by its own file.
+    language_ = "fr";
+    EXPECT_EQ(engine().textures().get("t.png").look.label,
+              ("Choisissez " + long_line).substr(0, kMaxTextChars));
+    EXPECT_EQ(warnings_about("lang/fr.txt", "long"), 1);
+    EXPECT_EQ(warnings_about("lang/en.txt", "long"), 1);
 }
 
 }  // namespace

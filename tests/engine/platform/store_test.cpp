@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "engine/headless/headless.h"
@@ -35,6 +38,14 @@ std::string read_text(const fs::path& path) {
 fs::path with_suffix(fs::path path, const char* suffix) {
     path += suffix;
     return path;
+}
+
+std::set<std::string> names_in(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
 }
 
 int warnings_containing(const engine::headless::LogCapture& log, std::string_view text) {
@@ -72,7 +83,7 @@ TEST_F(FileStoreTest, FlushedValuesSurviveAReload) {
     EXPECT_EQ(reloaded.get_int("chack_lock_level"), 0);
     EXPECT_TRUE(reloaded.persistent());
     EXPECT_TRUE(log_.warnings().empty());
-    EXPECT_FALSE(fs::exists(with_suffix(file(), ".tmp")));
+    EXPECT_EQ(names_in(dir()), (std::set<std::string>{"store.txt", "store.txt.lock"}));
 }
 
 TEST_F(FileStoreTest, UnflushedWritesStayInMemoryAndTheFolderIsMadeOnFirstFlush) {
@@ -85,71 +96,115 @@ TEST_F(FileStoreTest, UnflushedWritesStayInMemoryAndTheFolderIsMadeOnFirstFlush)
     EXPECT_EQ(read_text(nested), "quillora-store 1\ntemp 1\n");
 }
 
-struct GoodText {
+// The file as editors and slips leave it: what is read, the lines left out ("line N: what") and
+// why a text is no store at all.
+struct StoreText {
     const char* name;
     std::string text;
     Values values;
+    std::vector<std::string> bad = {};
+    std::string refused = {};
 };
 
-class ParseGood : public ::testing::TestWithParam<GoodText> {};
+class StoreReading : public ::testing::TestWithParam<StoreText> {};
 
-TEST_P(ParseGood, Reads) {
+TEST_P(StoreReading, KeepsEveryGoodLine) {
+    const StoreText& c = GetParam();
+    const FileStore::Reading reading = FileStore::read(c.text);
+    EXPECT_EQ(reading.values, c.values);
+    std::vector<std::string> bad;
+    for (const auto& line : reading.bad.named()) {
+        bad.push_back("line " + std::to_string(line.number) + ": " + line.what);
+    }
+    EXPECT_EQ(bad, c.bad);
+    EXPECT_EQ(reading.refused, c.refused);
+
+    // The strict reading takes a text only when nothing is wrong with it, else names the first.
     std::string error;
-    const auto values = FileStore::parse(GetParam().text, error);
-    ASSERT_TRUE(values) << error;
-    EXPECT_EQ(*values, GetParam().values);
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, ParseGood,
-                         ::testing::Values(GoodText{"HeaderOnly", "quillora-store 1", {}},
-                                           GoodText{"HeaderWithNewline", "quillora-store 1\n", {}},
-                                           GoodText{"NoTrailingNewline",
-                                                    "quillora-store 1\na 1\nb.c-d_E -2",
-                                                    {{"a", 1}, {"b.c-d_E", -2}}},
-                                           GoodText{
-                                               "Limits",
-                                               "quillora-store 1\nx 2147483647\ny -2147483648\n",
-                                               {{"x", INT_MAX}, {"y", INT_MIN}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-struct BadText {
-    const char* name;
-    std::string text;
-    std::string error;
-};
-
-class ParseBad : public ::testing::TestWithParam<BadText> {};
-
-TEST_P(ParseBad, ReportsTheLine) {
-    std::string error;
-    EXPECT_FALSE(FileStore::parse(GetParam().text, error));
-    EXPECT_EQ(error, GetParam().error);
+    const auto strict = FileStore::parse(c.text, error);
+    if (c.bad.empty() && c.refused.empty()) {
+        ASSERT_TRUE(strict) << error;
+        EXPECT_EQ(*strict, c.values);
+    } else {
+        EXPECT_FALSE(strict);
+        EXPECT_EQ(error, c.refused.empty() ? c.bad.front() : c.refused);
+    }
 }
 
 const std::string kHeaderError = "line 1: expected the header \"quillora-store 1\"";
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, ParseBad,
+    Texts, StoreReading,
     ::testing::Values(
-        BadText{"Empty", "", kHeaderError},
-        BadText{"OtherVersion", "quillora-store 2\na 1\n", kHeaderError},
-        BadText{"CarriageReturns", "quillora-store 1\r\na 1\r\n", kHeaderError},
-        BadText{"KeyWithSlash", "quillora-store 1\na 1\nb/c 2\n", "line 3: invalid key"},
-        BadText{"NoValue", "quillora-store 1\na\n", "line 2: expected \"KEY VALUE\""},
-        BadText{"BlankLine", "quillora-store 1\n\na 1\n", "line 2: expected \"KEY VALUE\""},
-        BadText{"EmptyValue", "quillora-store 1\na \n", "line 2: value is not a decimal integer"},
-        BadText{"PlusSign", "quillora-store 1\na +1\n", "line 2: value is not a decimal integer"},
-        BadText{"TwoSpaces", "quillora-store 1\na  1\n", "line 2: value is not a decimal integer"},
-        BadText{"TrailingText", "quillora-store 1\na 12x\n",
-                "line 2: value is not a decimal integer"},
-        BadText{"Overflow", "quillora-store 1\na 1\nb 2147483648\n",
-                "line 3: value out of the 32-bit range"},
-        BadText{"Underflow", "quillora-store 1\nb -2147483649\n",
-                "line 2: value out of the 32-bit range"},
-        BadText{"Duplicate", "quillora-store 1\na 1\nb 2\na 3\n", "line 4: duplicate key \"a\""},
-        BadText{"Garbage", "quillora-store 1\n\x01\xff\xfe junk\n", "line 2: invalid key"},
-        BadText{"Oversized", "quillora-store 1\n" + std::string(FileStore::kMaxFileBytes, '#'),
-                "larger than 1048576 bytes"}),
+        StoreText{"HeaderOnly", "quillora-store 1", {}},
+        StoreText{"HeaderWithNewline", "quillora-store 1\n", {}},
+        StoreText{
+            "NoTrailingNewline", "quillora-store 1\na 1\nb.c-d_E -2", {{"a", 1}, {"b.c-d_E", -2}}},
+        StoreText{"Limits",
+                  "quillora-store 1\nx 2147483647\ny -2147483648\n",
+                  {{"x", INT_MAX}, {"y", INT_MIN}}},
+        StoreText{"TrailingSpaces",
+                  "quillora-store 1 \ntemp 1 \nset_language 4\t\n",
+                  {{"temp", 1}, {"set_language", 4}}},
+        StoreText{"LeadingSpaces", "  quillora-store 1\n\ttemp 1\n", {{"temp", 1}}},
+        StoreText{"CrlfLineEnds",
+                  "quillora-store 1\r\ntemp 1\r\ntemp2 1\r\n",
+                  {{"temp", 1}, {"temp2", 1}}},
+        StoreText{"ByteOrderMark", "\xEF\xBB\xBFquillora-store 1\ntemp 1\n", {{"temp", 1}}},
+        StoreText{
+            "BlankLines", "\n\r\nquillora-store 1\n\na 1\n  \n\nb 2\n\n", {{"a", 1}, {"b", 2}}},
+        StoreText{"SpacesAndTabsBetweenKeyAndValue",
+                  "quillora-store 1\na  1\nb\t2\nc \t -3\n",
+                  {{"a", 1}, {"b", 2}, {"c", -3}}},
+        StoreText{"BadLineAmongGoodOnes",
+                  "quillora-store 1\ntemp 1\nb/c 2\nset_language 4\n",
+                  {{"temp", 1}, {"set_language", 4}},
+                  {"line 3: invalid key"}},
+        StoreText{"NoValue",
+                  "quillora-store 1\na\nb 2\n",
+                  {{"b", 2}},
+                  {"line 2: expected \"KEY VALUE\""}},
+        StoreText{"EmptyValue", "quillora-store 1\na \n", {}, {"line 2: expected \"KEY VALUE\""}},
+        StoreText{
+            "PlusSign", "quillora-store 1\na +1\n", {}, {"line 2: value is not a decimal integer"}},
+        StoreText{"TrailingText",
+                  "quillora-store 1\na 12x\n",
+                  {},
+                  {"line 2: value is not a decimal integer"}},
+        StoreText{"TwoValues",
+                  "quillora-store 1\na 1 2\n",
+                  {},
+                  {"line 2: value is not a decimal integer"}},
+        StoreText{"Overflow",
+                  "quillora-store 1\na 1\nb 2147483648\n",
+                  {{"a", 1}},
+                  {"line 3: value out of the 32-bit range"}},
+        StoreText{"Underflow",
+                  "quillora-store 1\nb -2147483649\n",
+                  {},
+                  {"line 2: value out of the 32-bit range"}},
+        StoreText{"Duplicate",
+                  "quillora-store 1\na 1\nb 2\na 3\n",
+                  {{"a", 1}, {"b", 2}},
+                  {"line 4: duplicate key \"a\""}},
+        StoreText{"Garbage",
+                  "quillora-store 1\n\x01\xff\xfe junk\nc 3\n\x1b[2J\n",
+                  {{"c", 3}},
+                  {"line 2: invalid key", "line 4: expected \"KEY VALUE\""}},
+        StoreText{"Empty", "", {}, {}, kHeaderError},
+        StoreText{"BlanksOnly", "\n \r\n", {}, {}, kHeaderError},
+        StoreText{"OtherVersion", "quillora-store 2\na 1\n", {}, {}, kHeaderError},
+        StoreText{"NoHeader", "temp 1\nset_language 3\n", {}, {}, kHeaderError},
+        StoreText{"HeaderAfterBlankLines",
+                  "\n\nquillora-store 0\na 1\n",
+                  {},
+                  {},
+                  "line 3: expected the header \"quillora-store 1\""},
+        StoreText{"Oversized",
+                  "quillora-store 1\n" + std::string(FileStore::kMaxFileBytes, '#'),
+                  {},
+                  {},
+                  "larger than 1048576 bytes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FileStoreKeys, AcceptsOnlyPortableNamesOfBoundedLength) {
@@ -194,8 +249,8 @@ TEST_F(FileStoreTest, NewKeysThatWouldOutgrowTheFileAreRefused) {
     EXPECT_EQ(static_cast<int>(reloaded.values().size()), added - 1);
 }
 
-TEST_F(FileStoreTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
-    const std::string garbage = "quillora-store 1\ntemp 1\ntemp 2\n";
+TEST_F(FileStoreTest, ATextThatIsNoStoreIsKeptAsideAndTheStoreStartsEmpty) {
+    const std::string garbage = "quillora-store 9\ntemp 1\n";
     write_text(file(), garbage);
     write_text(with_suffix(file(), ".corrupt"), "an older corrupt file");
 
@@ -203,16 +258,99 @@ TEST_F(FileStoreTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(store.values().empty());
     EXPECT_EQ(store.get_int("temp"), 0);
     EXPECT_FALSE(fs::exists(file()));
-    EXPECT_EQ(read_text(with_suffix(file(), ".corrupt")), garbage);
-    ASSERT_EQ(log_.warnings().size(), 1u);
-    EXPECT_NE(log_.warnings()[0].find("line 3: duplicate key"), std::string::npos);
-    EXPECT_NE(log_.warnings()[0].find(".corrupt"), std::string::npos);
+    EXPECT_EQ(read_text(with_suffix(file(), ".corrupt")), "an older corrupt file");
+    EXPECT_EQ(read_text(with_suffix(file(), ".corrupt.2")), garbage);
+    EXPECT_EQ(log_.warnings(),
+              std::vector<std::string>{
+                  "the store " + file().string() +
+                  " cannot be read (line 1: expected the header \"quillora-store "
+                  "1\"); kept it as " +
+                  with_suffix(file(), ".corrupt.2").string() + " and started with no settings"});
 
     store.set_int("temp", 1);
     store.flush();
     EXPECT_TRUE(store.persistent());
     EXPECT_EQ(FileStore(file()).values(), (Values{{"temp", 1}}));
-    EXPECT_EQ(read_text(with_suffix(file(), ".corrupt")), garbage);
+    EXPECT_EQ(read_text(with_suffix(file(), ".corrupt.2")), garbage);
+}
+
+// A bad line costs that line alone: the rest is read and written back at once, so that it stays
+// saved even if nothing is flushed, and the file as it was is kept beside older copies.
+TEST_F(FileStoreTest, ABadLineIsLeftOutAndTheFileKeptBesideOlderCopies) {
+    const std::string damaged = "quillora-store 1\r\ntemp 1\r\ntemp 2\r\nset_language 4\r\n";
+    write_text(file(), damaged);
+    write_text(with_suffix(file(), ".corrupt"), "an older corrupt file");
+    {
+        const FileStore store(file(), &log_);
+        EXPECT_EQ(store.values(), (Values{{"temp", 1}, {"set_language", 4}}));
+        EXPECT_TRUE(store.persistent());
+    }
+    EXPECT_EQ(read_text(file()), "quillora-store 1\nset_language 4\ntemp 1\n");
+    EXPECT_EQ(read_text(with_suffix(file(), ".corrupt")), "an older corrupt file");
+    EXPECT_EQ(read_text(with_suffix(file(), ".corrupt.2")), damaged);
+    EXPECT_EQ(log_.warnings(),
+              std::vector<std::string>{file().string() + ":3: duplicate key \"temp\"; left out, " +
+                                       "the file is kept as " +
+                                       with_suffix(file(), ".corrupt.2").string()});
+    EXPECT_EQ(FileStore(file(), &log_).values(), (Values{{"temp", 1}, {"set_language", 4}}));
+    EXPECT_EQ(log_.warnings().size(), 1u);
+}
+
+// Each corruption has a copy of its own; once every copy name is taken the file stays as it is
+// and the store works in memory, rather than write over anything saved.
+TEST_F(FileStoreTest, EveryCorruptionKeepsItsOwnCopyUpToTheLimit) {
+    const auto damaged = [](int n) {
+        return "quillora-store 1\ntemp " + std::to_string(n) + "\nbroken line " +
+               std::to_string(n) + "\n";
+    };
+    for (int n = 1; n <= FileStore::kMaxCorruptCopies; ++n) {
+        write_text(file(), damaged(n));
+        FileStore store(file(), &log_);
+        EXPECT_EQ(store.get_int("temp"), n);
+        EXPECT_TRUE(store.persistent());
+    }
+    EXPECT_EQ(read_text(with_suffix(file(), ".corrupt")), damaged(1));
+    for (int n = 2; n <= FileStore::kMaxCorruptCopies; ++n) {
+        EXPECT_EQ(read_text(with_suffix(file(), (".corrupt." + std::to_string(n)).c_str())),
+                  damaged(n));
+    }
+    EXPECT_EQ(log_.warnings().size(), static_cast<std::size_t>(FileStore::kMaxCorruptCopies));
+
+    const int last = FileStore::kMaxCorruptCopies + 1;
+    write_text(file(), damaged(last));
+    FileStore store(file(), &log_);
+    EXPECT_EQ(store.get_int("temp"), last);
+    EXPECT_FALSE(store.persistent());
+    store.set_int("temp", 0);
+    store.flush();
+    EXPECT_EQ(read_text(file()), damaged(last));
+    EXPECT_FALSE(fs::exists(with_suffix(file(), ".corrupt.6")));
+    ASSERT_EQ(log_.warnings().size(), static_cast<std::size_t>(last));
+    EXPECT_EQ(log_.warnings().back(),
+              file().string() +
+                  ":3: value is not a decimal integer; left out, and the file "
+                  "cannot be " +
+                  "kept aside (" + with_suffix(file(), ".corrupt").string() + " to " +
+                  with_suffix(file(), ".corrupt.5").string() +
+                  " are all taken), so settings are kept in memory");
+}
+
+// A file of garbage gives a handful of warnings, not one a line.
+TEST_F(FileStoreTest, ManyBadLinesAreNamedAFewAtATime) {
+    std::string text = "quillora-store 1\ntemp 1\n";
+    for (int line = 0; line < 40; ++line) {
+        text += "??\n";
+    }
+    write_text(file(), text);
+    const FileStore store(file(), &log_);
+    EXPECT_EQ(store.values(), (Values{{"temp", 1}}));
+    ASSERT_EQ(log_.warnings().size(), engine::BadLines::kNamed + 1);
+    EXPECT_EQ(log_.warnings().back().rfind(file().string() + ": " +
+                                               std::to_string(40 - engine::BadLines::kNamed) +
+                                               " more bad lines; left out",
+                                           0),
+              0u)
+        << log_.warnings().back();
 }
 
 TEST_F(FileStoreTest, OversizedFileIsTreatedAsCorrupt) {
@@ -271,12 +409,116 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Unwritable{"ParentIsAFile",
                                  [](const fs::path& dir) { write_text(dir / "data", "x"); },
                                  "data/sub/store.txt", "data/sub"},
-                      Unwritable{"TemporaryNameTaken",
+                      Unwritable{"LockNameTaken",
                                  [](const fs::path& dir) {
-                                     fs::create_directories(dir / "data/store.txt.tmp/x");
+                                     fs::create_directories(dir / "data/store.txt.lock/x");
                                  },
                                  "data/store.txt", "data"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The names a flush writes through are its own: what another writer left under a temporary name
+// neither stops it nor is written through, and the leftovers of a killed writer are cleared.
+TEST_F(FileStoreTest, AFlushWritesThroughATemporaryFileOfItsOwn) {
+    fs::create_directories(dir() / "store.txt.tmp" / "x");
+    write_text(dir() / "store.txt.tmp.1.0", "left by a writer that was killed");
+    write_text(dir() / "store.txt.tmp.notes", "another writer's");
+    FileStore store(file(), &log_);
+    store.set_int("temp", 1);
+    store.flush();
+    EXPECT_TRUE(store.persistent());
+    EXPECT_TRUE(log_.warnings().empty());
+    EXPECT_EQ(FileStore(file()).values(), (Values{{"temp", 1}}));
+    EXPECT_EQ(names_in(dir()),
+              (std::set<std::string>{"store.txt", "store.txt.lock", "store.txt.tmp"}));
+}
+
+// A FIFO in place of the store is no file to read: opening it must not wait for a writer. The
+// store is opened in a child process, so that a hang fails the test instead of stopping it.
+TEST_F(FileStoreTest, AFifoInPlaceOfTheStoreIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(file().c_str(), 0644), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        engine::headless::LogCapture log;
+        FileStore store(file(), &log);
+        store.set_int("temp", 1);
+        store.flush();
+        const bool reported =
+            log.warnings() == std::vector<std::string>{"cannot read the store " + file().string() +
+                                                       ": not a regular file; keeping settings "
+                                                       "in memory"};
+        ::_exit(!store.persistent() && store.get_int("temp") == 1 && reported ? 0 : 1);
+    }
+    int status = 0;
+    pid_t done = 0;
+    for (int waited_ms = 0; waited_ms < 10000 && done == 0; waited_ms += 5) {
+        done = ::waitpid(child, &status, WNOHANG);
+        if (done == 0) {
+            ::usleep(5000);
+        }
+    }
+    if (done == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "opening a FIFO as the store did not return within 10 s";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the FIFO was read, written over or not reported";
+    EXPECT_TRUE(fs::is_fifo(file()));
+    EXPECT_EQ(names_in(dir()), std::set<std::string>{"store.txt"});
+}
+
+// Two players on one data folder: each flush saves what that player changed over what the
+// other has saved meanwhile, rather than its own stale copy of everything.
+TEST_F(FileStoreTest, TwoStoresOnOneFileKeepEachOthersChanges) {
+    FileStore first(file(), &log_);
+    FileStore second(file(), &log_);
+    first.set_int("set_language", 4);
+    second.set_int("chack_lock_level", 2);
+    first.flush();
+    second.flush();
+    EXPECT_EQ(FileStore(file()).values(), (Values{{"set_language", 4}, {"chack_lock_level", 2}}));
+    EXPECT_EQ(second.get_int("set_language"), 4);  // a flush brings in what is saved
+
+    first.set_int("set_language", 7);
+    first.flush();
+    second.set_int("temp", 1);  // its set_language 4 is stale now, and not written back
+    second.flush();
+    EXPECT_EQ(FileStore(file()).values(),
+              (Values{{"set_language", 7}, {"chack_lock_level", 2}, {"temp", 1}}));
+    EXPECT_EQ(second.values(), FileStore(file()).values());
+    EXPECT_TRUE(first.persistent() && second.persistent());
+    EXPECT_TRUE(log_.warnings().empty());
+}
+
+// The same with two processes flushing at once: no save is lost and no rename fails.
+TEST_F(FileStoreTest, TwoProcessesFlushingAtOnceLoseNothing) {
+    constexpr int kFlushes = 300;
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            FileStore store(file());
+            const std::string key = c == 0 ? "first" : "second";
+            for (int n = 1; n <= kFlushes; ++n) {
+                store.set_int(key, n);
+                store.flush();
+            }
+            ::_exit(store.persistent() ? 0 : 1);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a flush failed";
+    }
+    EXPECT_EQ(FileStore(file(), &log_).values(),
+              (Values{{"first", kFlushes}, {"second", kFlushes}}));
+    EXPECT_EQ(names_in(dir()), (std::set<std::string>{"store.txt", "store.txt.lock"}));
+}
 
 int kills_from_environment() {
     const char* text = std::getenv("QUILLORA_STORE_KILLS");
@@ -337,6 +579,13 @@ TEST_F(FileStoreTest, KillDuringFlushLeavesTheLastCompletedOrTheNextValue) {
             << "round " << round << ": stored " << stored << ", completed " << completed;
         ASSERT_EQ(values->at("pad"), -stored);
         ASSERT_FALSE(fs::exists(with_suffix(file(), ".corrupt")));
+        // Only the last killed writer's temporary file may be left; the next flush clears it.
+        const std::set<std::string> names = names_in(dir());
+        ASSERT_LE(std::count_if(
+                      names.begin(), names.end(),
+                      [](const std::string& name) { return name.starts_with("store.txt.tmp."); }),
+                  1)
+            << "round " << round;
     }
     EXPECT_GT(stored, 0) << "no flush completed before any kill";
 }

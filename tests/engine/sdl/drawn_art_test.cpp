@@ -2,6 +2,7 @@
 // drawing that cannot be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <regex>
@@ -81,6 +82,34 @@ TEST_F(DrawnArt, EveryMenuImageIsDrawnFillingItsBoxAndOpaqueAtItsMiddle) {
         const InkBox ink = ink_box(*art, 128);
         EXPECT_GE(ink.width(), w * 6 / 10);
         EXPECT_GE(ink.height(), h * 6 / 10);
+    }
+}
+
+// The effects' textures are white wherever they are drawn, so that an effect's colour tints the
+// whole shape: a grey rim would darken each particle's edge into a dull shade of its colour.
+TEST_F(DrawnArt, ParticleTexturesAreWhiteWithoutGreyRims) {
+    engine::AssetCatalogue particles;
+    read_catalogue("particles.txt", particles);
+    ASSERT_GE(particles.entries().size(), 6u);
+    for (const auto& [name, entry] : particles.entries()) {
+        SCOPED_TRACE(name);
+        const auto art = draw_line(cache_.art(), catalogue_, name);
+        ASSERT_TRUE(art);
+        int inked = 0;
+        int darkest = 255;
+        for (int y = 0; y < art->h; ++y) {
+            for (int x = 0; x < art->w; ++x) {
+                const engine::Color4B p = pixel(*art, x, y);
+                if (p.a < 24) {
+                    continue;
+                }
+                ++inked;
+                darkest = std::min({darkest, int{p.r}, int{p.g}, int{p.b}});
+            }
+        }
+        EXPECT_GT(inked, art->w * art->h / 5);
+        EXPECT_GE(darkest, 245);
+        EXPECT_EQ(pixel(*art, art->w / 2, art->h / 2).r, 255);
     }
 }
 

@@ -65,6 +65,67 @@ TEST_F(HeroineArt, EveryFigureOfHerIsDrawnFromTheSharedParts) {
     }
 }
 
+TEST_F(HeroineArt, EveryScreenShowsHerEyesAndStartsHerInHerOwnHair) {
+    // Her iris colour in every picture of her eyes each screen starts with: the main menu's
+    // figure, the spa's eyeballs, the dress-up room's eyeballs and the makeup table's first lens.
+    const std::string iris = "#6a5acd";
+    for (const char* eyes : {"Character-1.png", "Left Eye Balla.png", "Right Eye Ball.png",
+                             "Left-Eye-Ball.png", "Right-Eye-Ball.png", "Lence 5_Use.png"}) {
+        SCOPED_TRACE(eyes);
+        EXPECT_NE(svg_of(eyes).find(iris), std::string::npos) << "eyes of another colour";
+    }
+    // Her own hair, in her colour, wherever she is first seen: the main menu, the back of her
+    // head in the spa, and the hair the makeup table (item 4) and the dress-up room (item 8)
+    // start with, worn and on their thumbnails.
+    const std::string hair = "fill=\"#f2c14e\"";
+    for (const char* own : {"Character-1.png", "Eye White part.png", "makeupHair 4_Use.png",
+                            "Hair-8_Use.png", "Hair 4_Penal.png", "Hair 8_Penal.png"}) {
+        SCOPED_TRACE(own);
+        const std::string svg = svg_of(own);
+        EXPECT_NE(svg.find("data-part=\"heroine-hair\""), std::string::npos) << "another hair";
+        EXPECT_NE(svg.find(hair), std::string::npos) << "hair of another colour";
+    }
+    // The other items keep the colours a child looks for: red, brown and black among them.
+    std::string others;
+    for (int k = 1; k <= 10; ++k) {
+        if (k != 4 && k != 8) {
+            others += svg_of("Hair-" + std::to_string(k) + "_Use.png");
+        }
+    }
+    for (const char* colour : {"#d9542c", "#8d5a3b", "#2f2a33"}) {
+        EXPECT_NE(others.find(colour), std::string::npos) << colour;
+    }
+}
+
+TEST_F(HeroineArt, NothingOfHerInTheSpaIsCutByAPictureBox) {
+    // Where the spa lays them (design points, origin bottom-left): the back of her head, her
+    // face, and what reaches past both, laid over the back of her head 30 wider each side, 10
+    // higher and 50 lower.
+    const PlacedArt back = place("Eye White part.png", 368.03f, 708.68f);
+    const PlacedArt face = place("spa_character.png", 373.02f, 552.93f);
+    const PlacedArt reach = place("spa_head_reach.png", 368.03f, 688.68f);
+    ASSERT_TRUE(back.art && face.art && reach.art);
+    // The reach itself is whole: no ink on its edges.
+    const InkBox ink = ink_box(*reach.art, 0);
+    EXPECT_GT(ink.left, 0);
+    EXPECT_GT(ink.top, 0);
+    EXPECT_LT(ink.right, reach.art->w - 1);
+    EXPECT_LT(ink.bottom, reach.art->h - 1);
+    // Her ears and her hair ends are drawn beyond the boxes that would cut them: the ears
+    // left and right of her face's box, the hair below the back of her head's.
+    int ear_left = 0, ear_right = 0, hair_below = 0;
+    const float face_left = face.left, face_right = face.left + face.art->w * face.scale;
+    const float back_bottom = back.top + back.art->h * back.scale;
+    reach.each_inked([&](float x, float y) {
+        ear_left += x < face_left ? 1 : 0;
+        ear_right += x > face_right ? 1 : 0;
+        hair_below += y > back_bottom ? 1 : 0;
+    });
+    EXPECT_GT(ear_left, 20);
+    EXPECT_GT(ear_right, 20);
+    EXPECT_GT(hair_below, 200);
+}
+
 TEST_F(HeroineArt, DrawingsAtTheScreensEdgeStayOnScreen) {
     const struct {
         const char* image;

@@ -69,7 +69,12 @@ class InputTest : public SdlEngineTest {
         Vec2 view;
     };
 
-    InputTest() : mapper_(*engine_, {[this] { ++backgrounds_; }, [this] { ++foregrounds_; }}) {
+    InputTest()
+        : mapper_(*engine_, {[this] {
+                                 ++backgrounds_;
+                                 seen_at_background_ = seen_.size();
+                             },
+                             [this] { ++foregrounds_; }}) {
         auto* node = scene_->add_child(engine::Node::create());
         engine::TouchListener touch;
         touch.on_began = [this](const engine::Touch& t) {
@@ -108,6 +113,7 @@ class InputTest : public SdlEngineTest {
     std::vector<int> keys_;
     int backgrounds_ = 0;
     int foregrounds_ = 0;
+    std::size_t seen_at_background_ = 0;  // touch phases the game had when it went away
 };
 
 TEST_F(InputTest, LeftMouseDragIsOneTouch) {
@@ -145,6 +151,54 @@ TEST_F(InputTest, LosingFocusEndsAHeldTouchWhereItWas) {
                  {TouchPhase::moved, 0, {30, 40}},
                  {TouchPhase::ended, 0, {30, 40}}});
 }
+
+struct AwayCase {
+    const char* name;
+    std::vector<SDL_Event> events;  // in one poll, with no frame after them
+    bool background;
+};
+
+class WindowAway : public InputTest, public testing::WithParamInterface<AwayCase> {};
+
+// No frame runs while the window is away, so a touch's end left in the queue would reach the
+// game only on the way back, and the loop the touch started (the spa's cream) plays on.
+TEST_P(WindowAway, EndsAHeldTouchAtOnceBeforeTheGameGoesAway) {
+    send({mouse_button(SDL_MOUSEBUTTONDOWN, 10, 20), mouse_motion(30, 40)});
+    for (const SDL_Event& e : GetParam().events) {
+        mapper_.handle(e, kWindow);
+    }
+    expect_seen({{TouchPhase::began, 0, {10, 20}},
+                 {TouchPhase::moved, 0, {30, 40}},
+                 {TouchPhase::ended, 0, {30, 40}}});
+    EXPECT_FALSE(mapper_.touch_held());
+    EXPECT_FALSE(engine_->finger_down());
+    EXPECT_EQ(backgrounds_, GetParam().background ? 1 : 0);
+    if (GetParam().background) {
+        EXPECT_EQ(seen_at_background_, 3u) << "the end came after the game went away";
+    }
+    // Back again: the touch is not ended a second time, and the button's late release is not
+    // a touch of its own.
+    send({window_event(SDL_WINDOWEVENT_RESTORED), window_event(SDL_WINDOWEVENT_FOCUS_GAINED),
+          mouse_button(SDL_MOUSEBUTTONUP, 50, 60)});
+    EXPECT_EQ(seen_.size(), 3u);
+}
+
+SDL_Event app_event(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WindowAway,
+    testing::Values(AwayCase{"FocusLostThenMinimised",
+                             {window_event(SDL_WINDOWEVENT_FOCUS_LOST),
+                              window_event(SDL_WINDOWEVENT_MINIMIZED)},
+                             true},
+                    AwayCase{"Minimised", {window_event(SDL_WINDOWEVENT_MINIMIZED)}, true},
+                    AwayCase{"AppInTheBackground", {app_event(SDL_APP_DIDENTERBACKGROUND)}, true},
+                    AwayCase{"FocusLost", {window_event(SDL_WINDOWEVENT_FOCUS_LOST)}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, BackKeysAreReleasedAsTheEngineBackKey) {
     struct Case {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "sdl_fixture.h"
 
@@ -162,6 +163,60 @@ TEST_F(PlaceholderLabel, LongLabelsShrinkToFitInside) {
         EXPECT_GT(i.count, 20);
         EXPECT_GE(i.min_x, c.width * 5 / 100);
         EXPECT_LE(i.max_x, c.width * 95 / 100);
+    }
+}
+
+// Words broken into lines: each line centred in the box, all of them inside it, whatever the
+// length of the text.
+TEST_F(PlaceholderLabel, WordsBreakIntoCentredLinesInsideTheBox) {
+    const SDL_Rect box{30, 20, 240, 120};
+    for (const int repeats : {3, 12, 2000}) {
+        std::string text;
+        for (int i = 0; i < repeats; ++i) {
+            text += i == 0 ? "Choose a language" : " Choose a language";
+        }
+        SCOPED_TRACE(repeats);
+        engine::sdl::SurfacePtr surface(
+            SDL_CreateRGBSurfaceWithFormat(0, 300, 160, 32, SDL_PIXELFORMAT_ARGB8888));
+        SDL_FillRect(surface.get(), nullptr, 0);
+        engine::sdl::draw_text_in_box(*surface, text, box, {255, 255, 255, 255}, fonts_);
+        // The bands of rows with ink, and where each band's ink begins and ends.
+        struct Band {
+            int top = 0, bottom = 0, min_x = 1 << 20, max_x = -1;
+        };
+        std::vector<Band> bands;
+        bool in_band = false;
+        for (int y = 0; y < surface->h; ++y) {
+            int min_x = 1 << 20;
+            int max_x = -1;
+            for (int x = 0; x < surface->w; ++x) {
+                if (pixel(*surface, x, y).a > 100) {
+                    min_x = std::min(min_x, x);
+                    max_x = std::max(max_x, x);
+                }
+            }
+            if (max_x < 0) {
+                in_band = false;
+                continue;
+            }
+            if (!in_band) {
+                bands.push_back({y, y});
+                in_band = true;
+            }
+            Band& band = bands.back();
+            band.bottom = y;
+            band.min_x = std::min(band.min_x, min_x);
+            band.max_x = std::max(band.max_x, max_x);
+        }
+        ASSERT_GE(bands.size(), 2u) << "on one line";
+        EXPECT_GE(bands.front().top, box.y);
+        EXPECT_LT(bands.back().bottom, box.y + box.h);
+        const int middle = box.x + box.w / 2;
+        for (const Band& band : bands) {
+            EXPECT_GE(band.min_x, box.x);
+            EXPECT_LT(band.max_x, box.x + box.w);
+            EXPECT_NEAR(band.min_x + band.max_x, 2 * middle, 6) << "line at " << band.top;
+        }
     }
 }
 

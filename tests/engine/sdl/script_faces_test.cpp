@@ -12,6 +12,8 @@
 #include "engine/catalogue.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/handles.h"
+#include "sdl_fixture.h"
+#include "support/temp_dir.h"
 
 namespace quillora_test {
 namespace {
@@ -168,6 +170,75 @@ TEST_F(CutFaces, ArabicIsJoinedAndReadsRightToLeft) {
         tallest = heights[x] > heights[tallest] ? x : tallest;
     }
     EXPECT_GT(tallest, heights.size() / 2);
+}
+
+// The faces as a damaged install leaves them: the Arabic face unreadable, the Japanese one
+// gone, the others as cut (so without the characters of a word they were not cut for). The
+// engine is there to hear the warnings.
+class DamagedFaces : public SdlEngineTest {
+  protected:
+    static std::filesystem::path damage(const std::filesystem::path& dir) {
+        for (const char* file : {"rounded.ttf", "cjk-kr.otf", "cjk-sc.otf"}) {
+            std::filesystem::copy_file(std::filesystem::path(QUILLORA_FONTS_DIR) / file,
+                                       dir / file);
+        }
+        std::ofstream(dir / "arabic.otf") << "not a font";
+        return dir;
+    }
+    static std::string family(TTF_Font* font) {
+        const char* name = font ? TTF_FontFaceFamilyName(font) : nullptr;
+        return name ? name : "";
+    }
+
+    TempDir dir_;
+    engine::sdl::SdlFonts damaged_{font_roots_, damage(dir_.path())};
+};
+
+TEST_F(DamagedFaces, DrawTheirTextsInAnInstalledFontThatHasThemAndWarnOnceEach) {
+    struct Case {
+        const char* text;
+        const char* language;
+        const char* warning;  // empty: drawn in its own face, no warning
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"العربية", "", "the face arabic.otf cannot be opened; its texts are drawn in ", true},
+        {"日本語", "ja", "the face cjk-jp.otf cannot be opened; its texts are drawn in ", true},
+        {"中文", "", "", true},
+        // Not in the cut Chinese face (nor any text of the game).
+        {"鬱蒼", "", "the face cjk-sc.otf has no glyph for U+9B31; its texts are drawn in ", true},
+        // U+10FFFD is in no font at all.
+        {"한국어\U0010FFFD", "",
+         "the face cjk-kr.otf has no glyph for U+10FFFD; no installed font draws them either",
+         false},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            const auto shaped = damaged_.for_text({}, 30, c.text, c.language);
+            ASSERT_NE(shaped.font, nullptr) << c.text;
+            EXPECT_EQ(engine::sdl::SdlFonts::covers(shaped.font, c.text), c.drawn)
+                << c.text << " in " << family(shaped.font);
+            EXPECT_EQ(family(shaped.font).starts_with("Quillora"), c.warning[0] == '\0' || !c.drawn)
+                << c.text << " in " << family(shaped.font);
+        }
+    }
+    int warned = 0;
+    for (const Case& c : cases) {
+        if (c.warning[0] != '\0') {
+            EXPECT_EQ(warnings_containing(c.warning), 1) << c.warning;
+            ++warned;
+        }
+    }
+    EXPECT_EQ(warnings_containing("the face "), warned);
+
+    // The stand-in for the Arabic face shapes as the face would: joined, right to left.
+    TTF_Font* arabic = damaged_.for_text({}, 48, "\xD8\xA8").font;
+    int joined = 0;
+    int alone = 0;
+    int h = 0;
+    ASSERT_EQ(TTF_SizeUTF8(arabic, "\xD8\xA8\xD8\xA8\xD8\xA8\xD8\xA8", &joined, &h), 0);
+    ASSERT_EQ(TTF_SizeUTF8(arabic, "\xD8\xA8", &alone, &h), 0);
+    EXPECT_LT(joined, 4 * alone - alone / 2);
 }
 
 #endif

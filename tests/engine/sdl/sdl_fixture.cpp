@@ -18,6 +18,22 @@ void write_png(const std::filesystem::path& file, int width, int height, engine:
     ASSERT_EQ(IMG_SavePNG(surface.get(), file.c_str()), 0) << IMG_GetError();
 }
 
+void write_quarters(const std::filesystem::path& file, int width, int height) {
+    std::filesystem::create_directories(file.parent_path());
+    engine::sdl::SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_TRUE(surface);
+    const auto fill = [&](int x, int y, Uint8 r, Uint8 g, Uint8 b) {
+        const SDL_Rect box{x, y, width - x, height - y};
+        SDL_FillRect(surface.get(), &box, SDL_MapRGBA(surface->format, r, g, b, 255));
+    };
+    fill(0, 0, 255, 0, 0);
+    fill(width / 2, 0, 0, 255, 0);
+    fill(0, height / 2, 0, 0, 255);
+    fill(width / 2, height / 2, 255, 255, 0);
+    ASSERT_EQ(IMG_SavePNG(surface.get(), file.c_str()), 0) << IMG_GetError();
+}
+
 void write_file(const std::filesystem::path& file, const std::string& bytes) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;

@@ -22,6 +22,8 @@ namespace quillora_test {
 
 // Writes a PNG of one colour.
 void write_png(const std::filesystem::path& file, int width, int height, engine::Color4B color);
+// Writes a PNG whose quarters are red (top left), green (top right), blue and yellow.
+void write_quarters(const std::filesystem::path& file, int width, int height);
 void write_file(const std::filesystem::path& file, const std::string& bytes);
 
 // Sets the dummy SDL drivers when the environment has not chosen others.

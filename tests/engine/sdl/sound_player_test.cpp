@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,10 @@
 
 namespace quillora_test {
 namespace {
+
+// The player keeps channel 0 for the heroine's voice; effects take the channels after it.
+constexpr int kVoiceChannel = 0;
+constexpr int kFirstEffectChannel = 1;
 
 // A short mono 16-bit WAV of silence.
 std::string silent_wav(int samples) {
@@ -52,15 +57,23 @@ class SoundPlayerTest : public SdlEngineTest {
         write_file(assets_.path() / "sounds/tune.sound",
                    "kind music\ntempo 240\nlayer triangle\nnotes C5 E5 G5 C6\n");
         write_file(assets_.path() / "sounds/bad.sound", "kind tap\nlayer sine\nlevel 3\n");
+        write_file(assets_.path() / "sounds/hum.sound",
+                   "kind loop\nlength 1\nlayer sine\npitch 200\nhold 1\nenvelope 0 0 1 0\n");
+        write_file(assets_.path() / "sounds/bravo.sound",
+                   "kind praise\nlayer sine\npitch 800\nhold 3\nenvelope 0.01 0 1 0.1\n");
         // A recording and a recipe under one name: the recording plays.
         write_file(assets_.path() / "sounds/sounds/tap.sound", "kind tap\nlayer sine\n");
+        write_file(assets_.path() / "sounds/voice/giggle.sound",
+                   "kind effect\nlayer sine\npitch 600\nenvelope 0.01 0.4 0 0.1\n");
+        write_file(assets_.path() / "sounds/voice/eek.sound",
+                   "kind effect\nlayer sine\npitch 1200\nenvelope 0.01 0.1 0 0.05\n");
     }
-    // The length in seconds of the sound playing on channel 0.
-    static double playing_seconds() {
+    // The length in seconds of the sound playing on `channel`.
+    static double playing_seconds(int channel = kFirstEffectChannel) {
         int rate = 0, channels = 0;
         Uint16 format = 0;
         Mix_QuerySpec(&rate, &format, &channels);
-        const Mix_Chunk* chunk = Mix_GetChunk(0);
+        const Mix_Chunk* chunk = Mix_GetChunk(channel);
         return chunk ? chunk->alen / (rate * channels * (SDL_AUDIO_BITSIZE(format) / 8.0)) : 0;
     }
     engine::AssetRoots roots_{{assets_.path()}};
@@ -76,8 +89,28 @@ TEST_F(SoundPlayerTest, EffectsPlayOnTheDeviceAndStop) {
     EXPECT_NE(first, second);
     EXPECT_EQ(Mix_Playing(-1), 2);
     player.stop_all_effects();
+    // Faded out rather than cut: still sounding as the stop returns, gone once the fade is over.
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    for (int waited = 0; waited < 2000 && Mix_Playing(-1) > 0; waited += 5) {
+        SDL_Delay(5);
+    }
     EXPECT_EQ(Mix_Playing(-1), 0);
     EXPECT_TRUE(services_.log.warnings().empty());
+}
+
+TEST_F(SoundPlayerTest, AStopFadesTheLoopAndLetsThePraisePlayOn) {
+    // A tool's loop stops as its step is done, in the frame the praise starts.
+    engine::sdl::SdlSoundPlayer player(roots_);
+    ASSERT_TRUE(player.audible());
+    ASSERT_NE(player.play_effect("hum.mp3", true), 0u);
+    ASSERT_NE(player.play_effect("bravo.mp3"), 0u);
+    player.stop_all_effects();
+    EXPECT_TRUE(Mix_Playing(kFirstEffectChannel));
+    for (int waited = 0; waited < 2000 && Mix_Playing(kFirstEffectChannel); waited += 5) {
+        SDL_Delay(5);
+    }
+    EXPECT_FALSE(Mix_Playing(kFirstEffectChannel));
+    EXPECT_TRUE(Mix_Playing(kFirstEffectChannel + 1));
 }
 
 TEST_F(SoundPlayerTest, MissingAndUndecodableFilesAreSilentAndReportedOnce) {
@@ -109,7 +142,7 @@ TEST_F(SoundPlayerTest, RenderedSoundsPlayFromMemoryAndRecordingsWin) {
     EXPECT_NE(player.play_effect("pop.mp3"), 0u);
     EXPECT_NEAR(playing_seconds(), 0.061, 0.002);
     // The chunk holds the tone itself (16-bit on the device), not silence.
-    const Mix_Chunk* chunk = Mix_GetChunk(0);
+    const Mix_Chunk* chunk = Mix_GetChunk(kFirstEffectChannel);
     ASSERT_NE(chunk, nullptr);
     int peak = 0;
     for (Uint32 i = 0; i + 1 < chunk->alen; i += 2) {
@@ -118,8 +151,9 @@ TEST_F(SoundPlayerTest, RenderedSoundsPlayFromMemoryAndRecordingsWin) {
     }
     EXPECT_GT(peak, 3000);
     player.stop_all_effects();
+    // The tone fades out on its channel; the recording plays on the next.
     EXPECT_NE(player.play_effect("sounds/tap.wav"), 0u);
-    EXPECT_NEAR(playing_seconds(), 1.0, 0.002);
+    EXPECT_NEAR(playing_seconds(kFirstEffectChannel + 1), 1.0, 0.002);
     EXPECT_TRUE(services_.log.warnings().empty());
 }
 
@@ -162,8 +196,36 @@ TEST_F(SoundPlayerTest, VolumesAreClampedAndMapOntoTheMixer) {
         EXPECT_EQ(player.background_music_volume(), c.kept);
         EXPECT_EQ(player.effects_volume(), c.kept);
         EXPECT_EQ(Mix_VolumeMusic(-1), c.mixer);
-        EXPECT_EQ(Mix_Volume(0, -1), c.mixer);
+        EXPECT_EQ(Mix_Volume(kFirstEffectChannel, -1), c.mixer);
+        // The voice stays under the effects.
+        EXPECT_EQ(Mix_Volume(kVoiceChannel, -1),
+                  static_cast<int>(std::lround(c.kept * engine::kVoiceShare * MIX_MAX_VOLUME)));
     }
+}
+
+TEST_F(SoundPlayerTest, TheVoicePlaysOnItsOwnChannelOneLineAtATime) {
+    engine::sdl::SdlSoundPlayer player(roots_);
+    ASSERT_TRUE(player.audible());
+    player.play_voice("giggle");
+    EXPECT_EQ(Mix_Playing(kVoiceChannel), 1);
+    const Mix_Chunk* giggle = Mix_GetChunk(kVoiceChannel);
+    EXPECT_NEAR(playing_seconds(kVoiceChannel), 0.51, 0.01);
+    // Effects never take the voice's channel, and a second line waits for none: it is dropped.
+    for (int i = 0; i < 40; ++i) {
+        player.play_effect("sounds/tap.wav");
+    }
+    player.play_voice("eek");
+    EXPECT_EQ(Mix_GetChunk(kVoiceChannel), giggle);
+    // Once the voice is quiet the next line plays.
+    Mix_HaltChannel(kVoiceChannel);
+    player.play_voice("eek");
+    EXPECT_NEAR(playing_seconds(kVoiceChannel), 0.16, 0.01);
+    // A missing line plays nothing and is reported once, by its file.
+    Mix_HaltChannel(-1);
+    player.play_voice("hum");
+    player.play_voice("hum");
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(warnings_containing("voice/hum.wav"), 1);
 }
 
 TEST_F(SoundPlayerTest, MutedPlayerKeepsItsBookkeepingButPlaysNothing) {
@@ -172,6 +234,7 @@ TEST_F(SoundPlayerTest, MutedPlayerKeepsItsBookkeepingButPlaysNothing) {
     EXPECT_FALSE(player.audio_open());
     EXPECT_NE(player.play_effect("sounds/tap.wav"), 0u);
     EXPECT_EQ(player.play_effect("sounds/missing.mp3"), 0u);
+    player.play_voice("giggle");
     player.play_background_music("sounds/tap.wav", true);
     player.set_effects_volume(0.25f);
     player.set_background_music_volume(0.75f);

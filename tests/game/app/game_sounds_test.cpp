@@ -18,6 +18,7 @@
 #include "engine/sound_recipe.h"
 #include "engine/synth.h"
 #include "game/app/sound_files.h"
+#include "support/sound_measure.h"
 
 namespace {
 
@@ -79,6 +80,13 @@ TEST(GameSounds, EveryFileTheGamePlaysIsListedAndHasARecipe) {
     }
 }
 
+// The loudness a sound is levelled on, measured apart from the engine: the whole of a loop, the
+// loudest 400 ms of any other sound.
+double loudness_of(const engine::RenderedSound& sound) {
+    const auto x = sound_measure::to_double(sound.samples);
+    return sound.loops ? sound_measure::integrated(x, true) : sound_measure::momentary_max(x);
+}
+
 TEST(GameSounds, AreAudibleUnclippedAndCentred) {
     for (const auto& [file, sound] : game_sounds()) {
         SCOPED_TRACE(file);
@@ -92,14 +100,62 @@ TEST(GameSounds, AreAudibleUnclippedAndCentred) {
         }
         EXPECT_LT(20 * std::log10(peak / 32768.0), -0.5);
         EXPECT_LT(std::abs(sum / static_cast<double>(samples.size())), 0.002 * 32768);
-        // Each kind at its own loudness, within 1 dB: no effect startles, the music sits under.
-        EXPECT_NEAR(engine::loudness_db(std::span(samples)),
-                    engine::target_loudness_db(sound.recipe.kind), 1.0);
+        // Each kind at its own loudness as the ear weighs it, within 1 LU of its target and its
+        // recipe's trim: no effect startles, the music sits under.
+        EXPECT_NEAR(loudness_of(sound.rendered),
+                    engine::target_loudness(sound.recipe.kind) + sound.recipe.gain_db, 1.0);
+        EXPECT_NEAR(engine::loudness_lufs(samples, sound.rendered.loops),
+                    loudness_of(sound.rendered), 0.2);
     }
-    EXPECT_LT(engine::target_loudness_db(engine::SoundKind::music),
-              engine::target_loudness_db(engine::SoundKind::loop));
-    EXPECT_LT(engine::target_loudness_db(engine::SoundKind::loop),
-              engine::target_loudness_db(engine::SoundKind::effect));
+    using engine::SoundKind;
+    const SoundKind quietest_first[] = {SoundKind::music, SoundKind::loop, SoundKind::tap,
+                                        SoundKind::effect, SoundKind::praise};
+    for (std::size_t i = 1; i < std::size(quietest_first); ++i) {
+        EXPECT_LT(engine::target_loudness(quietest_first[i - 1]),
+                  engine::target_loudness(quietest_first[i]));
+    }
+}
+
+constexpr std::string_view kPraise[] = {"ohwow.mp3", "cool.mp3", "nice1.mp3", "pretty.mp3",
+                                        "Perfect.mp3"};
+
+TEST(GameSounds, PraiseIsHeardOverWhatItIsPlayedWith) {
+    // A spa step's praise starts with the sparkle, an item's with the swish of the item going on;
+    // the child hears the praise first in the moments after.
+    const auto with = [](std::string_view file) {
+        return sound_measure::to_double(game_sounds().at(std::string(file)).rendered.samples);
+    };
+    double softest = 0, loudest = -100;
+    for (std::string_view file : kPraise) {
+        SCOPED_TRACE(file);
+        const auto praise = with(file);
+        EXPECT_GE(sound_measure::loudness_share(praise, with("Particle_sound.mp3"), 0.8), 0.6);
+        EXPECT_GE(sound_measure::loudness_share(praise, with("texture_change.mp3"), 1.2), 0.6);
+        EXPECT_EQ(game_sounds().at(std::string(file)).recipe.kind, engine::SoundKind::praise);
+        const double loudness = sound_measure::momentary_max(praise);
+        softest = std::min(softest, loudness);
+        loudest = std::max(loudest, loudness);
+    }
+    EXPECT_LE(loudest - softest, 3.0);
+}
+
+TEST(GameSounds, PraiseRisesInTheSparklesKey) {
+    // Bright major jingles that end higher than they start, in C major with the sparkle: not a
+    // falling doorbell, not a bluesy "uh-oh".
+    for (std::string_view file : kPraise) {
+        SCOPED_TRACE(file);
+        const auto x =
+            sound_measure::to_double(game_sounds().at(std::string(file)).rendered.samples);
+        EXPECT_GE(sound_measure::share_in_c_major(x), 0.85);
+        // The melody's note as it starts and where it ends up (its last fifth of sounding).
+        std::size_t end = x.size();
+        while (end > 0 && std::abs(x[end - 1]) < 0.01) {
+            --end;
+        }
+        const int first = sound_measure::loudest_note(x, 0, 4096, 72, 108);
+        const int last = sound_measure::loudest_note(x, end * 4 / 5 - 2048, end, 72, 108);
+        EXPECT_GT(last, first);
+    }
 }
 
 TEST(GameSounds, LastAsLongAsTheirKindAllows) {
@@ -111,6 +167,7 @@ TEST(GameSounds, LastAsLongAsTheirKindAllows) {
                 EXPECT_LE(length, 0.3);
                 break;
             case engine::SoundKind::effect:
+            case engine::SoundKind::praise:
                 EXPECT_LE(length, 2.5);
                 break;
             case engine::SoundKind::loop:
@@ -144,13 +201,91 @@ TEST(GameSounds, LoopsMeetThemselvesAtTheRepeat) {
     }
 }
 
-TEST(GameSounds, TheMusicHasNoSilentStretch) {
-    const auto& samples = game_sounds().at(std::string(sound_files::kMusic)).rendered.samples;
-    const std::size_t window = engine::kSampleRate / 4;
-    for (std::size_t at = 0; at + window <= samples.size(); at += window / 2) {
-        EXPECT_GT(engine::loudness_db(std::span(samples).subspan(at, window)), -45)
-            << "quiet at " << static_cast<double>(at) / engine::kSampleRate << " s";
+TEST(GameSounds, TapsAndPraiseVaryFromPlayToPlay) {
+    // The same button tapped ten times, or the same praise twice: never quite the same sound.
+    for (const auto& [file, sound] : game_sounds()) {
+        const engine::SoundKind kind = sound.recipe.kind;
+        if (kind != engine::SoundKind::tap && kind != engine::SoundKind::praise) {
+            continue;
+        }
+        SCOPED_TRACE(file);
+        ASSERT_GE(sound.rendered.takes.size(), 2u);
+        for (const auto& take : sound.rendered.takes) {
+            EXPECT_NE(take->samples, sound.rendered.samples);
+            EXPECT_NEAR(loudness_of(*take), loudness_of(sound.rendered), 0.5);
+        }
     }
+}
+
+TEST(GameSounds, ToolLoopsSoundLikeWhatTheyAre) {
+    // A tool held for a while: no clock ticking under it, no hiss, none of them much louder.
+    double softest = 0, loudest = -100;
+    for (std::string_view file :
+         {"Cream_playing.mp3", "shower.mp3", "towel_playing.mp3", "steam_playing.mp3"}) {
+        SCOPED_TRACE(file);
+        const engine::RenderedSound& sound = game_sounds().at(std::string(file)).rendered;
+        const auto x = sound_measure::to_double(sound.samples);
+        EXPECT_GE(seconds(sound), 4.0);
+        EXPECT_LT(sound_measure::self_similarity(x), 0.75);
+        EXPECT_LE(sound_measure::energy_above(x, 8000), 0.15);
+        const double loudness = sound_measure::integrated(x, true);
+        softest = std::min(softest, loudness);
+        loudest = std::max(loudest, loudness);
+    }
+    EXPECT_LE(loudest - softest, 4.0);
+}
+
+TEST(GameSounds, TheShowersSprayRunsOnOverItsSeam) {
+    // The 50 ms slices either side of the repeat are as loud as the spray anywhere: the
+    // quietest tenth of the cycle's slices is the floor they may not fall through.
+    const auto levels = sound_measure::slice_levels(
+        sound_measure::to_double(game_sounds().at("shower.mp3").rendered.samples), 0.05);
+    std::vector<double> sorted = levels;
+    std::sort(sorted.begin(), sorted.end());
+    const double floor = sorted[sorted.size() / 10] - 1;
+    for (std::size_t i : {levels.size() - 2, levels.size() - 1, std::size_t{0}, std::size_t{1}}) {
+        EXPECT_GE(levels[i], floor) << "slice " << i;
+    }
+}
+
+TEST(GameSounds, TheMusicIsAPieceAParentCanLiveWith) {
+    const engine::RenderedSound& music =
+        game_sounds().at(std::string(sound_files::kMusic)).rendered;
+    const auto x = sound_measure::to_double(music.samples);
+    EXPECT_GE(seconds(music), 90.0);
+    EXPECT_LE(seconds(music), 180.0);
+    // No gap anywhere, the seam included: every 50 ms within 25 LU of the whole.
+    const double whole = sound_measure::integrated(x, true);
+    const auto slices = sound_measure::slice_levels(x, 0.05);
+    for (std::size_t i = 0; i < slices.size(); ++i) {
+        EXPECT_GT(slices[i] - 0.691, whole - 25)
+            << "quiet at " << static_cast<double>(i) * 0.05 << " s";
+    }
+    // In sections: a quieter stretch (the bridge) and a louder one.
+    const auto stretches = sound_measure::slice_levels(x, 16);
+    const auto [quiet, loud] = std::minmax_element(stretches.begin(), stretches.end());
+    EXPECT_GE(*loud - *quiet, 2.0);
+    // At least 60 s of bars (two seconds each) that are not a copy of another bar.
+    const auto bar = static_cast<std::size_t>(2 * sound_measure::kRate);
+    const std::size_t bars = x.size() / bar;
+    const auto alike = [&](std::size_t a, std::size_t b) {
+        double ab = 0, aa = 0, bb = 0;
+        for (std::size_t i = 0; i < bar; ++i) {
+            ab += x[a * bar + i] * x[b * bar + i];
+            aa += x[a * bar + i] * x[a * bar + i];
+            bb += x[b * bar + i] * x[b * bar + i];
+        }
+        return ab > 0.9 * std::sqrt(aa * bb);
+    };
+    double own = 0;
+    for (std::size_t a = 0; a < bars; ++a) {
+        bool copy = false;
+        for (std::size_t b = 0; b < bars && !copy; ++b) {
+            copy = a != b && alike(a, b);
+        }
+        own += copy ? 0 : 2;
+    }
+    EXPECT_GE(own, 60.0);
 }
 
 // What a listener tells sounds apart by: length, pitch (zero crossings), brightness (how fast

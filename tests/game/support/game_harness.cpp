@@ -1,18 +1,44 @@
 #include "game_harness.h"
 
+#include "engine/album.h"
+#include "support/png_header.h"
+
 #include "engine/layer.h"
 #include "engine/texture.h"
 #include "game/app/Application.h"
 #include "game/app/globals.h"
 
 engine::headless::HarnessOptions game_harness_options(const std::filesystem::path& data_dir,
-                                                      const GameOptions& options) {
+                                                      const GameOptions& options,
+                                                      PhotoShots* shots) {
     engine::headless::HarnessOptions harness;
     harness.data_dir = data_dir;
     harness.asset_roots = {QUILLORA_ASSETS_DIR};
     harness.catalogue_dir = QUILLORA_ASSETS_DIR "/catalogue";
     harness.seed = options.seed;
     harness.language = options.language;
+    if (options.album && shots != nullptr) {
+        harness.photo_drawer = [shots](std::span<const engine::Node* const> subject,
+                                       engine::Rect frame, const std::filesystem::path& file,
+                                       std::string& error) {
+            if (shots->fail) {
+                error = "no space left on the device";
+                return false;
+            }
+            PhotoShots::Shot shot{{}, frame};
+            for (const engine::Node* node : subject) {
+                shot.images.push_back(node->image() ? node->image()->name : "");
+            }
+            shots->shots.push_back(std::move(shot));
+            return write_png_header(file, engine::PhotoAlbum::kPhotoWidth,
+                                    engine::PhotoAlbum::kPhotoHeight, error);
+        };
+    }
+    if (options.album && shots != nullptr) {
+        harness.photo_sharer = [shots](const std::string& name, const std::filesystem::path&) {
+            shots->shared.push_back(name);
+        };
+    }
     return harness;
 }
 
@@ -28,7 +54,7 @@ GameHarness::~GameHarness() {
 void GameHarness::launch() {
     globals::reset_process_state();
     harness_ = std::make_unique<engine::headless::Harness>(
-        game_harness_options(data_dir_.path(), options_));
+        game_harness_options(data_dir_.path(), options_, &photos_));
     Application& application = native_init();
     application.initGLContextAttrs();
     application.applicationDidFinishLaunching();

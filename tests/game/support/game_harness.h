@@ -18,11 +18,27 @@
 struct GameOptions {
     std::uint32_t seed = 1;
     std::string language = "en";
+    // The game keeps a photo album in the data directory (see PhotoShots).
+    bool album = false;
 };
 
-// The harness options of a game process on `data_dir`.
+// What the album's drawer was asked for: the images of the subject's nodes, in drawing order,
+// and the frame. Each photo is written as the header of a PNG of the album's photo size; with
+// `fail` set, none can be written (a full disk).
+struct PhotoShots {
+    struct Shot {
+        std::vector<std::string> images;
+        engine::Rect frame;
+    };
+    std::vector<Shot> shots;
+    std::vector<std::string> shared;  // the photos offered outside the game
+    bool fail = false;
+};
+
+// The harness options of a game process on `data_dir`; `shots` (kept by the caller) records the
+// photos when options.album is set.
 [[nodiscard]] engine::headless::HarnessOptions game_harness_options(
-    const std::filesystem::path& data_dir, const GameOptions& options);
+    const std::filesystem::path& data_dir, const GameOptions& options, PhotoShots* shots = nullptr);
 
 class GameHarness {
   public:
@@ -56,6 +72,7 @@ class GameHarness {
     [[nodiscard]] engine::headless::ScriptedHost& host() { return harness_->host(); }
     [[nodiscard]] engine::headless::LogCapture& log() { return harness_->log(); }
     [[nodiscard]] engine::FileStore& store() { return harness_->store(); }
+    [[nodiscard]] PhotoShots& photos() { return photos_; }
 
     [[nodiscard]] engine::Node* running_screen() const { return harness_->running_screen(); }
     template <class T>
@@ -87,6 +104,7 @@ class GameHarness {
     void launch();
 
     GameOptions options_;
+    PhotoShots photos_;
     TempDir data_dir_;
     std::unique_ptr<engine::headless::Harness> harness_;
 };

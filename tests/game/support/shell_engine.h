@@ -16,6 +16,7 @@ class ScriptedRandom : public engine::RandomSource {
   public:
     void queue(std::uint32_t value) { values_.push_back(value); }
     std::uint32_t next_u32() override;
+    [[nodiscard]] std::uint32_t seed() const override { return 1; }
 
   private:
     std::deque<std::uint32_t> values_;

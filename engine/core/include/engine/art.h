@@ -71,10 +71,17 @@ using ArtPartReader =
 // largest filled-in drawing, so that parts included over and over cannot exhaust memory.
 inline constexpr int kMaxArtPartDepth = 8;
 inline constexpr std::size_t kMaxArtPictureBytes = 4 * 1024 * 1024;
+// The most work one drawing's filling-in may take: parts filled in, and steps, a step being a
+// byte of template or part text read (text that a section leaves out too) or a value looked
+// at or copied. Parts that include each other over and over can stay small and empty, never
+// reaching the size above, and still take for ever; past these the drawing fails instead.
+// Both are hundreds of times what the largest drawing of ours takes.
+inline constexpr std::size_t kMaxArtParts = 10000;
+inline constexpr std::size_t kMaxArtSteps = 16 * 1024 * 1024;
 
 // Fills a template's marks from `values`, and its part marks from `parts`; false with `error`
-// set on an unknown key, an unclosed section, a value that a colour mark cannot read or a part
-// that cannot be read or filled in.
+// set on an unknown key, an unclosed section, a value that a colour mark cannot read, a part
+// that cannot be read or filled in, or a drawing past the limits above.
 bool expand_art_template(std::string_view text,
                          const std::vector<std::pair<std::string, std::string>>& values,
                          std::string& out, std::string& error, const ArtPartReader& parts = {});

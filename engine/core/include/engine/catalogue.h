@@ -1,7 +1,8 @@
 // The placeholder catalogue: size and look of every image the game names, in text files that
 // an art team can edit (assets/catalogue/*.txt, read in file-name order).
 //
-// Format, one entry a line; blank lines and lines starting with '#' are ignored:
+// Format, one entry a line, read as text_lines.h says (a byte-order mark, CRLF line ends and
+// blanks around a line are fine); blank lines and lines starting with '#' are ignored:
 //
 //     NAME  WIDTHxHEIGHT  SHAPE  #RRGGBB[AA]  [LABEL]  [art TEMPLATE KEY=VALUE...]
 //     "Level-1.png"           300x260  rounded  #7fc8f8  "Spa"
@@ -61,8 +62,11 @@ struct CatalogueEntry {
 
 class AssetCatalogue {
   public:
-    // Adds the entries of `text`. On the first bad line returns false and sets `error` to
-    // "<source>:<line>: <what is wrong>"; entries before that line are kept.
+    // Adds the entries of every good line of `text`. Each bad line is left out and adds a
+    // message "<source>:<line>: <what is wrong>" to `errors` (the first few of them, then one
+    // counting the rest, as BadLines does); returns whether every line was good.
+    bool parse(std::string_view text, std::string_view source, std::vector<std::string>& errors);
+    // The same with only the first message, in `error`.
     bool parse(std::string_view text, std::string_view source, std::string& error);
 
     [[nodiscard]] const CatalogueEntry* find(std::string_view name) const;
@@ -81,8 +85,8 @@ class AssetCatalogue {
     std::unordered_map<std::string, CatalogueEntry> entries_;
 };
 
-// Parses every "*.txt" file of `dir` in file-name order into `out`. Each bad file adds one
-// message ("<file>:<line>: ...") to `errors`; the good entries of all files are kept.
+// Parses every "*.txt" file of `dir` in file-name order into `out`. Each bad line adds its
+// message ("<file>:<line>: ...") to `errors`; the good lines of all files are kept.
 void load_catalogue_dir(const std::filesystem::path& dir, AssetCatalogue& out,
                         std::vector<std::string>& errors);
 

@@ -84,6 +84,8 @@ class Engine {
 
     // ---- services ----
     [[nodiscard]] SoundPlayer& sound() const;
+    // Null when the backend keeps no photos.
+    [[nodiscard]] PhotoAlbum* album() const { return config_.services.album; }
     [[nodiscard]] Store& store() const;
     [[nodiscard]] Host& host() const;
     [[nodiscard]] LogSink& log_sink() const;
@@ -142,6 +144,10 @@ class Engine {
     // ---- input from backends (view coordinates), delivered on the next frame ----
     void queue_touch(TouchPhase phase, int id, Vec2 view_location);
     void queue_key_released(int key_code);
+    // Delivers the queued input now rather than in the next frame, for a backend that is about
+    // to stop stepping (the window minimised, the page hidden): a touch's end must reach the
+    // game before then, or what the touch started (a tool's sound loop) goes on meanwhile.
+    void deliver_queued_input() { deliver_input(); }
     // Whether a finger is on the window, delivered or not: a touch that a disabled dispatcher
     // forgot is still down until its end comes in.
     [[nodiscard]] bool finger_down() const { return !fingers_down_.empty(); }

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/action.h"
@@ -156,6 +157,12 @@ class Node {
     [[nodiscard]] virtual std::string_view class_name() const { return {}; }
     // The image currently shown, if any.
     [[nodiscard]] virtual const Texture* image() const { return nullptr; }
+    // Named states the game gives a node (a face's expression), written into node dumps after
+    // the node's own fields, in the order first set. Setting a name again changes its value.
+    void set_mark(std::string_view name, std::string_view value);
+    [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& marks() const {
+        return marks_;
+    }
 
     // ---- drawing ----
     void visit(Canvas& canvas, const Transform& parent_to_world) const;
@@ -193,6 +200,7 @@ class Node {
     int z_ = 0;
     std::uint64_t arrival_ = 0;
     int tag_ = kNoTag;
+    std::vector<std::pair<std::string, std::string>> marks_;
 };
 
 }  // namespace engine

@@ -57,6 +57,14 @@ struct ParticleDefinition {
     float turn_speed = 0, turn_speed_variance = 0;  // degrees a second, anticlockwise
     std::string texture_file;                       // empty: soft round dots
     bool additive = true;
+    // Our own keys beside the designer's. `colorPalette` ("#rrggbb #rrggbb ..."): each particle
+    // takes one of these colours for its whole life, in place of the start and finish colours'
+    // red, green and blue (their alphas still fade it), so that a many-coloured effect keeps
+    // clear colours instead of mixing channels at random. `emitterOffsetx/y`: where particles
+    // are born, in the emitter's own units from its position (the confetti above the figure,
+    // the steam at the spout); accelerations still point from the emitter itself.
+    std::vector<Color4B> palette;
+    Vec2 emitter_offset{0, 0};
 };
 
 // Reads the fields of a particle definition from a parsed property list; absent fields keep

@@ -24,8 +24,21 @@ class SoundPlayer {
     virtual unsigned play_effect(std::string_view file, bool loop = false) = 0;
     virtual void set_effects_volume(float volume) = 0;
     [[nodiscard]] virtual float effects_volume() const = 0;
+    // Fades every effect out over kStopFadeSeconds rather than cutting it off, except praise,
+    // which plays to its end: the loop it is stopped with must not swallow it.
     virtual void stop_all_effects() = 0;
+    // The heroine's voice, "voice/<name>.wav" (voice_file), on a channel of its own beside the
+    // effects and at kVoiceShare of their volume, so that it stays under them. One voice at a
+    // time: a voice asked for while another still sounds is not played. Muted, none plays.
+    virtual void play_voice(std::string_view name) = 0;
 };
+
+inline constexpr float kStopFadeSeconds = 0.03f;
+inline constexpr float kVoiceShare = 0.6f;
+
+[[nodiscard]] inline std::string voice_file(std::string_view name) {
+    return "voice/" + std::string(name) + ".wav";
+}
 
 // Integers by key, persisted across launches. An absent key reads 0. A write is kept in memory
 // until flush(), which stores every key at once.
@@ -70,6 +83,9 @@ class RandomSource {
   public:
     virtual ~RandomSource() = default;
     virtual std::uint32_t next_u32() = 0;
+    // The seed it started from, for a generator of its own that follows the run's seed without
+    // drawing from this one (drawing would move every later draw).
+    [[nodiscard]] virtual std::uint32_t seed() const = 0;
 };
 
 class Device {
@@ -87,7 +103,10 @@ class TextMeasurer {
                                        std::string_view text) = 0;
 };
 
-// The services an Engine works with; all must outlive it.
+class PhotoAlbum;
+
+// The services an Engine works with; all must outlive it. The album is optional: without one
+// the game offers no camera and no album.
 struct Services {
     SoundPlayer* sound = nullptr;
     Store* store = nullptr;
@@ -96,6 +115,7 @@ struct Services {
     RandomSource* random = nullptr;
     Device* device = nullptr;
     TextMeasurer* text = nullptr;
+    PhotoAlbum* album = nullptr;
 };
 
 }  // namespace engine

@@ -19,6 +19,14 @@ class Sprite : public Node {
     void set_image(std::string_view image);
     void set_texture(const Texture& texture);
     [[nodiscard]] const Texture* image() const override { return texture_; }
+    // A second picture drawn over the image, stretched to `box` (in the sprite's own points,
+    // from the bottom left of its content), at the sprite's opacity: a passing look of a face,
+    // eyes shut or a laugh. Null for none. It is no part of image() and leaves the content size.
+    void set_overlay(const Texture* overlay, Rect box) {
+        overlay_ = overlay;
+        overlay_box_ = box;
+    }
+    [[nodiscard]] const Texture* overlay() const { return overlay_; }
     [[nodiscard]] std::string_view kind() const override { return "sprite"; }
 
   protected:
@@ -26,6 +34,8 @@ class Sprite : public Node {
 
   private:
     const Texture* texture_;
+    const Texture* overlay_ = nullptr;
+    Rect overlay_box_;
 };
 
 }  // namespace engine

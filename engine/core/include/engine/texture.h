@@ -29,6 +29,7 @@ struct Texture {
     TextureSource source = TextureSource::fallback;
     std::optional<std::filesystem::path> file;  // set when source == file
     ImageLook look;                             // used when source != file
+    bool photo = false;                         // a photo of the album, outside the roots
 };
 
 inline constexpr Size kFallbackTextureSize{64, 64};
@@ -46,6 +47,9 @@ class TextureCache {
     // Never null; the reference stays valid as long as the cache. A label @KEY is looked up
     // again at each call, so a picture asked for after a change of language has its new words.
     const Texture& get(std::string_view name);
+    // A photo of the album by its file name, read from `file` (outside the asset roots). A
+    // file that is not a readable PNG gives the default picture, with a warning.
+    const Texture& get_photo(const std::string& name, const std::filesystem::path& file);
     // Lets a backend mark a file it could not decode: later lookups give the placeholder.
     void mark_unreadable(std::string_view name);
     [[nodiscard]] std::size_t size() const { return textures_.size(); }

@@ -1,10 +1,12 @@
 // The words the game writes for a grown-up, in the game's language: one table per language
-// under lang/ in the asset roots (lang/fr.txt), a line per key, KEY = TEXT; blank lines and
-// lines starting with '#' are left out. A catalogue label written @KEY, and a label the game
+// under lang/ in the asset roots (lang/fr.txt), a line per key, KEY = TEXT, read as
+// text_lines.h says; blank lines and lines starting with '#' are left out, and so is a bad
+// line alone (with a warning naming it). A catalogue label written @KEY, and a label the game
 // makes from text(KEY), show the text of KEY in the game's language, else in English, else
 // the key itself, so a table being translated still shows every word.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -12,14 +14,24 @@
 #include <unordered_map>
 
 #include "engine/assets.h"
+#include "engine/text_lines.h"
 
 namespace engine {
 
 using WordTable = std::map<std::string, std::string, std::less<>>;
 
-// Adds the keys and texts of one table's text to `out`; false with `error` ("line N: ...") on
-// a line that is not KEY = TEXT.
-[[nodiscard]] bool parse_words(std::string_view text, WordTable& out, std::string& error);
+// Adds the keys and texts of every good line of one table's text to `out`; each line that is
+// not KEY = TEXT is left out and noted in `bad`.
+void parse_words(std::string_view text, WordTable& out, BadLines& bad);
+
+// The most characters (code points) a table's text keeps. No screen has room for more, and a
+// label is laid out, measured and drawn for each of its characters, so a stray long line
+// would cost every frame that shows it.
+inline constexpr std::size_t kMaxTextChars = 500;
+
+// Cuts each text of `table` that is longer than kMaxTextChars there, with one warning naming
+// the table's file (`file`, "lang/fr.txt") and the key.
+void cut_long_texts(WordTable& table, std::string_view file);
 
 class Words {
   public:
@@ -33,7 +45,8 @@ class Words {
     [[nodiscard]] std::string text(std::string_view key);
 
   private:
-    // The table of `language`, read once; empty (with one warning) when it is missing or bad.
+    // The table of `language`, read once; empty when it is missing, without its bad lines
+    // (each warned about once) when it has some.
     const WordTable& table(const std::string& language);
 
     const AssetRoots& roots_;

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "game/app/globals.h"
+#include "game/framework/Cheer.h"
 #include "game/screens/level_screen.h"
 #include "makeup_fixture.h"
+#include "support/particle_canvas.h"
 
 namespace makeup_test {
 namespace {
@@ -191,6 +194,37 @@ TEST_F(MakeupTest, TheCheerStandsAtItsPlaceAndEarlierCheersStay) {
     choose(lips, 3);
     EXPECT_NE(screen->cheer_particle, first);
     EXPECT_EQ(first->parent(), screen);
+}
+
+// The confetti of a cheer starts above her eyes, where the lens just chosen shows, and falls
+// from there: none of it is born on them.
+TEST_F(MakeupTest, TheConfettiOfACheerStartsAboveHerEyes) {
+    const Category& lens = kCategories[0];
+    open(lens);
+    choose(lens, 2);
+    auto effect = engine::ParticleEffect::create("dress.plist");
+    effect->set_position(screen->at(framework::kMakeupCheerPosition));
+    effect->set_scale(screen->factor_x, screen->factor_y);
+    engine::ParticleEffect* confetti =
+        screen->add_child(std::move(effect), framework::kMakeupCheer.z_order);
+    game.step_frames(1);
+    ParticleCanvas canvas;
+    confetti->visit(canvas, screen->node_to_world_transform());
+    const std::vector<engine::ParticleQuad> born = canvas.quads();
+    ASSERT_GE(born.size(), 60u);
+    const engine::Rect eyes = layer(lens)->world_bounding_box();
+    float lowest = 1e9f;
+    float left = 1e9f;
+    float right = -1e9f;
+    for (const engine::ParticleQuad& q : born) {
+        lowest = std::min(lowest, q.position.y - q.size / 2);
+        left = std::min(left, q.position.x);
+        right = std::max(right, q.position.x);
+    }
+    EXPECT_GT(lowest, eyes.max_y());
+    // Round her, not in a clump: wider than her eyes on both sides.
+    EXPECT_LT(left, eyes.min_x());
+    EXPECT_GT(right, eyes.max_x());
 }
 
 TEST_F(MakeupTest, EveryFifteenthChoiceAfterTheFirstShowsAFullScreenAdvert) {

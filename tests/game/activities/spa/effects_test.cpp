@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -88,12 +90,61 @@ TEST_P(GameEffects, LoadsDrawsItsTextureNearItsEmitterAndEnds) {
     EXPECT_EQ(effect->buffer_capacity(), 0u);
 }
 
+// A colour a child calls sparkly: light (its strongest channel near full) and either clearly
+// coloured or nearly white. Brown, olive and grey all fail: dark, or dull and not white.
+bool sparkly(float r, float g, float b) {
+    const float high = std::max({r, g, b});
+    const float low = std::min({r, g, b});
+    const float saturation = high > 0 ? (high - low) / high : 0;
+    return high >= 0.85f && (saturation >= 0.35f || low >= 0.9f);
+}
+
+// Every colour a particle of the definition can show over its life: each palette entry, or
+// each corner of the start and finish ranges and the blends on the way between them.
+TEST_P(GameEffects, EveryColourOnTheWayIsLightAndClear) {
+    game.log().clear();
+    const auto effect = engine::ParticleEffect::create(GetParam().file);
+    ASSERT_TRUE(game.log().warnings().empty());
+    const engine::ParticleDefinition& d = effect->definition();
+    const auto corners = [](engine::Color4B base, engine::Color4B spread) {
+        std::vector<std::array<float, 3>> out;
+        for (int k = 0; k < 8; ++k) {
+            const auto at = [&](std::uint8_t b, std::uint8_t v, int bit) {
+                const float sign = (k >> bit & 1) ? 1.0f : -1.0f;
+                return std::clamp((b + sign * v) / 255.0f, 0.0f, 1.0f);
+            };
+            out.push_back(
+                {at(base.r, spread.r, 0), at(base.g, spread.g, 1), at(base.b, spread.b, 2)});
+        }
+        return out;
+    };
+    std::vector<std::array<float, 3>> seen;
+    if (!d.palette.empty()) {
+        for (const engine::Color4B& c : d.palette) {
+            seen.push_back({c.r / 255.0f, c.g / 255.0f, c.b / 255.0f});
+        }
+    } else {
+        for (const auto& from : corners(d.start_color, d.start_color_variance)) {
+            for (const auto& to : corners(d.finish_color, d.finish_color_variance)) {
+                for (const float t : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+                    seen.push_back({from[0] + (to[0] - from[0]) * t,
+                                    from[1] + (to[1] - from[1]) * t,
+                                    from[2] + (to[2] - from[2]) * t});
+                }
+            }
+        }
+    }
+    for (const auto& c : seen) {
+        EXPECT_TRUE(sparkly(c[0], c[1], c[2])) << c[0] << " " << c[1] << " " << c[2];
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, GameEffects,
     testing::Values(NamedEffect{"like.plist", "particle_heart.png", 420},
                     NamedEffect{"ToolCompleteParticle.plist", "particle_star.png", 420},
-                    NamedEffect{"dress.plist", "particle_confetti.png", 520},
-                    NamedEffect{"attrection_star.plist", "particle_star.png", 360},
+                    NamedEffect{"dress.plist", "particle_confetti.png", 640},
+                    NamedEffect{"attrection_star.plist", "particle_star.png", 620},
                     NamedEffect{"eyebrow.plist", "particle_puff.png", 60},
                     NamedEffect{"shower_particle.plist", "particle_drop.png", 300},
                     NamedEffect{"steam.plist", "particle_puff.png", 260},
@@ -173,7 +224,7 @@ TEST_F(SpaToolEffects, TheShowerSpraysDropsUnderItsHeadWhileHeldAndStopsWhenLift
     EXPECT_TRUE(quads_of(spa->spray_1).empty());
 }
 
-TEST_F(SpaToolEffects, TheSteamRisesFromTheSteamerWhileItMoves) {
+TEST_F(SpaToolEffects, TheSteamRisesFromTheSteamerWhileItMovesAndIsGoneASecondAfter) {
     reach(16);
     player->press(player->slot(16));
     const engine::Vec2 over_face{560, 640};
@@ -187,6 +238,10 @@ TEST_F(SpaToolEffects, TheSteamRisesFromTheSteamerWhileItMoves) {
     }
     player->lift();
     EXPECT_FALSE(spa->steam_effect->emitting());
+    // Put down: none of it stays over her face into the next step.
+    game.step_seconds(1.0);
+    EXPECT_TRUE(quads_of(spa->steam_effect).empty());
+    EXPECT_TRUE(spa->steam_effect->finished());
 }
 
 TEST_F(SpaToolEffects, TheCheerOfADoneStepBurstsOverEverythingAtItsPoint) {

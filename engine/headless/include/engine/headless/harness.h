@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/headless/headless.h"
 #include "engine/platform/file_store.h"
+#include "engine/platform/folder_album.h"
 
 namespace engine::headless {
 
@@ -22,6 +23,9 @@ struct HarnessOptions {
     std::uint32_t seed = 1;
     std::string language = "en";
     Size frame_size = kDesignSize;  // window pixels of the simulated view
+    // When set, the game keeps an album in data_dir/album whose photos this draws.
+    PhotoDrawer photo_drawer;
+    PhotoSharer photo_sharer;
 };
 
 inline constexpr const char* kStoreFileName = "quillora-store.txt";
@@ -37,6 +41,8 @@ class Harness {
     [[nodiscard]] LogCapture& log() { return log_; }
     [[nodiscard]] FileStore& store() { return *store_; }
     [[nodiscard]] FixedDevice& device() { return device_; }
+    // Null without a photo drawer.
+    [[nodiscard]] FolderAlbum* album() { return album_.get(); }
     [[nodiscard]] const HarnessOptions& options() const { return options_; }
 
     void step_frames(int frames);
@@ -85,6 +91,7 @@ class Harness {
     FixedDevice device_;
     EstimatingTextMeasurer text_;
     std::unique_ptr<FileStore> store_;
+    std::unique_ptr<FolderAlbum> album_;
     std::unique_ptr<Engine> engine_;
     bool together_ = false;
 };

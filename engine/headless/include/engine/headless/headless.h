@@ -17,7 +17,15 @@ namespace engine::headless {
 // call). Volumes are clamped to 0..1; an effect with an empty file name plays nothing (id 0).
 class RecordingSoundPlayer : public SoundPlayer {
   public:
-    enum class Kind { music, resume_music, effect, stop_effects, music_volume, effects_volume };
+    enum class Kind {
+        music,
+        resume_music,
+        effect,
+        stop_effects,
+        music_volume,
+        effects_volume,
+        voice
+    };
     struct Call {
         Kind kind;
         std::string file;
@@ -34,6 +42,8 @@ class RecordingSoundPlayer : public SoundPlayer {
     void set_effects_volume(float volume) override;
     [[nodiscard]] float effects_volume() const override { return effects_volume_; }
     void stop_all_effects() override;
+    // Recorded as Kind::voice with the name as its file.
+    void play_voice(std::string_view name) override;
 
     [[nodiscard]] const std::vector<Call>& calls() const { return calls_; }
     // Files of the effects played, in order.
@@ -87,10 +97,12 @@ class ScriptedHost : public Host {
 // mt19937 seeded with a fixed value.
 class SeededRandom : public RandomSource {
   public:
-    explicit SeededRandom(std::uint32_t seed = 1) : rng_(seed) {}
+    explicit SeededRandom(std::uint32_t seed = 1) : seed_(seed), rng_(seed) {}
     std::uint32_t next_u32() override { return static_cast<std::uint32_t>(rng_()); }
+    [[nodiscard]] std::uint32_t seed() const override { return seed_; }
 
   private:
+    std::uint32_t seed_;
     std::mt19937 rng_;
 };
 
@@ -135,8 +147,9 @@ class EstimatingTextMeasurer : public TextMeasurer {
                                std::string_view text) override;
 };
 
-// A store in memory only (for tests that do not look at files). Refuses the keys a FileStore
-// refuses, so that a test on it cannot pass with a key the real store would drop.
+// A store in memory only (for tests that do not look at files, and for a desktop run that has
+// no data folder). Refuses the keys a FileStore refuses, so that a test on it cannot pass with
+// a key the real store would drop.
 class MemoryStore : public Store {
   public:
     [[nodiscard]] int get_int(std::string_view key) const override;

@@ -3,8 +3,9 @@
 // World design points (origin bottom-left, y up) map to renderer output pixels under exact fit:
 // each axis stretched on its own, y flipped. Every quad goes through SDL_RenderGeometry with the
 // node's full affine transform, so anchor, scale and rotation come out as in the core. Quads
-// wholly off the output are skipped, and quads reaching millions of pixels away (which SDL's
-// software renderer cannot rasterise) are clipped first.
+// wholly off the output are skipped, quads reaching millions of pixels away (which SDL's
+// software renderer cannot rasterise) are clipped first, and on that renderer a big picture
+// drawn big is cut into cells it can rasterise (see geometry_batch.h).
 //
 // Pictures are made once per Texture and kept:
 //  - file: decoded with IMG_Load. A file that does not decode (or is larger than
@@ -14,11 +15,14 @@
 //  - fallback: a checker pattern.
 // Each frame starts making the pictures of newly named images on worker threads, so that a
 // screen's pictures are made side by side; drawing one waits for it.
+// The pictures share a budget of decoded bytes: past it, the largest are drawn from copies
+// scaled down to fit it, with one warning.
 // Rendered text is kept per (font, pixel size, text) and dropped when unused for a while.
 //
 // Use: begin_frame(), engine.draw(canvas), any overlays, then present (window) or save (target).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,8 +48,9 @@ class SdlCanvas : public Canvas {
   public:
     // All must outlive the canvas. Without `pictures` the canvas makes its own; a player gives
     // one it started before the window opened, so that the first pictures are under way.
+    // `picture_budget`: the bytes all pictures may take together.
     SdlCanvas(SDL_Renderer* renderer, SdlFonts& fonts, TextureCache& textures,
-              Pictures* pictures = nullptr);
+              Pictures* pictures = nullptr, std::size_t picture_budget = kPictureBudget);
     ~SdlCanvas() override;
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -78,6 +83,7 @@ class SdlCanvas : public Canvas {
     [[nodiscard]] std::size_t textures_beyond_art() const;
 
     static constexpr int kMaxImageSide = 8192;
+    static constexpr std::size_t kPictureBudget = std::size_t{512} << 20;
 
   private:
     struct Impl;

@@ -4,10 +4,15 @@
 // build cuts (rounded.ttf, arabic.otf, ...). A Latin or Cyrillic text is drawn in the font file
 // it names when that is under the asset roots, else in the rounded face; a name that is not
 // there (or cannot be opened) is noted once. The Arabic face shapes right to left with joined
-// letters (SDL_ttf's HarfBuzz). Without the faces folder everything is drawn in DejaVu Sans,
-// found through fontconfig on a thread of its own (reading fontconfig's setup takes several
-// milliseconds), so that a start goes on meanwhile; its first use waits for it. Fonts are opened
-// once per (file, pixel size) and kept open.
+// letters (SDL_ttf's HarfBuzz). Without the faces folder Latin and Cyrillic are drawn in DejaVu
+// Sans (and the other scripts as below), found through fontconfig on a thread of its own (reading
+// fontconfig's setup takes several milliseconds), so that a start goes on meanwhile; its first use
+// waits for it. Fonts are opened once per (file, pixel size) and kept open.
+//
+// A script's face that is missing, cannot be opened or has no glyph for a character of a text
+// (a table corrected by hand may bring new ones) would draw empty boxes: that text is drawn in
+// the font fontconfig picks for the script's language instead (looked up when first needed),
+// when that font draws all of it, and the face is named in one warning either way.
 //
 // SdlFonts initialises SDL_ttf for its lifetime (TTF_Init is counted, so several may exist).
 #pragma once
@@ -70,6 +75,12 @@ class SdlFonts {
 
   private:
     TTF_Font* open(const std::filesystem::path& file, int pixel_size);
+    // The face's own font, null when it cannot be opened.
+    TTF_Font* own_face(Face face, int pixel_size);
+    // A font for `text` in place of `face`'s own (`own`, null when it cannot be opened): the
+    // system's font for the script's language when it draws all of `text`, else `own` or the
+    // fallback. Warns once for the face.
+    TTF_Font* stand_in(Face face, int pixel_size, std::string_view text, TTF_Font* own);
     // Takes the fallback's lookup once it is done.
     void settle();
 
@@ -83,6 +94,12 @@ class SdlFonts {
     // Font names as found under the roots; an empty path means the fallback.
     std::map<std::string, std::filesystem::path, std::less<>> files_;
     std::set<std::string, std::less<>> unopenable_;
+    // Per face: the system font that stands in for it (empty: none), once looked up, and that
+    // font opened at each pixel size, apart from the fonts above since it is set up for the
+    // face's direction.
+    std::map<Face, std::filesystem::path> stand_in_files_;
+    std::map<std::pair<Face, int>, FontPtr> stand_in_fonts_;
+    std::set<Face> warned_faces_;
 };
 
 }  // namespace engine::sdl

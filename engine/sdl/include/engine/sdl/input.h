@@ -5,8 +5,9 @@
 //    multiplied by the window size). The mouse is touch id 0, a finger id 1. One touch at a time,
 //    as the engine's listeners take them: a second finger or the mouse while a touch is held is
 //    ignored. SDL's mouse events synthesised from fingers are ignored, so a finger makes one
-//    touch, not two. A touch still held when the window loses focus ends where it was last, so
-//    no touch is left hanging.
+//    touch, not two. A touch still held when the window loses focus, is minimised or goes to
+//    the background ends where it was last, delivered to the game at once (no frame runs
+//    while the window is away), so no touch is left hanging and what it started stops.
 //  - SDL_KEYUP of Escape, Backspace or the Android back button → the engine's back key.
 //  - window minimised / restored (and SDL's app background events) → the lifecycle callbacks,
 //    once per change.
@@ -54,6 +55,8 @@ class InputMapper {
     void begin(Held held);
     void move(Vec2 at);
     void end(Vec2 at);
+    // Ends the held touch, if any, and hands it to the game now.
+    void end_now();
     void set_background(bool background);
 
     Engine& engine_;

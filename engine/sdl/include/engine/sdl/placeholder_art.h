@@ -25,6 +25,7 @@ void draw_placeholder_label(SDL_Surface& surface, const ImageLook& look, std::st
                             SdlFonts& fonts);
 // `text` as large as fits `box` (pixels of the surface), centred in it, broken at spaces when
 // that lets it be larger, in the face of its script (`language`: its two-letter code or empty).
+// A text too long for the box even at the smallest size is cut off at the box's edges.
 void draw_text_in_box(SDL_Surface& surface, const std::string& text, const SDL_Rect& box,
                       SDL_Color color, SdlFonts& fonts, std::string_view language = {});
 

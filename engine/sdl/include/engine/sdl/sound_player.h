@@ -9,13 +9,16 @@
 // Muted, the player never opens the audio device; when the device cannot be opened it runs
 // silent the same way (with one warning). Silent players keep their bookkeeping: files are
 // still looked up (a missing one reported), volumes kept, effect ids handed out; nothing plays.
-// Volumes run 0..1 (clamped) and map onto 0..MIX_MAX_VOLUME.
+// Volumes run 0..1 (clamped) and map onto 0..MIX_MAX_VOLUME. A stop fades the effects out
+// (a gain ramp on the mixer's thread, engine/fade.h) and lets praise play on.
 //
 // An audible player initialises SDL's audio subsystem and SDL_mixer for its lifetime; one at a
 // time.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,15 +26,18 @@
 #include <vector>
 
 #include "engine/assets.h"
+#include "engine/fade.h"
 #include "engine/sdl/handles.h"
 #include "engine/services.h"
 #include "engine/sound_bank.h"
+#include "engine/sound_variants.h"
 
 namespace engine::sdl {
 
 struct SoundOptions {
     bool muted = false;
     std::vector<std::string> render_ahead;
+    std::uint32_t take_seed = 1;  // which take of a varied sound plays when
 };
 
 class SdlSoundPlayer : public SoundPlayer {
@@ -49,6 +55,8 @@ class SdlSoundPlayer : public SoundPlayer {
     unsigned play_effect(std::string_view file, bool loop = false) override;
     void set_effects_volume(float volume) override;
     [[nodiscard]] float effects_volume() const override { return effects_volume_; }
+    // On the reserved voice channel; stop_all_effects() stops it too.
+    void play_voice(std::string_view name) override;
     void stop_all_effects() override;
 
     // For the desktop's background/foreground handling.
@@ -63,8 +71,10 @@ class SdlSoundPlayer : public SoundPlayer {
 
   private:
     struct Effect {
-        bool found = false;  // false: missing or a bad recipe (reported once)
+        bool found = false;      // false: missing or a bad recipe (reported once)
+        bool plays_out = false;  // praise, which a stop lets finish
         ChunkPtr chunk;
+        std::vector<ChunkPtr> takes;  // a varied recipe's other takes
         bool decode_tried = false;
     };
     // The effect's entry, made (and a missing file reported) on first use.
@@ -75,6 +85,11 @@ class SdlSoundPlayer : public SoundPlayer {
     void load_music(std::string_view file);
     void start_music();
     void report_once(std::string_view file, const char* what, const char* detail);
+    // The effect's chunk, decoded on first use, or one of its takes; null when it cannot play.
+    Mix_Chunk* chunk(std::string_view file);
+    // Plays `file` on `channel` (-1: the first free one); the channel, or -1.
+    int play_on(int channel, std::string_view file, bool loop);
+    void apply_effects_volume();
 
     const AssetRoots& roots_;
     bool muted_;
@@ -89,6 +104,9 @@ class SdlSoundPlayer : public SoundPlayer {
     bool music_paused_ = false;
     MusicPtr music_;
     std::map<std::string, Effect, std::less<>> effects_;
+    TakePicker picker_;
+    std::vector<bool> channel_plays_out_;  // by mixer channel: what plays there now lets a stop by
+    std::vector<std::unique_ptr<FadeOut>> fades_;  // by mixer channel: the ramp of its stop
     std::set<std::string, std::less<>> reported_;
     std::set<std::string, std::less<>> rendered_ahead_;
     // Last, so that it stops before the bank it renders into goes.

@@ -6,7 +6,7 @@
 //    ignored; a cancelled pointer ends where it was last, so no touch is left hanging.
 //  - key up of "Escape" or "Backspace" → the engine's back key.
 //  - the page hidden / shown → the lifecycle callbacks, once per change; a touch held when the
-//    page is hidden ends there.
+//    page is hidden ends there, delivered to the game at once (no frame runs while hidden).
 #pragma once
 
 #include <functional>

@@ -15,10 +15,12 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets.h"
 #include "engine/services.h"
 #include "engine/sound_bank.h"
+#include "engine/sound_variants.h"
 
 namespace engine::web {
 
@@ -35,6 +37,9 @@ class WebSoundPlayer : public SoundPlayer {
     void set_effects_volume(float volume) override;
     [[nodiscard]] float effects_volume() const override { return effects_volume_; }
     void stop_all_effects() override;
+    // Through the effects at their volume: the page has no channel of its own for it, and the
+    // game's spacing of the voice lines keeps them apart.
+    void play_voice(std::string_view name) override;
 
     // The page hidden (everything pauses) or shown again.
     static void set_hidden(bool hidden);
@@ -51,6 +56,9 @@ class WebSoundPlayer : public SoundPlayer {
     bool music_waits_ = false;
     std::map<std::string, int, std::less<>> sounds_;
     std::set<std::string, std::less<>> reported_;
+    std::set<int> plays_out_;  // the sounds (praise) that a stop of the effects lets finish
+    std::map<int, std::vector<int>> takes_;  // a varied sound's other takes, by its first
+    TakePicker picker_{1};
     float music_volume_ = 1.0f;
     float effects_volume_ = 1.0f;
     unsigned next_effect_id_ = 1;
