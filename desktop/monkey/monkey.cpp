@@ -17,6 +17,7 @@
 #include "desktop/shared/node_dump.h"
 #include "desktop/shared/temp_dir.h"
 #include "desktop/shared/trace_writer.h"
+#include "engine/album.h"
 #include "engine/headless/headless.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
@@ -28,6 +29,17 @@ namespace {
 
 using Kind = ReplayCommand::Kind;
 using Finding = std::optional<std::string>;
+
+// What visits to a screen are compared by for growth: the screen, and for the album, the
+// number of photos it keeps. The album shows a card a photo, and the monkey's camera taps add
+// photos up to the album's cap, so its visits are only alike with as many photos.
+std::string visited_state(const engine::Engine& engine, const std::string& screen) {
+    engine::PhotoAlbum* album = engine.album();
+    if (screen != "Album_Screen" || album == nullptr) {
+        return screen;
+    }
+    return screen + " with " + std::to_string(album->photos().size()) + " photos";
+}
 
 constexpr engine::Rect kDesign{{0, 0}, engine::kDesignSize};
 constexpr long kScriptMarkEvery = 100;
@@ -320,7 +332,8 @@ class MonkeyGame {
             const std::optional<std::size_t> textures =
                 window_ ? std::optional<std::size_t>(window_->textures_beyond_art()) : std::nullopt;
             if (Finding finding =
-                    growth_.visit(screen, scene ? scene->subtree_size() : 0, memory, textures)) {
+                    growth_.visit(visited_state(engine, screen), scene ? scene->subtree_size() : 0,
+                                  memory, textures)) {
                 return finding;
             }
         }
