@@ -1,6 +1,7 @@
 #include "desktop/monkey/process_stats.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -48,7 +49,15 @@ std::size_t memory_in_use() {
     if (const auto live = sanitizer_live_bytes()) {
         return *live;
     }
+#if defined(__GLIBC__)
+    // The live heap, not the resident size: glibc keeps freed memory and raises its threshold for
+    // mapping large blocks as they are freed, so the resident size can climb for a while with
+    // nothing held (a photo's PNG encoded now and then does it).
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+#else
     return resident_bytes();
+#endif
 }
 
 }  // namespace desktop

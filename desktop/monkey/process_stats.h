@@ -19,7 +19,8 @@ namespace desktop {
 // this is the measure of growth there.
 [[nodiscard]] std::optional<std::size_t> sanitizer_live_bytes();
 
-// What growth is measured by: sanitizer_live_bytes() when there is one, else resident_bytes().
+// What growth is measured by: sanitizer_live_bytes() when there is one, else the live heap
+// (glibc), else resident_bytes().
 [[nodiscard]] std::size_t memory_in_use();
 
 }  // namespace desktop
