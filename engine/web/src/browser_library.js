@@ -441,13 +441,15 @@ mergeInto(LibraryManager.library, {
       if (!QW.audio) {
         var Context = window.AudioContext || window.webkitAudioContext;
         var a = {ctx: Context ? new Context() : null, sounds: [null], music: null,
-                 musicGain: null, effectsGain: null, effects: new Map(), nextEffect: 1,
-                 unlocked: false, hidden: false};
+                 musicGain: null, effectsGain: null, voiceGain: null, effects: new Map(),
+                 nextEffect: 1, voice: null, unlocked: false, hidden: false};
         if (a.ctx) {
           a.musicGain = a.ctx.createGain();
           a.musicGain.connect(a.ctx.destination);
           a.effectsGain = a.ctx.createGain();
           a.effectsGain.connect(a.ctx.destination);
+          a.voiceGain = a.ctx.createGain();
+          a.voiceGain.connect(a.ctx.destination);
           var unlock = function () {
             a.unlocked = true;
             if (!a.hidden) a.ctx.resume();
@@ -519,11 +521,12 @@ mergeInto(LibraryManager.library, {
   },
 
   qw_volumes__deps: ['$QWAudio'],
-  qw_volumes: function (music, effects) {
+  qw_volumes: function (music, effects, voice) {
     var a = QWAudio.get();
     if (!a.ctx) return;
     a.musicGain.gain.value = music;
     a.effectsGain.gain.value = effects;
+    a.voiceGain.gain.value = voice;
   },
 
   qw_effect_play__deps: ['$QWAudio'],
@@ -541,11 +544,28 @@ mergeInto(LibraryManager.library, {
     source.start();
   },
 
+  // The heroine's voice on a channel of its own, one line at a time: a line asked for while
+  // another plays is dropped.
+  qw_voice_play__deps: ['$QWAudio'],
+  qw_voice_play: function (id) {
+    var a = QWAudio.get();
+    var sound = a.sounds[id];
+    if (!a.ctx || a.ctx.state !== 'running' || !sound || !sound.buffer || a.voice) return;
+    var source = a.ctx.createBufferSource();
+    source.buffer = sound.buffer;
+    source.connect(a.voiceGain);
+    a.voice = source;
+    source.onended = function () { if (a.voice === source) a.voice = null; };
+    source.start();
+  },
+
   qw_effects_stop__deps: ['$QWAudio'],
   qw_effects_stop: function () {
     var a = QWAudio.get();
     a.effects.forEach(function (source) { source.stop(); });
     a.effects.clear();
+    if (a.voice) a.voice.stop();
+    a.voice = null;
   },
 
   // The page hidden: everything pauses; shown again: it goes on (once unlocked).

@@ -53,7 +53,7 @@ void WebSoundPlayer::resume_background_music() {
 
 void WebSoundPlayer::set_background_music_volume(float volume) {
     music_volume_ = std::clamp(volume, 0.0f, 1.0f);
-    qw_volumes(music_volume_, effects_volume_);
+    qw_volumes(music_volume_, effects_volume_, effects_volume_ * kVoiceShare);
 }
 
 unsigned WebSoundPlayer::play_effect(std::string_view file, bool loop) {
@@ -67,7 +67,7 @@ unsigned WebSoundPlayer::play_effect(std::string_view file, bool loop) {
 
 void WebSoundPlayer::set_effects_volume(float volume) {
     effects_volume_ = std::clamp(volume, 0.0f, 1.0f);
-    qw_volumes(music_volume_, effects_volume_);
+    qw_volumes(music_volume_, effects_volume_, effects_volume_ * kVoiceShare);
 }
 
 void WebSoundPlayer::stop_all_effects() {
@@ -76,7 +76,7 @@ void WebSoundPlayer::stop_all_effects() {
 
 void WebSoundPlayer::play_voice(std::string_view name) {
     if (const int id = sound(voice_file(name))) {
-        qw_effect_play(id, 0);
+        qw_voice_play(id);
     }
 }
 

@@ -35,8 +35,8 @@ class WebSoundPlayer : public SoundPlayer {
     void set_effects_volume(float volume) override;
     [[nodiscard]] float effects_volume() const override { return effects_volume_; }
     void stop_all_effects() override;
-    // Through the effects at their volume: the page has no channel of its own for it, and the
-    // game's spacing of the voice lines keeps them apart.
+    // On a channel of its own at kVoiceShare of the effects' volume, one line at a time (one
+    // asked for while another plays is dropped); stop_all_effects() stops it too.
     void play_voice(std::string_view name) override;
 
     // The page hidden (everything pauses) or shown again.
