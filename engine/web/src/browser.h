@@ -34,8 +34,9 @@ int qw_sound_load(const std::uint8_t* bytes, std::size_t length);
 int qw_sound_pcm(const std::int16_t* samples, std::size_t count, int rate);
 void qw_music_play(int id, int loop);
 void qw_music_resume();
-void qw_volumes(double music, double effects);
+void qw_volumes(double music, double effects, double voice);
 void qw_effect_play(int id, int loop, int plays_out);
+void qw_voice_play(int id);
 void qw_effects_stop(float fade_seconds);
 void qw_audio_hidden(int hidden);
 

@@ -461,13 +461,15 @@ mergeInto(LibraryManager.library, {
       if (!QW.audio) {
         var Context = window.AudioContext || window.webkitAudioContext;
         var a = {ctx: Context ? new Context() : null, sounds: [null], music: null,
-                 musicGain: null, effectsGain: null, effects: new Map(), nextEffect: 1,
-                 unlocked: false, hidden: false};
+                 musicGain: null, effectsGain: null, voiceGain: null, effects: new Map(),
+                 nextEffect: 1, voice: null, unlocked: false, hidden: false};
         if (a.ctx) {
           a.musicGain = a.ctx.createGain();
           a.musicGain.connect(a.ctx.destination);
           a.effectsGain = a.ctx.createGain();
           a.effectsGain.connect(a.ctx.destination);
+          a.voiceGain = a.ctx.createGain();
+          a.voiceGain.connect(a.ctx.destination);
           var unlock = function () {
             a.unlocked = true;
             if (!a.hidden) a.ctx.resume();
@@ -539,11 +541,12 @@ mergeInto(LibraryManager.library, {
   },
 
   qw_volumes__deps: ['$QWAudio'],
-  qw_volumes: function (music, effects) {
+  qw_volumes: function (music, effects, voice) {
     var a = QWAudio.get();
     if (!a.ctx) return;
     a.musicGain.gain.value = music;
     a.effectsGain.gain.value = effects;
+    a.voiceGain.gain.value = voice;
   },
 
   qw_effect_play__deps: ['$QWAudio'],
@@ -564,19 +567,44 @@ mergeInto(LibraryManager.library, {
     source.start();
   },
 
-  // Every effect fades out over fadeSeconds instead of stopping dead; praise plays on.
+  // The heroine's voice on a channel of its own, one line at a time: a line asked for while
+  // another plays is dropped.
+  qw_voice_play__deps: ['$QWAudio'],
+  qw_voice_play: function (id) {
+    var a = QWAudio.get();
+    var sound = a.sounds[id];
+    if (!a.ctx || a.ctx.state !== 'running' || !sound || !sound.buffer || a.voice) return;
+    var source = a.ctx.createBufferSource();
+    source.buffer = sound.buffer;
+    // Through its own gain, so that a stop can fade it out.
+    var gain = a.ctx.createGain();
+    source.connect(gain);
+    gain.connect(a.voiceGain);
+    var voice = {source: source, gain: gain};
+    a.voice = voice;
+    source.onended = function () { if (a.voice === voice) a.voice = null; };
+    source.start();
+  },
+
+  // Every effect and the voice fade out over fadeSeconds instead of stopping dead; praise
+  // plays on.
   qw_effects_stop__deps: ['$QWAudio'],
   qw_effects_stop: function (fadeSeconds) {
     var a = QWAudio.get();
     if (!a.ctx) return;
     var now = a.ctx.currentTime;
+    var fade = function (sound) {
+      sound.gain.gain.setValueAtTime(sound.gain.gain.value, now);
+      sound.gain.gain.linearRampToValueAtTime(0, now + fadeSeconds);
+      sound.source.stop(now + fadeSeconds);
+    };
     a.effects.forEach(function (effect, handle) {
       if (effect.playsOut) return;
-      effect.gain.gain.setValueAtTime(effect.gain.gain.value, now);
-      effect.gain.gain.linearRampToValueAtTime(0, now + fadeSeconds);
-      effect.source.stop(now + fadeSeconds);
+      fade(effect);
       a.effects.delete(handle);
     });
+    if (a.voice) fade(a.voice);
+    a.voice = null;
   },
 
   // The page hidden: everything pauses; shown again: it goes on (once unlocked).

@@ -62,7 +62,7 @@ void WebSoundPlayer::resume_background_music() {
 
 void WebSoundPlayer::set_background_music_volume(float volume) {
     music_volume_ = std::clamp(volume, 0.0f, 1.0f);
-    qw_volumes(music_volume_, effects_volume_);
+    qw_volumes(music_volume_, effects_volume_, effects_volume_ * kVoiceShare);
 }
 
 unsigned WebSoundPlayer::play_effect(std::string_view file, bool loop) {
@@ -70,19 +70,22 @@ unsigned WebSoundPlayer::play_effect(std::string_view file, bool loop) {
     if (id == 0) {
         return 0;
     }
-    int take = id;
+    qw_effect_play(take(file, id), loop ? 1 : 0, plays_out_.contains(id) ? 1 : 0);
+    return next_effect_id_++;
+}
+
+int WebSoundPlayer::take(std::string_view file, int id) {
     if (const auto found = takes_.find(id); found != takes_.end()) {
         if (const std::size_t pick = picker_.pick(file, 1 + found->second.size()); pick > 0) {
-            take = found->second[pick - 1];
+            return found->second[pick - 1];
         }
     }
-    qw_effect_play(take, loop ? 1 : 0, plays_out_.contains(id) ? 1 : 0);
-    return next_effect_id_++;
+    return id;
 }
 
 void WebSoundPlayer::set_effects_volume(float volume) {
     effects_volume_ = std::clamp(volume, 0.0f, 1.0f);
-    qw_volumes(music_volume_, effects_volume_);
+    qw_volumes(music_volume_, effects_volume_, effects_volume_ * kVoiceShare);
 }
 
 void WebSoundPlayer::stop_all_effects() {
@@ -90,8 +93,9 @@ void WebSoundPlayer::stop_all_effects() {
 }
 
 void WebSoundPlayer::play_voice(std::string_view name) {
-    if (const int id = sound(voice_file(name))) {
-        qw_effect_play(id, 0);
+    const std::string file = voice_file(name);
+    if (const int id = sound(file)) {
+        qw_voice_play(take(file, id));
     }
 }
 

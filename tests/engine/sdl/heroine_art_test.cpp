@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +96,71 @@ TEST_F(HeroineArt, EveryScreenShowsHerEyesAndStartsHerInHerOwnHair) {
     for (const char* colour : {"#d9542c", "#8d5a3b", "#2f2a33"}) {
         EXPECT_NE(others.find(colour), std::string::npos) << colour;
     }
+}
+
+// Whether the pixel is her bare skin (#fcd9c0), opaque.
+bool skin_at(const SDL_Surface& s, int x, int y) {
+    const engine::Color4B c = pixel(s, x, y);
+    return c.a > 200 && std::abs(c.r - 0xfc) < 14 && std::abs(c.g - 0xd9) < 14 &&
+           std::abs(c.b - 0xc0) < 14;
+}
+
+// The width of her eye on the row through its centre (what is not skin round that point,
+// a see-through hole or a drawn eye) over the width of her face there (the skin either side
+// out to the face's outline), at the best of a few rows round the centre.
+double eye_to_face(const SDL_Surface& s, int eye_x, int eye_y, int other_eye_x) {
+    double best = 0;
+    for (int y = eye_y - 2; y <= eye_y + 2; ++y) {
+        int left = eye_x;
+        while (left > 0 && !skin_at(s, left - 1, y)) {
+            --left;
+        }
+        int right = eye_x;
+        while (right + 1 < s.w && !skin_at(s, right + 1, y)) {
+            ++right;
+        }
+        // Out over the skin to the outline, beyond the eye nearer each side.
+        int edge_l = std::min(left, other_eye_x);
+        while (edge_l > 0 && !skin_at(s, edge_l, y)) {
+            --edge_l;
+        }
+        while (edge_l > 0 && skin_at(s, edge_l - 1, y)) {
+            --edge_l;
+        }
+        int edge_r = std::max(right, other_eye_x);
+        while (edge_r + 1 < s.w && !skin_at(s, edge_r, y)) {
+            ++edge_r;
+        }
+        while (edge_r + 1 < s.w && skin_at(s, edge_r + 1, y)) {
+            ++edge_r;
+        }
+        best = std::max(best, static_cast<double>(right - left + 1) / (edge_r - edge_l + 1));
+    }
+    return best;
+}
+
+TEST_F(HeroineArt, HerEyesAreOneSizeForHerFaceOnEveryScreen) {
+    // Each figure with the centres of her two eyes in its pixels.
+    const struct {
+        const char* image;
+        int eye_x, other_eye_x, eye_y;
+    } figures[] = {
+        {"Character-1.png", 140, 200, 128},       // main menu
+        {"spa_character.png", 101, 294, 148},     // spa close-up
+        {"makeup_Character.png", 255, 379, 357},  // makeup mirror
+        {"dress_Character.png", 62, 107, 78},     // dress-up room
+    };
+    std::vector<double> ratios;
+    for (const auto& figure : figures) {
+        SCOPED_TRACE(figure.image);
+        const engine::sdl::SurfacePtr art = draw(figure.image);
+        ASSERT_TRUE(art);
+        ratios.push_back(eye_to_face(*art, figure.eye_x, figure.eye_y, figure.other_eye_x));
+    }
+    const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    EXPECT_GT(*low, 0.12) << "an eye not found";
+    EXPECT_LT(*high / *low, 1.3) << "eye over face: menu " << ratios[0] << ", spa " << ratios[1]
+                                 << ", makeup " << ratios[2] << ", dress-up " << ratios[3];
 }
 
 TEST_F(HeroineArt, NothingOfHerInTheSpaIsCutByAPictureBox) {

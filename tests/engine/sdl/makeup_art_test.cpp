@@ -161,16 +161,20 @@ TEST_F(MakeupArt, LensesShowThroughTheEyeHolesOverTheWhites) {
             EXPECT_LE(face.alpha(cx, cy), 10) << "the face covers the lens at " << cx;
             EXPECT_GE(whites.alpha(cx, cy), 250);
         }
-        // What the face leaves open of the lens lies on an eye white.
+        // Most of the lens shows through, and what the face leaves open of it lies on an eye
+        // white.
+        int inked = 0;
         int open = 0;
         int bare = 0;
         lens.each_inked([&](float x, float y) {
+            ++inked;
             if (face.alpha(x, y) < 128) {
                 ++open;
                 bare += whites.inked(x, y) ? 0 : 1;
             }
         });
-        EXPECT_GT(open, 2000);
+        EXPECT_GT(inked, 1000);
+        EXPECT_GT(open, inked * 4 / 5);
         EXPECT_EQ(bare, 0);
     }
     // Every open pixel of the face's eye holes is filled by an eye white.
@@ -184,7 +188,7 @@ TEST_F(MakeupArt, LensesShowThroughTheEyeHolesOverTheWhites) {
             }
         }
     }
-    EXPECT_GT(hole, 4000);
+    EXPECT_GT(hole, 2000);  // both holes, each some 58 by 33 points
     EXPECT_EQ(unfilled, 0);
 }
 

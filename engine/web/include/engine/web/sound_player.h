@@ -37,8 +37,8 @@ class WebSoundPlayer : public SoundPlayer {
     void set_effects_volume(float volume) override;
     [[nodiscard]] float effects_volume() const override { return effects_volume_; }
     void stop_all_effects() override;
-    // Through the effects at their volume: the page has no channel of its own for it, and the
-    // game's spacing of the voice lines keeps them apart.
+    // On a channel of its own at kVoiceShare of the effects' volume, one line at a time (one
+    // asked for while another plays is dropped); stop_all_effects() stops it too.
     void play_voice(std::string_view name) override;
 
     // The page hidden (everything pauses) or shown again.
@@ -49,6 +49,8 @@ class WebSoundPlayer : public SoundPlayer {
   private:
     // The browser's id for the file (0 when it is missing or unreadable).
     int sound(std::string_view file);
+    // One of the takes of the sound `id` of `file`, chosen by the picker; `id` when it has none.
+    int take(std::string_view file, int id);
 
     SoundBank bank_;
     std::string music_file_;
