@@ -325,7 +325,7 @@ test('the page renders the sounds and hands them to Web Audio', { skip, timeout:
   await page.goto(suite.server.url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.quillora && window.quillora.ready, { timeout: 60000 });
   await waitForScreen(page, 'HelloWorld');
-  // The music is rendered after the first frame: 25.6 s at 44.1 kHz, and it is started.
+  // The music is rendered after the first frame: a piece of 90 s to 3 min at 44.1 kHz, started.
   await page.waitForFunction(() => window.audioBuffers.length >= 1, { timeout: 10000 });
   // The first touch lets sound be heard; the next one on Play plays its effect.
   await page.mouse.click(20, 20);
@@ -345,7 +345,7 @@ test('the page renders the sounds and hands them to Web Audio', { skip, timeout:
   }));
   const [music, ...effects] = buffers;
   assert.equal(music.rate, 44100);
-  assert.equal(music.length, Math.floor(25.6 * 44100));
+  assert.ok(music.length >= 90 * 44100 && music.length <= 180 * 44100, `music of ${music.length} samples`);
   assert.ok(effects.some((effect) => effect.length < 0.6 * 44100), 'the Play effect is short');
   for (const buffer of buffers) {
     assert.ok(buffer.peak > 0.05 && buffer.peak < 0.95, `audible, unclipped: peak ${buffer.peak}`);
