@@ -34,8 +34,8 @@ def main():
     catalogue, fonts, out = sys.argv[1:]
     found = names_by_face(catalogue)
     if set(found) != set(FACES.values()):
-        print(f"cut_name_faces.py: {catalogue} names no language of {sorted(set(FACES.values()) - set(found))}",
-              file=sys.stderr)
+        missing = sorted(set(FACES.values()) - set(found))
+        print(f"cut_name_faces.py: {catalogue} names no language of {missing}", file=sys.stderr)
         return 1
     os.makedirs(out, exist_ok=True)
     for face, letters in sorted(found.items()):

@@ -280,9 +280,9 @@
   // The game's faces, cut at build time to the characters it writes. Before the first frame the
   // page loads the rounded face, the face of the language in use and the language popup's name
   // faces (its few letters of each script); any other face loads when a text the game draws
-  // itself first asks for it, and a picture with words in the language in use waits for it. A replay page loads
-  // them all first, as the desktop has them all. A face that fails to load leaves its texts to
-  // the next family in line (DejaVu Sans).
+  // itself first asks for it, and a picture with words in the language in use waits for it. A
+  // replay page loads them all first, as the desktop has them all. A face that fails to load
+  // leaves its texts to the next family in line (DejaVu Sans).
   var FACES = {'Quillora Round': 'rounded', 'Quillora Arabic': 'arabic',
                'Quillora CJK JP': 'cjk-jp', 'Quillora CJK KR': 'cjk-kr',
                'Quillora CJK SC': 'cjk-sc'};

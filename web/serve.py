@@ -32,8 +32,8 @@ class Link:
         for start in range(0, len(data), CHUNK):
             piece = data[start:start + CHUNK]
             with self.lock:
-                self.free_at = max(self.free_at, time.monotonic()) + len(piece) / self.bytes_per_second
-                until = self.free_at
+                start_at = max(self.free_at, time.monotonic())
+                self.free_at = until = start_at + len(piece) / self.bytes_per_second
             time.sleep(max(0.0, until - time.monotonic()))
             out.write(piece)
 

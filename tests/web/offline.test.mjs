@@ -81,7 +81,8 @@ test('the first visit fetches each file once and draws its first frame in the fa
   const twice = [...sent].filter(([, responses]) => responses.length > 1).map(([file]) => file);
   assert.deepEqual(twice, [], 'no file is downloaded twice (the offline copy revalidates)');
   for (const file of ['/', '/quillora.js', '/quillora.wasm', '/quillora.data', '/page.js']) {
-    assert.equal(sent.get(file)?.[0].encoding, 'br', `${file} is sent compressed (${JSON.stringify(server.served.filter((r) => r.path === file))})`);
+    assert.equal(sent.get(file)?.[0].encoding, 'br', `${file} is sent compressed ` +
+                 JSON.stringify(server.served.filter((response) => response.path === file)));
   }
   const kept = await page.evaluate(async () => (await caches.keys()).length);
   assert.equal(kept, 1, 'the offline copy is kept');
