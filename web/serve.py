@@ -12,11 +12,13 @@ import argparse
 import functools
 import http.server
 import os
+import sys
 import threading
 import time
 
 ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
 CHUNK = 4096
+LOG_LOCK = threading.Lock()
 
 
 class Link:
@@ -97,8 +99,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if self.link:
             time.sleep(self.link.latency)
         if self.log:
-            print(f"served {self.path.split('?')[0]} {status} {encoding or 'identity'} {size}",
-                  flush=True)
+            # One write under a lock: the lines of responses served at once never interleave.
+            with LOG_LOCK:
+                sys.stdout.write(f"served {self.path.split('?')[0]} {status} "
+                                 f"{encoding or 'identity'} {size}\n")
+                sys.stdout.flush()
 
     def copyfile(self, source, outputfile):
         if self.link:
