@@ -1,8 +1,8 @@
 // The page around the game: sizes the canvas to the window (3:4, the design's shape), turns
 // pointer, key and visibility events into calls of the program, and shows what the host would:
-// short notes, the grown-ups' gate, the exit prompt and a simulated banner. It registers the
-// service worker that keeps it for offline play, asks for full screen on a touch screen and keeps
-// the screen on while playing.
+// short notes, the grown-ups' gate, the exit prompt and a simulated banner. It loads the faces
+// the game's texts need, registers the service worker that keeps it for offline play, asks for
+// full screen on a touch screen and keeps the screen on while playing.
 //
 // Address options: ?banner=0.9 simulates a banner advert taking the bottom tenth; ?verbose=1
 // prints the game's debug lines in the console; ?replay opens the page for replays only
@@ -251,9 +251,12 @@
 
   // The offline copy (sw.js, written by the build): after the first visit the page starts and
   // plays with no network. Browsers allow it on https: and on this computer's own addresses.
-  // A new build waits beside the old one; if it is ready before the first touch, it takes over
-  // and the page loads again from it, else the next start does the same.
-  if ('serviceWorker' in navigator && window.isSecureContext) {
+  // Registered once the first frame is drawn, so that its downloads do not hold that frame up;
+  // it asks the server to confirm the files the page has already downloaded rather than fetching
+  // them again. A new build waits beside the old one; if it is ready before the first touch, it
+  // takes over and the page loads again from it, else the next start does the same.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     var keptBefore = navigator.serviceWorker.controller !== null;
     var takeOver = function (worker) {
       if (worker && keptBefore && !touched && !replayMode) worker.postMessage('take-over');
@@ -274,26 +277,108 @@
     });
   }
 
-  // The game's faces, cut at build time to the characters it writes. Loaded before the game
-  // starts, so the first frame's words are in them; one that fails to load leaves its texts
-  // to the next family in line (DejaVu Sans).
+  // The game's faces, cut at build time to the characters it writes. Before the first frame the
+  // page loads the rounded face, the face of the language in use and the language popup's name
+  // faces (its few letters of each script); any other face loads when a text the game draws
+  // itself first asks for it, and a picture with words in the language in use waits for it. A
+  // replay page loads them all first, as the desktop has them all. A face that fails to load
+  // leaves its texts to the next family in line (DejaVu Sans).
   var FACES = {'Quillora Round': 'rounded', 'Quillora Arabic': 'arabic',
                'Quillora CJK JP': 'cjk-jp', 'Quillora CJK KR': 'cjk-kr',
                'Quillora CJK SC': 'cjk-sc'};
-  var facesLoaded = Promise.all(Object.keys(FACES).map(function (family) {
-    var face = new FontFace(family, 'url(fonts/' + FACES[family] + '.woff2)');
-    return face.load().then(function (loaded) { document.fonts.add(loaded); },
-                            function () { console.warn('font ' + family + ' did not load'); });
-  }));
+  var LANGUAGE_FACES = {ar: 'Quillora Arabic', zh: 'Quillora CJK SC', ja: 'Quillora CJK JP',
+                        ko: 'Quillora CJK KR'};
+  // The game's stored choice ("set_language", 1 to 11) as a language code.
+  var STORED_LANGUAGES = ['ar', 'zh', 'en', 'fr', 'de', 'it', 'pt', 'ja', 'ko', 'ru', 'es'];
+  var faceLoads = {};
+
+  function languageInUse() {
+    var stored = 0;
+    try {
+      stored = Number(window.localStorage.getItem('set_language'));
+    } catch (e) {}
+    if (stored >= 1 && stored <= STORED_LANGUAGES.length) return STORED_LANGUAGES[stored - 1];
+    return ((navigator.language || 'en').split('-')[0] || 'en').toLowerCase();
+  }
+
+  function loadFace(family, file) {
+    if (!faceLoads[family]) {
+      var url = 'fonts/' + file + '.woff2';
+      var face = new FontFace(family, 'url(' + url + ')');
+      faceLoads[family] = face.load().then(function (loaded) {
+        document.fonts.add(loaded);
+        keepFace(url);
+      }, function () { console.warn('font ' + family + ' did not load'); });
+    }
+    return faceLoads[family];
+  }
+
+  // The offline copy keeps a face once it is used; one loaded before the service worker took the
+  // page over is handed to it.
+  function keepFace(url) {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.ready.then(function (registration) {
+      registration.active.postMessage({keep: url});
+    });
+  }
+
+  function needFace(family) {
+    if (!faceLoads[family] && FACES[family]) loadFace(family, FACES[family]);
+  }
+
+  // A picture's words wait for the face of the language in use; in another language (the
+  // popup's names) they are drawn at once, in the name faces.
+  function faceWait(family) {
+    if (family !== LANGUAGE_FACES[languageInUse()]) return Promise.resolve();
+    needFace(family);
+    return faceLoads[family];
+  }
+
+  function firstFaces() {
+    if (replayMode) {
+      return Promise.all(Object.keys(FACES).map(function (family) {
+        return loadFace(family, FACES[family]);
+      }));
+    }
+    var own = LANGUAGE_FACES[languageInUse()];
+    var loads = [loadFace('Quillora Round', 'rounded')];
+    if (own) loads.push(loadFace(own, FACES[own]));
+    Object.keys(LANGUAGE_FACES).forEach(function (language) {
+      var family = LANGUAGE_FACES[language];
+      if (family !== own) loads.push(loadFace(family + ' Names', 'names-' + FACES[family]));
+    });
+    return Promise.all(loads);
+  }
+  var facesLoaded = firstFaces();
+
+  // The program's code, fetched as soon as the page runs (beside quillora.js, which fetches the
+  // packed assets) and compiled while it downloads.
+  var wasmResponse = fetch('quillora.wasm', {credentials: 'same-origin'});
+  function instantiateWasm(imports, receive) {
+    var compiled = WebAssembly.instantiateStreaming
+        ? WebAssembly.instantiateStreaming(wasmResponse, imports)
+        : wasmResponse.then(function (response) { return response.arrayBuffer(); })
+              .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+    compiled.then(function (result) { receive(result.instance, result.module); }, function (error) {
+      statusLine.textContent = 'The game could not be loaded: ' + error;
+      show(statusLine, true);
+    });
+    return {};
+  }
 
   window.Module = {
+    instantiateWasm: instantiateWasm,
     canvas: canvas,
     quilloraPage: page,
+    quilloraNeedFace: needFace,
+    quilloraFaceWait: faceWait,
+    quilloraFirstFrame: keepOffline,
     onRuntimeInitialized: function () {
       facesLoaded.then(function () {
         window.quillora.ready = true;
         if (replayMode) {
           statusLine.textContent = 'Replay page: call quillora.runReplay(script).';
+          keepOffline();
           return;
         }
         startPlayer();

@@ -1,5 +1,5 @@
-# Writes SITE_DIR/sw.js, the service worker that keeps every file of the built page for
-# playing offline, with a version made of the files' contents: a changed file gives a new
+# Writes SITE_DIR/sw.js, the service worker that keeps the files of the built page for playing
+# offline (the script faces once used), with a version made of the files' contents: a changed file gives a new
 # version, an unchanged build the same sw.js (so browsers keep their copy).
 #
 #   cmake -DSITE_DIR=build/web -P web/service_worker.cmake
@@ -13,13 +13,22 @@ endif()
 list(SORT _files)
 set(_listing "")
 set(QUILLORA_CACHE_FILES "'./'")
+set(QUILLORA_CACHE_LATER "")
+set(_separator "")
 foreach(_file ${_files})
-    if(_file MATCHES "(^|/)\\.")
+    # Hidden files, and the compressed forms of the others (the browser keeps them decoded).
+    if(_file MATCHES "(^|/)\\." OR _file MATCHES "\\.(br|gz)$")
         continue()
     endif()
     file(SHA256 "${SITE_DIR}/${_file}" _hash)
     string(APPEND _listing "${_file} ${_hash}\n")
-    string(APPEND QUILLORA_CACHE_FILES ", '${_file}'")
+    # The script faces other than the rounded one are kept once a visit has used them.
+    if(_file MATCHES "^fonts/[^/]+\\.woff2$" AND NOT _file MATCHES "^fonts/(rounded|names-.*)\\.woff2$")
+        string(APPEND QUILLORA_CACHE_LATER "${_separator}'${_file}'")
+        set(_separator ", ")
+    else()
+        string(APPEND QUILLORA_CACHE_FILES ", '${_file}'")
+    endif()
 endforeach()
 string(SHA256 _version "${_listing}")
 string(SUBSTRING "${_version}" 0 16 QUILLORA_CACHE_VERSION)

@@ -146,7 +146,14 @@ class Player : public WebPlayer {
             log_.write(engine::LogLevel::info, "web",
                        "first frame drawn " + std::to_string(static_cast<int>(draw_end + 0.5)) +
                            " ms after the page started loading");
-            EM_ASM({ Module['quilloraFirstFrameMs'] = $0; }, draw_end);
+            // The page waits for this frame to start what may come later (the offline copy).
+            EM_ASM(
+                {
+                    Module['quilloraFirstFrameMs'] = $0;
+                    if (Module['quilloraFirstFrame'])
+                        Module['quilloraFirstFrame']();
+                },
+                draw_end);
         }
         if (!banner_shown_ && host_.banner_shown() && host_.banner_scale()) {
             banner_shown_ = true;

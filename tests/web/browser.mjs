@@ -43,20 +43,34 @@ export function chromiumPath() {
   return null;
 }
 
-// Serves `folder` (the built page) on `port` (0: any free one); resolves to {url, port, stop()},
-// stop() resolving once the server has gone.
-export function serve(folder = siteDir, port = 0) {
+// Serves `folder` (the built page) on `port` (0: any free one); resolves to {url, port, stop(),
+// served}, stop() resolving once the server has gone. `link` ({bitsPerSecond, ms}) simulates a
+// slow network; `served` lists every response so far as {path, status, encoding, bytes}.
+export function serve(folder = siteDir, port = 0, { link } = {}) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(repoRoot, 'web/serve.py'), folder, String(port)],
-                         { stdio: ['ignore', 'pipe', 'inherit'] });
+    const args = [path.join(repoRoot, 'web/serve.py'), folder, String(port), '--log'];
+    if (link) args.push('--link', `${link.bitsPerSecond},${link.ms}`);
+    const server = spawn('python3', args, { stdio: ['ignore', 'pipe', 'inherit'] });
     let out = '';
+    let started = false;
+    const served = [];
     const stopped = new Promise((done) => server.on('exit', done));
     server.stdout.on('data', (chunk) => {
       out += chunk;
-      const found = out.match(/served at (http:\/\/127\.0\.0\.1:(\d+)\/)/);
-      if (found) {
-        resolve({ url: found[1], port: Number(found[2]),
-                  stop: () => { server.kill(); return stopped; } });
+      const lines = out.split('\n');
+      out = lines.pop();
+      for (const line of lines) {
+        const response = line.match(/^served (\S+) (\d+) (\S+) (\d+)$/);
+        if (response) {
+          served.push({ path: response[1], status: Number(response[2]), encoding: response[3],
+                        bytes: Number(response[4]) });
+        }
+        const found = line.match(/served at (http:\/\/127\.0\.0\.1:(\d+)\/)/);
+        if (found && !started) {
+          started = true;
+          resolve({ url: found[1], port: Number(found[2]), served,
+                    stop: () => { server.kill(); return stopped; } });
+        }
       }
     });
     server.on('exit', (code) => reject(new Error(`the page server stopped (${code})`)));

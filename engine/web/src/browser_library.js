@@ -40,7 +40,7 @@ mergeInto(LibraryManager.library, {
 
     // The face of a text's script, by the rule of engine/sdl/script_faces.h: Arabic, Hangul,
     // Kana, then Han (in the regional face of `lang`), else the rounded face.
-    family: function (text, lang) {
+    faceOf: function (text, lang) {
       var face = 'Quillora Round';
       if (/[\u0600-\u06FF\u0750-\u077F\uFB50-\uFDFF\uFE70-\uFEFF]/.test(text)) {
         face = 'Quillora Arabic';
@@ -51,11 +51,21 @@ mergeInto(LibraryManager.library, {
       } else if (/[\u3000-\u303F\u3400-\u4DBF\u4E00-\u9FFF\uFF00-\uFFEF]/.test(text)) {
         face = lang === 'ja' ? 'Quillora CJK JP' : lang === 'ko' ? 'Quillora CJK KR' : 'Quillora CJK SC';
       }
-      return '"' + face + '", ' + QW.fallbackFamily;
+      return face;
     },
 
-    font: function (px, text, lang) {
-      return px + 'px ' + QW.family(text, lang || '');
+    // The font families of a text: its face, the page's small face of the language names in that
+    // script, then the fallback. `need` (a text drawn or measured by the game itself) asks the
+    // page for the face, which it loads when first asked.
+    family: function (text, lang, need) {
+      var face = QW.faceOf(text, lang);
+      if (need && Module['quilloraNeedFace']) Module['quilloraNeedFace'](face);
+      var names = face === 'Quillora Round' ? '' : '"' + face + ' Names", ';
+      return '"' + face + '", ' + names + QW.fallbackFamily;
+    },
+
+    font: function (px, text, lang, need) {
+      return px + 'px ' + QW.family(text, lang || '', need);
     },
 
     // Width and height of one line as the fallback font sets it, in whole pixels.
@@ -278,7 +288,7 @@ mergeInto(LibraryManager.library, {
     var ctx = QW.ctx;
     QW.setNodeTransform(a, bb, c, d, tx, ty);
     ctx.transform(1, 0, 0, -1, 0, h);
-    ctx.font = QW.font(Math.max(1, Math.round(size)), text);
+    ctx.font = QW.font(Math.max(1, Math.round(size)), text, '', true);
     var lines = text.split('\n');
     var sizes = lines.map(function (line) { return QW.lineSize(ctx, line); });
     var lineHeight = sizes[0][1];
@@ -399,8 +409,17 @@ mergeInto(LibraryManager.library, {
     var img = new Image();
     img.onload = function () {
       URL.revokeObjectURL(url);
-      entry.source = entry.words ? QW.withWords(img, entry.words) : img;
-      entry.state = 1;
+      var finish = function () {
+        entry.source = entry.words ? QW.withWords(img, entry.words) : img;
+        entry.state = 1;
+      };
+      // Words are written once the page has the face they need (it may still be loading).
+      var wait = entry.words && entry.words.text && Module['quilloraFaceWait'];
+      if (wait) {
+        wait(QW.faceOf(entry.words.text, entry.words.lang)).then(finish);
+      } else {
+        finish();
+      }
     };
     img.onerror = function () {
       entry.state = 2;
@@ -438,7 +457,7 @@ mergeInto(LibraryManager.library, {
   qw_measure_text: function (textPtr, size, outPtr) {
     var ctx = QW.measuring();
     var text = UTF8ToString(textPtr);
-    ctx.font = QW.font(Math.max(1, Math.round(size)), text);
+    ctx.font = QW.font(Math.max(1, Math.round(size)), text, '', true);
     var lines = text.split('\n');
     var widest = 0;
     var height = 0;
