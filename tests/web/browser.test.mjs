@@ -316,27 +316,46 @@ test('the page renders the sounds and hands them to Web Audio', { skip, timeout:
       window.audioBuffers.push(buffer);
       return buffer;
     };
+    // When the music is first heard: its source started in a running context (the first
+    // touch lets the context run).
+    window.musicHeardAt = 0;
+    const heard = (context) => {
+      if (!window.musicHeardAt && window.musicSource && context.state === 'running') {
+        window.musicHeardAt = performance.now();
+      }
+    };
     const start = AudioBufferSourceNode.prototype.start;
     AudioBufferSourceNode.prototype.start = function (...args) {
       window.audioStarts += 1;
+      if (this.buffer && this.buffer.duration > 20 && !window.musicSource) {
+        window.musicSource = this;
+        heard(this.context);
+        this.context.addEventListener('statechange', () => heard(this.context));
+      }
       return start.apply(this, args);
     };
   });
   await page.goto(suite.server.url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.quillora && window.quillora.ready, { timeout: 60000 });
   await waitForScreen(page, 'HelloWorld');
-  // The music is rendered after the first frame: a piece of 90 s to 3 min at 44.1 kHz, started.
-  await page.waitForFunction(() => window.audioBuffers.length >= 1, { timeout: 10000 });
-  // The first touch lets sound be heard; the next one on Play plays its effect.
+  // The first touch, at once, lets sound be heard: the music plays as soon as it is rendered
+  // (after the first frame: a piece of 90 s to 3 min at 44.1 kHz).
   await page.mouse.click(20, 20);
-  await new Promise((resolve) => setTimeout(resolve, 500));
+  await page.waitForFunction(() => window.musicHeardAt > 0, { timeout: 20000 });
+  // The next touch, on Play, plays its effect.
   await touchImage(page, 'Play-Button.png');
   await page.waitForFunction(() => window.audioBuffers.length >= 2, { timeout: 10000 });
-  // The music is rendered in the animation frame after the first one is drawn.
-  const musicAfterFirstFrame = await page.evaluate(
-    () => window.audioBuffers[0].madeAt - Module.quilloraFirstFrameMs);
-  t.diagnostic(`music handed over ${musicAfterFirstFrame.toFixed(0)} ms after the first frame; ` +
-               `longest frame meanwhile ${(await page.evaluate(() => window.longestFrame)).toFixed(0)} ms`);
+  const timing = await page.evaluate(() => ({
+    handed: window.audioBuffers[0].madeAt - Module.quilloraFirstFrameMs,
+    heard: window.musicHeardAt - Module.quilloraFirstFrameMs,
+    longest: window.longestFrame,
+  }));
+  t.diagnostic(`music handed over ${timing.handed.toFixed(0)} ms and first heard ` +
+               `${timing.heard.toFixed(0)} ms after the first frame; longest frame while it ` +
+               `renders ${timing.longest.toFixed(0)} ms`);
+  // A frame renders only a few milliseconds of it, so the menu moves on smoothly meanwhile
+  // (at most 20 ms a frame on a fast machine; the bound leaves room for a loaded one).
+  assert.ok(timing.longest < 45, `a frame of ${timing.longest.toFixed(0)} ms while the music renders`);
   const buffers = await page.evaluate(() => window.audioBuffers.map((buffer) => {
     const samples = buffer.getChannelData(0);
     let peak = 0;

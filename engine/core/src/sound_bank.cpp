@@ -74,7 +74,7 @@ bool SoundBank::render_some(std::string_view file, float voice_seconds) {
     if (!found.resolved) {
         resolve(file, found);
     }
-    if (found.render && !found.render->step(voice_seconds)) {
+    if (found.render && (!found.render->step(voice_seconds) || !found.render->finish_some())) {
         return false;
     }
     (void)find(file);

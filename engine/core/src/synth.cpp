@@ -531,6 +531,9 @@ struct SoundRender::State {
     std::vector<float> block;
     std::vector<std::pair<const RecipeLayer*, Sounding>> work;
     std::size_t next = 0;
+    FinishStage stage = FinishStage::takes;
+    float gain = 1;
+    RenderedSound out;
 };
 
 SoundRender::SoundRender(const SoundRecipe& recipe) {
@@ -554,40 +557,65 @@ bool SoundRender::step(float voice_seconds) {
     return st.next == st.work.size();
 }
 
+bool SoundRender::finish_some() {
+    State& st = *state_;
+    const bool circular = st.mix.circular();
+    std::vector<float>& samples = st.mix.data();
+    switch (st.stage) {
+        case FinishStage::takes:
+            for (int take = 1; take < st.recipe.takes; ++take) {
+                st.out.takes.push_back(
+                    std::make_shared<const RenderedSound>(render_sound(take_of(st.recipe, take))));
+            }
+            st.stage = FinishStage::echo;
+            return false;
+        case FinishStage::echo:
+            add_echo(st.recipe, samples, circular);
+            st.stage = FinishStage::dc;
+            return false;
+        case FinishStage::dc:
+            remove_dc(samples, circular);
+            st.stage = FinishStage::level;
+            return false;
+        case FinishStage::level: {
+            const float loudness =
+                circular ? integrated_lufs(samples, true) : momentary_max_lufs(samples);
+            const float target = target_loudness(st.recipe.kind) + st.recipe.gain_db;
+            st.gain = std::pow(10.0f, (target - loudness) / 20);
+            float peak = 0;
+            for (float x : samples) {
+                peak = std::max(peak, std::abs(x));
+            }
+            if (peak * st.gain > kPeakCeiling) {
+                st.gain = kPeakCeiling / peak;
+            }
+            st.stage = FinishStage::samples;
+            return false;
+        }
+        case FinishStage::samples:
+            st.out.loops = circular;
+            st.out.plays_out = st.recipe.kind == SoundKind::praise;
+            st.out.samples.reserve(samples.size());
+            for (float x : samples) {
+                const float scaled = std::clamp(x * st.gain * 32767.0f, -32767.0f, 32767.0f);
+                // Rounded half away from zero, as std::lround does, without its library call.
+                st.out.samples.push_back(
+                    static_cast<std::int16_t>(scaled + (scaled < 0 ? -0.5f : 0.5f)));
+            }
+            st.stage = FinishStage::done;
+            return true;
+        case FinishStage::done:
+            return true;
+    }
+    return true;
+}
+
 RenderedSound SoundRender::finish() {
     while (!step(kMaxVoiceSeconds)) {
     }
-    std::vector<std::shared_ptr<const RenderedSound>> takes;
-    for (int take = 1; take < state_->recipe.takes; ++take) {
-        takes.push_back(
-            std::make_shared<const RenderedSound>(render_sound(take_of(state_->recipe, take))));
+    while (!finish_some()) {
     }
-    const bool circular = state_->mix.circular();
-    std::vector<float>& samples = state_->mix.data();
-    add_echo(state_->recipe, samples, circular);
-    remove_dc(samples, circular);
-
-    const float loudness = circular ? integrated_lufs(samples, true) : momentary_max_lufs(samples);
-    const float target = target_loudness(state_->recipe.kind) + state_->recipe.gain_db;
-    float gain = std::pow(10.0f, (target - loudness) / 20);
-    float peak = 0;
-    for (float x : samples) {
-        peak = std::max(peak, std::abs(x));
-    }
-    if (peak * gain > kPeakCeiling) {
-        gain = kPeakCeiling / peak;
-    }
-    RenderedSound out;
-    out.loops = circular;
-    out.plays_out = state_->recipe.kind == SoundKind::praise;
-    out.takes = std::move(takes);
-    out.samples.reserve(samples.size());
-    for (float x : samples) {
-        const float scaled = std::clamp(x * gain * 32767.0f, -32767.0f, 32767.0f);
-        // Rounded half away from zero, as std::lround does, without its library call.
-        out.samples.push_back(static_cast<std::int16_t>(scaled + (scaled < 0 ? -0.5f : 0.5f)));
-    }
-    return out;
+    return std::move(state_->out);
 }
 
 RenderedSound render_sound(const SoundRecipe& recipe) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <emscripten/emscripten.h>
+
 #include "browser.h"
 #include "engine/log.h"
 
@@ -45,9 +47,21 @@ void WebSoundPlayer::play_background_music(std::string_view file, bool loop) {
 }
 
 void WebSoundPlayer::poll() {
-    // A few milliseconds of the music's rendering a frame, so that no frame waits long for it.
-    constexpr float kVoiceSecondsPerFrame = 2;
-    if (!music_waits_ || !bank_.render_some(music_file_, kVoiceSecondsPerFrame)) {
+    // Some milliseconds of the music's rendering a frame, by the clock, so that no frame waits
+    // long for it on a slow device or a fast one: small pieces until the budget is spent. The
+    // finished piece is handed over in a frame of its own.
+    constexpr double kRenderBudgetMs = 8;
+    constexpr float kVoiceSecondsPerPiece = 0.1f;
+    if (!music_waits_) {
+        return;
+    }
+    if (!bank_.ready(music_file_)) {
+        const double start = emscripten_get_now();
+        while (!bank_.render_some(music_file_, kVoiceSecondsPerPiece)) {
+            if (emscripten_get_now() - start >= kRenderBudgetMs) {
+                break;
+            }
+        }
         return;
     }
     music_waits_ = false;

@@ -303,16 +303,34 @@ TEST(Synth, RendersTheSameEveryTime) {
 }
 
 TEST(Synth, RenderingAPieceAtATimeGivesTheSameSamples) {
-    const SoundRecipe recipe = parsed(
-        "kind music\ntempo 240\necho 0.1 0.3\nlayer square\nnotes C5 E5 G5 C6 r E5\n"
-        "layer pink\nrepeat 6 0.25\nhold 0.05\n");
-    SoundRender render(recipe);
-    int steps = 1;
-    while (!render.step(0.1f)) {
-        ++steps;
+    // A tune and a varied effect, each with an echo: its soundings a piece a call, then its
+    // finishing a stage a call (the takes, the echo, the DC filter, the level, the samples).
+    for (const char* text : {"kind music\ntempo 240\necho 0.1 0.3\nlayer square\n"
+                             "notes C5 E5 G5 C6 r E5\nlayer pink\nrepeat 6 0.25\nhold 0.05\n",
+                             "kind effect\nvary 30 3\necho 0.05 0.4\nlayer saw\npitch 600\n"
+                             "hold 0.1\nlayer white\nrepeat 4 0.1\nhold 0.02\n"}) {
+        SCOPED_TRACE(text);
+        const SoundRecipe recipe = parsed(text);
+        SoundRender render(recipe);
+        int steps = 1;
+        while (!render.step(0.1f)) {
+            ++steps;
+        }
+        EXPECT_GE(steps, 3);
+        int stages = 1;
+        while (!render.finish_some()) {
+            ++stages;
+        }
+        EXPECT_EQ(stages, 5);
+        const RenderedSound whole = render_sound(recipe);
+        const RenderedSound pieces = render.finish();
+        EXPECT_EQ(pieces.samples, whole.samples);
+        EXPECT_EQ(pieces.loops, whole.loops);
+        ASSERT_EQ(pieces.takes.size(), whole.takes.size());
+        for (std::size_t i = 0; i < whole.takes.size(); ++i) {
+            EXPECT_EQ(pieces.takes[i]->samples, whole.takes[i]->samples);
+        }
     }
-    EXPECT_GE(steps, 5);
-    EXPECT_EQ(render.finish().samples, render_sound(recipe).samples);
 }
 
 TEST(Voice, FollowsItsIntonationAndGlidesBetweenVowels) {
@@ -456,7 +474,9 @@ TEST_F(SoundBankTest, RendersARecipeAPieceAtATime) {
         EXPECT_FALSE(bank_.ready("tune.mp3"));
         ++steps;
     }
-    EXPECT_EQ(steps, 4);
+    // A call a note, the last of them with the first stage of the finishing, then a call for
+    // each of its four other stages: no call makes more than one pass over the whole tune.
+    EXPECT_EQ(steps, 8);
     EXPECT_TRUE(bank_.ready("tune.mp3"));
     const auto tune = bank_.find("tune.mp3");
     ASSERT_TRUE(tune.rendered);

@@ -35,8 +35,9 @@ class SoundBank {
     [[nodiscard]] Source find(std::string_view file);
     // True once find() has been answered for the file, so that it would not wait.
     [[nodiscard]] bool ready(std::string_view file);
-    // Renders about `voice_seconds` more of the file's recipe (see SoundRender::step); true once
-    // find() would not wait. For a caller on one thread that shares the bank with no other.
+    // Renders about `voice_seconds` more of the file's recipe (see SoundRender::step), or once
+    // they are all rendered one stage of its finishing; true once find() would not wait. For a
+    // caller on one thread that shares the bank with no other.
     bool render_some(std::string_view file, float voice_seconds);
     // Whether the file has a recording or a recipe, without reading either.
     [[nodiscard]] bool exists(std::string_view file) const;

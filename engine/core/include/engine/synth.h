@@ -46,10 +46,15 @@ class SoundRender {
     // Renders soundings (repeats and notes) until about `voice_seconds` of them are done;
     // true once all are.
     bool step(float voice_seconds);
+    // Once step() is done: one stage of the finishing (the other takes, the echo, the DC
+    // filter, the level, the 16-bit samples), each a single pass over the sound; true once all
+    // are done.
+    bool finish_some();
     // What is left, then the echo and the level: the finished sound. Call once.
     [[nodiscard]] RenderedSound finish();
 
   private:
+    enum class FinishStage { takes, echo, dc, level, samples, done };
     struct State;
     std::unique_ptr<State> state_;
 };

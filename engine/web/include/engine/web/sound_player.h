@@ -1,8 +1,9 @@
 // Music and sound effects through the browser's Web Audio: a recording under the asset roots,
 // decoded by the browser, or, without one, the sound rendered here from its recipe
 // (engine/sound_bank.h) and handed over as samples. The page has no threads: an effect is
-// rendered when it is first played (a few milliseconds), the music a piece each poll() (once a
-// frame, from the frame after the first) until it is done, so that no frame waits long for it.
+// rendered when it is first played (a few milliseconds), the music for some milliseconds by the
+// clock each poll() (once a frame, from the frame after the first) until it is done, and handed
+// over in the frame after, so that no frame waits long for it.
 //
 // Browsers keep audio silent until the first touch or key: music asked for before that starts
 // then; effects asked for before that are skipped. A file that is missing is reported once and
