@@ -115,12 +115,12 @@ void Camera::build(Screen& screen) {
 }
 
 bool Camera::touched(Screen& screen, engine::Vec2 point,
-                     std::span<const engine::Node* const> figure, bool busy) {
+                     const std::function<std::vector<const engine::Node*>()>& figure, bool busy) {
     if (button == nullptr || !button->bounding_box().contains_point(point)) {
         return false;
     }
     if (!busy && card == nullptr) {
-        take(screen, figure);
+        take(screen, figure());
     }
     return true;
 }

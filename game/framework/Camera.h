@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/geometry.h"
 
@@ -53,9 +54,10 @@ class Camera {
     // Adds the button to the screen when the game keeps an album.
     void build(Screen& screen);
     // True when the touch lands on the button: the screen then does nothing else with it. A
-    // photo of `figure` is taken then unless `busy` or a card is on show.
-    bool touched(Screen& screen, engine::Vec2 point, std::span<const engine::Node* const> figure,
-                 bool busy);
+    // photo of what `figure` gives is taken then unless `busy` or a card is on show; `figure` is
+    // asked only for a photo, not at every touch of the room.
+    bool touched(Screen& screen, engine::Vec2 point,
+                 const std::function<std::vector<const engine::Node*>()>& figure, bool busy);
 
     engine::Sprite* button = nullptr;
     engine::Node* card = nullptr;  // the card on show, null when none is

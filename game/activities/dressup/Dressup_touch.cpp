@@ -8,7 +8,8 @@ bool Dressup_playarea::onTouchBegan(const engine::Touch& touch) {
     const engine::Vec2 point = screen_point(touch);
     engine::log("onTouchBegan pressed back button");
     const bool cheering = cheer_particle != nullptr && !cheer_particle->finished();
-    if (camera.touched(*this, point, figure(), cheering || slides.running())) {
+    if (camera.touched(
+            *this, point, [this] { return figure(); }, cheering || slides.running())) {
         return true;
     }
 

@@ -8,7 +8,8 @@ bool Makeup_screen_playarea::onTouchBegan(const engine::Touch& touch) {
         return node->bounding_box().contains_point(point);
     };
     const bool cheering = cheer_particle != nullptr && !cheer_particle->finished();
-    if (camera.touched(*this, point, figure(), cheering || slides.running())) {
+    if (camera.touched(
+            *this, point, [this] { return figure(); }, cheering || slides.running())) {
         return true;
     }
 
