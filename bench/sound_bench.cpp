@@ -8,8 +8,8 @@
 #include <string>
 #include <variant>
 
+#include "engine/formats/sound_recipe.h"
 #include "engine/sound_bank.h"
-#include "engine/sound_recipe.h"
 #include "engine/synth.h"
 #include "game/app/sound_files.h"
 

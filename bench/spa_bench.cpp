@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "bare_quads.h"
-#include "engine/catalogue.h"
 #include "engine/engine.h"
+#include "engine/formats/catalogue.h"
 #include "engine/layer.h"
 #include "engine/particles.h"
 #include "engine/sdl/canvas.h"

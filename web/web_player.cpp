@@ -11,6 +11,7 @@
 #include "desktop/window/frame_stats.h"
 #include "engine/headless/headless.h"
 #include "engine/layer.h"
+#include "engine/stock/stock_services.h"
 #include "engine/web/canvas.h"
 #include "engine/web/device.h"
 #include "engine/web/image_store.h"
@@ -195,7 +196,7 @@ class Player : public WebPlayer {
     }
 
     desktop::ConsoleLog log_;
-    engine::headless::SeededRandom random_;
+    engine::SeededRandom random_;
     engine::web::BrowserDevice device_;
     PagePresenter presenter_;
     desktop::DesktopHost host_;

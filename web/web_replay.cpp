@@ -18,6 +18,7 @@
 #include "engine/headless/headless.h"
 #include "engine/platform/file_store.h"
 #include "engine/platform/folder_album.h"
+#include "engine/stock/stock_services.h"
 #include "engine/web/canvas.h"
 #include "engine/web/image_store.h"
 #include "engine/web/photo_drawer.h"
@@ -67,7 +68,7 @@ class Replay {
         : console_(std::cerr, false),
           log_(console_, trace),
           sound_(recording_, trace),
-          file_store_(data_dir / engine::headless::kStoreFileName),
+          file_store_(data_dir / engine::kStoreFileName),
           store_(file_store_, trace),
           desktop_host_(
               desktop::DesktopHostOptions{desktop::HostMode::replay, globals::AppActivityClassName,
@@ -148,8 +149,8 @@ class Replay {
     desktop::ReplayPresenter presenter_;
     desktop::DesktopHost desktop_host_;
     desktop::TracingHost host_;
-    engine::headless::SeededRandom random_;
-    engine::headless::FixedDevice device_;
+    engine::SeededRandom random_;
+    engine::FixedDevice device_;
     engine::web::WebTextMeasurer text_;
     engine::FolderAlbum album_;
     desktop::TracingAlbum traced_album_;

@@ -1,5 +1,5 @@
 // What the desktop and browser hosts write for a grown-up, in the language of the game: the
-// word tables of engine/words.h (lang/fr.txt), a line per key:
+// word tables of engine/formats/words.h (lang/fr.txt), a line per key:
 //
 //     KEY = TEXT            {name} marks in TEXT are filled in by the host
 //     numbers = 23 twenty-three|37 thirty-seven|...   numbers the gate may ask in words
@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/assets.h"
+#include "engine/formats/words.h"
 #include "engine/services.h"
-#include "engine/words.h"
 
 namespace desktop {
 

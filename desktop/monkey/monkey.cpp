@@ -21,6 +21,7 @@
 #include "engine/headless/headless.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
+#include "engine/stock/stock_services.h"
 #include "game/framework/StepProgress.h"
 
 namespace desktop {
@@ -378,7 +379,7 @@ class MonkeyGame {
 
     engine::headless::RecordingSoundPlayer sound_;
     NoPresenter presenter_;
-    engine::headless::SeededRandom random_;
+    engine::SeededRandom random_;
     DesktopServices services_;
     MonkeyStats stats_;
     FreezeWatch freeze_;

@@ -17,6 +17,7 @@
 #include "engine/sdl/picture_cache.h"
 #include "engine/sdl/pictures.h"
 #include "engine/sdl/software_target.h"
+#include "engine/stock/stock_services.h"
 
 namespace desktop {
 namespace fs = std::filesystem;
@@ -94,7 +95,7 @@ class Replay {
     engine::headless::RecordingSoundPlayer recording_;
     TracingSoundPlayer sound_;
     ReplayPresenter presenter_;
-    engine::headless::SeededRandom random_;
+    engine::SeededRandom random_;
     DesktopServices services_;
     GameSession session_;
     std::unique_ptr<engine::sdl::SoftwareTarget> target_;

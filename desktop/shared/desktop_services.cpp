@@ -49,7 +49,7 @@ DesktopServices::DesktopServices(const Options& options, std::ostream& err,
       traced_log_(traced<TracingLogSink>(console_, setup.trace)),
       device_(resolve_language(options)),
       file_store_(data_dir ? std::optional<engine::FileStore>(
-                                 std::in_place, *data_dir / engine::headless::kStoreFileName,
+                                 std::in_place, *data_dir / engine::kStoreFileName,
                                  setup.store_reports_to_console ? &console_ : nullptr)
                            : std::nullopt),
       traced_store_(traced<TracingStore>(kept_store(), setup.trace)),

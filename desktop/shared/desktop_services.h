@@ -25,6 +25,7 @@
 #include "engine/platform/folder_album.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/text_measurer.h"
+#include "engine/stock/stock_services.h"
 
 namespace desktop {
 
@@ -78,9 +79,9 @@ class DesktopServices {
 
     ConsoleLog console_;
     std::optional<TracingLogSink> traced_log_;
-    engine::headless::FixedDevice device_;
+    engine::FixedDevice device_;
     std::optional<engine::FileStore> file_store_;
-    engine::headless::MemoryStore memory_store_;  // when there is no data folder
+    engine::MemoryStore memory_store_;  // when there is no data folder
     std::optional<TracingStore> traced_store_;
     DesktopHost host_;
     std::optional<TracingHost> traced_host_;

@@ -4,7 +4,7 @@
 
 #include "desktop/host/host_words.h"
 #include "desktop/shared/paths.h"
-#include "engine/catalogue.h"
+#include "engine/formats/catalogue.h"
 #include "game/app/globals.h"
 
 #ifndef QUILLORA_ASSETS_DIR

@@ -20,6 +20,7 @@
 #include "engine/sdl/pictures.h"
 #include "engine/sdl/sound_player.h"
 #include "engine/sdl/window.h"
+#include "engine/stock/stock_services.h"
 #include "game/app/sound_files.h"
 
 namespace desktop {
@@ -248,7 +249,7 @@ class Player {
 
     const Options& options_;
     std::ostream& err_;
-    engine::headless::SeededRandom random_;
+    engine::SeededRandom random_;
     WindowPrompts prompts_;
     DesktopServices services_;
     engine::sdl::SdlSoundPlayer sound_;

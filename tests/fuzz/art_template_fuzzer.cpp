@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/art.h"
+#include "engine/formats/art.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/catalogue.h"
-#include "engine/text_lines.h"
+#include "engine/formats/catalogue.h"
+#include "engine/formats/text_lines.h"
 #include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

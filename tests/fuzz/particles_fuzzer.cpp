@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/formats/plist.h"
 #include "engine/particles.h"
-#include "engine/plist.h"
 #include "tests/fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "engine/sound_recipe.h"
+#include "engine/formats/sound_recipe.h"
 #include "engine/synth.h"
 #include "tests/fuzz/fuzz_check.h"
 

@@ -8,6 +8,7 @@
 
 #include "engine/headless/headless.h"
 #include "engine/services.h"
+#include "engine/stock/stock_services.h"
 
 struct HeadlessServices {
     explicit HeadlessServices(std::uint32_t seed = 1) : random(seed) {}
@@ -18,10 +19,10 @@ struct HeadlessServices {
     }
 
     engine::headless::RecordingSoundPlayer sound;
-    engine::headless::MemoryStore store;
+    engine::MemoryStore store;
     engine::headless::ScriptedHost host;
     engine::headless::LogCapture log;
-    engine::headless::SeededRandom random;
-    engine::headless::FixedDevice device;
+    engine::SeededRandom random;
+    engine::FixedDevice device;
     engine::headless::EstimatingTextMeasurer text;
 };

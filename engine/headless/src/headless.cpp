@@ -208,19 +208,4 @@ Size EstimatingTextMeasurer::measure(std::string_view /*font_file*/, float size,
     return {0.5f * size * static_cast<float>(longest), 1.2f * size * static_cast<float>(lines)};
 }
 
-// ---- MemoryStore ----
-
-int MemoryStore::get_int(std::string_view key) const {
-    const auto it = values_.find(key);
-    return it == values_.end() ? 0 : it->second;
-}
-
-void MemoryStore::set_int(std::string_view key, int value) {
-    if (!FileStore::valid_key(key)) {
-        warn("store: refusing the invalid key \"%.*s\"", static_cast<int>(key.size()), key.data());
-        return;
-    }
-    values_[std::string(key)] = value;
-}
-
 }  // namespace engine::headless

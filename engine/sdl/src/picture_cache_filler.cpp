@@ -7,7 +7,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "engine/art.h"
+#include "engine/formats/art.h"
 #include "engine/sdl/canvas.h"
 #include "engine/sdl/svg_art.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/catalogue.h"
+#include "engine/formats/catalogue.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/software_target.h"
 #include "engine/texture.h"

@@ -6,8 +6,9 @@
 #include <map>
 #include <regex>
 
-#include "engine/catalogue.h"
+#include "engine/formats/catalogue.h"
 #include "engine/headless/headless.h"
+#include "engine/stock/stock_services.h"
 #include "support/temp_dir.h"
 
 namespace desktop {
@@ -39,7 +40,7 @@ void type_number(ParentalGate& gate, int number) {
 }
 
 TEST(ParentalGate, RightAnswerLetsTheActionThroughOnce) {
-    engine::headless::SeededRandom random(3);
+    engine::SeededRandom random(3);
     ParentalGate gate(random);
     int runs = 0;
     gate.ask(
@@ -54,7 +55,7 @@ TEST(ParentalGate, RightAnswerLetsTheActionThroughOnce) {
 }
 
 TEST(ParentalGate, WrongAnswerBlocksTheActionAndCloses) {
-    engine::headless::SeededRandom random(3);
+    engine::SeededRandom random(3);
     ParentalGate gate(random);
     int runs = 0;
     gate.ask(
@@ -66,7 +67,7 @@ TEST(ParentalGate, WrongAnswerBlocksTheActionAndCloses) {
 }
 
 TEST(ParentalGate, OnlyDigitsAreTypedAndEnterNeedsOne) {
-    engine::headless::SeededRandom random(5);
+    engine::SeededRandom random(5);
     ParentalGate gate(random);
     int runs = 0;
     gate.ask(
@@ -89,7 +90,7 @@ TEST(ParentalGate, OnlyDigitsAreTypedAndEnterNeedsOne) {
 }
 
 TEST(ParentalGate, AskingAgainReplacesTheOpenQuestionWithoutRunningIt) {
-    engine::headless::SeededRandom random(9);
+    engine::SeededRandom random(9);
     ParentalGate gate(random);
     int first = 0;
     int second = 0;
@@ -106,8 +107,8 @@ TEST(ParentalGate, AskingAgainReplacesTheOpenQuestionWithoutRunningIt) {
 
 TEST(ParentalGate, ConsecutiveQuestionsDifferAndTheSeedRepeatsThem) {
     for (const std::uint32_t seed : {1u, 2u, 42u}) {
-        engine::headless::SeededRandom random(seed);
-        engine::headless::SeededRandom again(seed);
+        engine::SeededRandom random(seed);
+        engine::SeededRandom again(seed);
         ParentalGate gate(random);
         ParentalGate twin(again);
         std::string previous;
@@ -134,7 +135,7 @@ int words_to_number(const std::string& words) {
 // Every question a child might see must have the answer the gate checks, and be beyond a young
 // child: two-digit answers or multiplication past the small tables.
 TEST(ParentalGate, EveryQuestionMeansItsAnswer) {
-    engine::headless::SeededRandom random(11);
+    engine::SeededRandom random(11);
     const std::regex multiply(R"(Type the answer: (\d+) \xC3\x97 (\d+) = \?)");
     const std::regex subtract(R"(Type the answer: (\d+) \xE2\x88\x92 (\d+) = \?)");
     const std::regex words(R"(Type as digits: ([a-z]+-[a-z]+))");
@@ -166,7 +167,7 @@ TEST(ParentalGate, KeepsLinksClosedOnAWrongAnswerInEveryLanguage) {
     for (const std::string_view language : kLanguages) {
         const HostWords& words = words_in(language);
         ASSERT_EQ(words.numbers().size(), 8u) << language;
-        engine::headless::SeededRandom random(7);
+        engine::SeededRandom random(7);
         ParentalGate gate(random);
         std::map<QuestionKind, int> kinds;
         for (int i = 0; i < 60; ++i) {

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/catalogue.h"
+#include "engine/formats/catalogue.h"
 #include "engine/headless/headless.h"
 #include "engine/sdl/software_target.h"
+#include "engine/stock/stock_services.h"
 
 namespace desktop {
 namespace {
@@ -112,7 +113,7 @@ class WindowPromptsTest : public testing::Test {
     engine::AssetCatalogue catalogue_;
     engine::sdl::SdlFonts fonts_;
     engine::TextureCache textures_;
-    engine::headless::SeededRandom random_{3};
+    engine::SeededRandom random_{3};
     WindowPrompts prompts_;
     std::optional<HostWords> words_;
     std::unique_ptr<engine::sdl::SoftwareTarget> target_;

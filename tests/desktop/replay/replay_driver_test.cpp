@@ -9,6 +9,7 @@
 #include "desktop/replay/replay_presenter.h"
 #include "desktop/shared/desktop_services.h"
 #include "engine/headless/headless.h"
+#include "engine/stock/stock_services.h"
 
 namespace desktop {
 namespace {
@@ -48,7 +49,7 @@ class ReplayDriverTest : public testing::Test {
     std::ostringstream err_;
     std::ostringstream discard_;
     TraceWriter trace_;
-    engine::headless::SeededRandom random_{1};
+    engine::SeededRandom random_{1};
     engine::headless::RecordingSoundPlayer sound_;
     ReplayPresenter presenter_;
     DesktopServices services_;

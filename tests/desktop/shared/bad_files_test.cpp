@@ -22,6 +22,7 @@
 #include "engine/sdl/software_target.h"
 #include "engine/sdl/sound_player.h"
 #include "engine/sdl/text_measurer.h"
+#include "engine/stock/stock_services.h"
 
 namespace desktop {
 namespace fs = std::filesystem;
@@ -134,13 +135,13 @@ class BadFilesJourney : public testing::Test {
         lay_out(kParticles);
         // Rated before: the dress-up tile is open, so all three bursts can be reached.
         fs::create_directories(dir_->path() / "data");
-        std::ofstream(dir_->path() / "data" / engine::headless::kStoreFileName)
+        std::ofstream(dir_->path() / "data" / engine::kStoreFileName)
             << "quillora-store 1\nchack_lock_level 2\ntemp 1\ntemp2 1\n";
 
         roots_ = engine::AssetRoots({root(), QUILLORA_ASSETS_DIR});
         sound_.emplace(roots_);
         ASSERT_TRUE(sound_->audible()) << "the dummy audio device did not open";
-        store_.emplace(dir_->path() / "data" / engine::headless::kStoreFileName, &log_);
+        store_.emplace(dir_->path() / "data" / engine::kStoreFileName, &log_);
         fonts_.emplace(roots_);
         text_.emplace(*fonts_);
         session_.emplace(
@@ -232,8 +233,8 @@ class BadFilesJourney : public testing::Test {
     std::optional<engine::sdl::SdlSoundPlayer> sound_;
     std::optional<engine::FileStore> store_;
     engine::headless::ScriptedHost host_;
-    engine::headless::SeededRandom random_{1};
-    engine::headless::FixedDevice device_{"en"};
+    engine::SeededRandom random_{1};
+    engine::FixedDevice device_{"en"};
     std::optional<engine::sdl::SdlFonts> fonts_;
     std::optional<engine::sdl::SdlTextMeasurer> text_;
     std::optional<GameSession> session_;

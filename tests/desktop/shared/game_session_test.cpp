@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/headless/headless.h"
+#include "engine/stock/stock_services.h"
 #include "game/app/globals.h"
 
 namespace desktop {
@@ -12,11 +13,11 @@ namespace {
 // same way the host's words do.
 TEST(GameSessionWords, FollowTheStoredChoiceElseTheDevice) {
     engine::headless::RecordingSoundPlayer sound;
-    engine::headless::MemoryStore store;
+    engine::MemoryStore store;
     engine::headless::ScriptedHost host;
     engine::headless::LogCapture log;
-    engine::headless::SeededRandom random{1};
-    engine::headless::FixedDevice device{"fr"};
+    engine::SeededRandom random{1};
+    engine::FixedDevice device{"fr"};
     engine::headless::EstimatingTextMeasurer text;
     GameSession session({&sound, &store, &host, &log, &random, &device, &text},
                         AssetSetup{{QUILLORA_ASSETS_DIR}, {}});

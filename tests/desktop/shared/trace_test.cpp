@@ -5,6 +5,7 @@
 #include "desktop/shared/trace_writer.h"
 #include "desktop/shared/tracing_services.h"
 #include "engine/headless/headless.h"
+#include "engine/stock/stock_services.h"
 
 namespace desktop {
 namespace {
@@ -31,7 +32,7 @@ class TraceTest : public testing::Test {
 
 TEST_F(TraceTest, ServicesWriteOneLinePerCallAndPassItOn) {
     engine::headless::RecordingSoundPlayer sound_inner;
-    engine::headless::MemoryStore store_inner;
+    engine::MemoryStore store_inner;
     engine::headless::ScriptedHost host_inner;
     engine::headless::LogCapture log_inner;
     TracingSoundPlayer sound(sound_inner, trace);

@@ -1,12 +1,12 @@
 // SVG templates: marks, sections and errors; the catalogue's art clause and its variants; the
 // pictures a template gives for an image.
-#include "engine/art.h"
+#include "engine/formats/art.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "engine/catalogue.h"
+#include "engine/formats/catalogue.h"
 #include "support/param_name.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "engine/catalogue.h"
+#include "engine/formats/catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/text_lines.h"
+#include "engine/formats/text_lines.h"
 #include "support/param_name.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,5 @@
 #include "engine/particles.h"
+#include "engine/stock/stock_services.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 
 #include "engine/canvas.h"
 #include "engine/engine.h"
-#include "engine/plist.h"
+#include "engine/formats/plist.h"
 #include "engine/texture.h"
 #include "engine_fixture.h"
 #include "support/param_name.h"
@@ -459,7 +460,7 @@ TEST_F(Effects, DrawsWorldQuadsWithoutTouchingTheGameRandomSource) {
     EXPECT_EQ(canvas.batches.back().texture->name, "spark.png");
     EXPECT_FALSE(canvas.batches.back().additive);
 
-    headless::SeededRandom untouched{7};
+    engine::SeededRandom untouched{7};
     EXPECT_EQ(engine().random().next_u32(), untouched.next_u32());
 }
 

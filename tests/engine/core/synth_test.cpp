@@ -9,8 +9,8 @@
 #include <string>
 #include <variant>
 
+#include "engine/formats/sound_recipe.h"
 #include "engine/sound_bank.h"
-#include "engine/sound_recipe.h"
 #include "engine/sound_variants.h"
 #include "engine/synth.h"
 #include "support/sound_measure.h"

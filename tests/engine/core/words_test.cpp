@@ -1,12 +1,12 @@
 // Word tables: the text of a key in the game's language, English in its place, and the
 // catalogue labels @KEY that follow a change of language.
-#include "engine/words.h"
+#include "engine/formats/words.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "engine/catalogue.h"
+#include "engine/formats/catalogue.h"
 #include "engine/texture.h"
 #include "engine_fixture.h"
 #include "support/temp_dir.h"

@@ -210,7 +210,7 @@ TEST_F(HarnessTest, KeepsTheStoreInTheDataFolderAndReportsCatalogueErrors) {
 
     harness.store().set_int("temp", 1);
     harness.store().flush();
-    EXPECT_TRUE(std::filesystem::exists(dir_.path() / engine::headless::kStoreFileName));
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() / engine::kStoreFileName));
 }
 
 }  // namespace

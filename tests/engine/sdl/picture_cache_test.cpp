@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <fstream>
 
-#include "engine/catalogue.h"
+#include "engine/formats/catalogue.h"
 #include "engine/sdl/pictures.h"
 #include "engine/sdl/svg_art.h"
 #include "sdl_fixture.h"

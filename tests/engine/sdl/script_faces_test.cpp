@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/catalogue.h"
+#include "engine/formats/catalogue.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/handles.h"
 #include "sdl_fixture.h"

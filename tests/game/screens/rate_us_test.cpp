@@ -25,7 +25,7 @@ std::vector<const engine::Node*> parkable(const Rate_Us_Popup_screen& popup) {
 }
 
 int stored_in_file(const GameHarness& game) {
-    const engine::FileStore file(game.data_dir() / engine::headless::kStoreFileName);
+    const engine::FileStore file(game.data_dir() / engine::kStoreFileName);
     return file.get_int(keys::chack_lock_level);
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/headless/headless.h"
+#include "engine/stock/stock_services.h"
 
 // Answers the queued values in turn, then keeps answering the last one.
 class ScriptedRandom : public engine::RandomSource {
@@ -34,7 +35,7 @@ class RecordingStore : public engine::Store {
     [[nodiscard]] const std::vector<std::string>& writes() const { return writes_; }
 
   private:
-    engine::headless::MemoryStore values_;
+    engine::MemoryStore values_;
     std::vector<std::string> writes_;
 };
 
@@ -56,7 +57,7 @@ class ShellEngine {
     engine::headless::ScriptedHost host;
     engine::headless::LogCapture log;
     ScriptedRandom random;
-    engine::headless::FixedDevice device;
+    engine::FixedDevice device;
     engine::headless::EstimatingTextMeasurer text;
     std::unique_ptr<engine::Engine> engine;
 };

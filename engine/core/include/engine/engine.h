@@ -28,13 +28,13 @@
 
 #include "engine/action.h"
 #include "engine/assets.h"
-#include "engine/catalogue.h"
 #include "engine/events.h"
+#include "engine/formats/catalogue.h"
+#include "engine/formats/words.h"
 #include "engine/geometry.h"
 #include "engine/scheduler.h"
 #include "engine/services.h"
 #include "engine/texture.h"
-#include "engine/words.h"
 
 namespace engine {
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "engine/formats/plist.h"
 #include "engine/node.h"
-#include "engine/plist.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-// Renders a sound recipe (engine/sound_recipe.h) to 16-bit mono PCM at 44.1 kHz.
+// Renders a sound recipe (engine/formats/sound_recipe.h) to 16-bit mono PCM at 44.1 kHz.
 //
 // Each layer sounds once per repeat, or once per note, through its envelope and filters; the
 // layers are mixed, echoed, freed of any DC offset and brought to the loudness of their kind as
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sound_recipe.h"
+#include "engine/formats/sound_recipe.h"
 
 namespace engine {
 

@@ -13,11 +13,11 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/art.h"
 #include "engine/assets.h"
-#include "engine/catalogue.h"
+#include "engine/formats/art.h"
+#include "engine/formats/catalogue.h"
+#include "engine/formats/words.h"
 #include "engine/geometry.h"
-#include "engine/words.h"
 
 namespace engine {
 

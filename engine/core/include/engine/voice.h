@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/sound_recipe.h"
+#include "engine/formats/sound_recipe.h"
 
 namespace engine {
 

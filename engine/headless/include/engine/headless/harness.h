@@ -13,6 +13,7 @@
 #include "engine/headless/headless.h"
 #include "engine/platform/file_store.h"
 #include "engine/platform/folder_album.h"
+#include "engine/stock/stock_services.h"
 
 namespace engine::headless {
 
@@ -27,8 +28,6 @@ struct HarnessOptions {
     PhotoDrawer photo_drawer;
     PhotoSharer photo_sharer;
 };
-
-inline constexpr const char* kStoreFileName = "quillora-store.txt";
 
 class Harness {
   public:

@@ -94,18 +94,6 @@ class ScriptedHost : public Host {
     std::vector<Call> calls_;
 };
 
-// mt19937 seeded with a fixed value.
-class SeededRandom : public RandomSource {
-  public:
-    explicit SeededRandom(std::uint32_t seed = 1) : seed_(seed), rng_(seed) {}
-    std::uint32_t next_u32() override { return static_cast<std::uint32_t>(rng_()); }
-    [[nodiscard]] std::uint32_t seed() const override { return seed_; }
-
-  private:
-    std::uint32_t seed_;
-    std::mt19937 rng_;
-};
-
 class LogCapture : public LogSink {
   public:
     struct Line {
@@ -129,37 +117,12 @@ class LogCapture : public LogSink {
     std::vector<Line> lines_;
 };
 
-class FixedDevice : public Device {
-  public:
-    explicit FixedDevice(std::string language = "en") : language_(std::move(language)) {}
-    [[nodiscard]] std::string language_code() const override { return language_; }
-    void set_language(std::string language) { language_ = std::move(language); }
-
-  private:
-    std::string language_;
-};
-
 // Estimates text size without a font: each character (UTF-8 code point) is 0.5 × size wide,
 // a line is 1.2 × size high. Close enough to a typical sans-serif for layout and hit tests.
 class EstimatingTextMeasurer : public TextMeasurer {
   public:
     [[nodiscard]] Size measure(std::string_view font_file, float size,
                                std::string_view text) override;
-};
-
-// A store in memory only (for tests that do not look at files, and for a desktop run that has
-// no data folder). Refuses the keys a FileStore refuses, so that a test on it cannot pass with
-// a key the real store would drop.
-class MemoryStore : public Store {
-  public:
-    [[nodiscard]] int get_int(std::string_view key) const override;
-    void set_int(std::string_view key, int value) override;
-    void flush() override { ++flushes_; }
-    [[nodiscard]] int flushes() const { return flushes_; }
-
-  private:
-    std::map<std::string, int, std::less<>> values_;
-    int flushes_ = 0;
 };
 
 }  // namespace engine::headless

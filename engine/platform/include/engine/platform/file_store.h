@@ -31,10 +31,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/formats/text_lines.h"
 #include "engine/services.h"
-#include "engine/text_lines.h"
 
 namespace engine {
+
+// The store's file in a player's data folder.
+inline constexpr const char* kStoreFileName = "quillora-store.txt";
 
 class FileStore : public Store {
   public:

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/assets.h"
-#include "engine/catalogue.h"
+#include "engine/formats/catalogue.h"
 #include "engine/sdl/handles.h"
 #include "engine/sdl/picture_cache.h"
 

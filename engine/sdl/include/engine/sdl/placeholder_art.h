@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/catalogue.h"
+#include "engine/formats/catalogue.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/handles.h"
 

@@ -1,4 +1,4 @@
-#include "engine/catalogue.h"
+#include "engine/formats/catalogue.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "engine/assets.h"
-#include "engine/text_lines.h"
+#include "engine/formats/text_lines.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/sound_recipe.h"
+#include "engine/formats/sound_recipe.h"
 
 #include <algorithm>
 #include <charconv>

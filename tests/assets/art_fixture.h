@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/art.h"
-#include "engine/catalogue.h"
+#include "engine/formats/art.h"
+#include "engine/formats/catalogue.h"
 #include "engine/geometry.h"
 #include "engine/sdl/handles.h"
 #include "sdl_fixture.h"

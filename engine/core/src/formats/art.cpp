@@ -1,10 +1,10 @@
-#include "engine/art.h"
+#include "engine/formats/art.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 
-#include "engine/catalogue.h"
+#include "engine/formats/catalogue.h"
 
 namespace engine {
 

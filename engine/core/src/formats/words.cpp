@@ -1,4 +1,4 @@
-#include "engine/words.h"
+#include "engine/formats/words.h"
 
 #include "engine/log.h"
 

@@ -1,4 +1,4 @@
-#include "engine/plist.h"
+#include "engine/formats/plist.h"
 
 #include <algorithm>
 #include <charconv>

@@ -14,7 +14,7 @@
 #include <unordered_map>
 
 #include "engine/assets.h"
-#include "engine/text_lines.h"
+#include "engine/formats/text_lines.h"
 
 namespace engine {
 

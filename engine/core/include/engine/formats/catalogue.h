@@ -26,7 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/art.h"
+#include "engine/formats/art.h"
 #include "engine/geometry.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "art_fixture.h"
-#include "engine/catalogue.h"
+#include "engine/formats/catalogue.h"
 
 namespace quillora_test {
 namespace {

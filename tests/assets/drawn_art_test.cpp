@@ -8,7 +8,7 @@
 #include <regex>
 
 #include "art_fixture.h"
-#include "engine/catalogue.h"
+#include "engine/formats/catalogue.h"
 #include "engine/sdl/pictures.h"
 
 namespace quillora_test {

@@ -1,4 +1,4 @@
-#include "engine/text_lines.h"
+#include "engine/formats/text_lines.h"
 
 #include <algorithm>
 
