@@ -15,6 +15,9 @@ constexpr const char* kNice = "nice1.mp3";
 
 constexpr engine::Vec2 kSprayOffset{-10, 50};
 constexpr engine::Vec2 kSprayPointOffset{-65, 15};
+// At the pick-up a shower's spray and marker jump to these offsets from the tool.
+constexpr engine::Vec2 kPickUpSprayOffset{-60, 60};
+constexpr engine::Vec2 kPickUpSprayPointOffset{-65, 70};
 
 // Page p of the strip starts at 768·p; the slots of page 1 are written 768·factor_x + x.
 // clang-format off
@@ -23,6 +26,7 @@ constexpr std::array<ToolStep, S::kSteps> kSteps{{
      .slot = &S::cream_slot, .slot_image = "Face Mask Cream .png",
      .slot_place = {140.38f, 0, 220.42f}, .slot_scale = 1,
      .held = &S::cream_applier, .marker = &S::cream_point,
+     .pick_up_resets = false, .pick_up_marker = engine::Vec2{},
      .area = &S::cream_point, .mask = &S::face_mask,
      .loop_sound = kCreamLoop, .done_sound = kOhWow, .next_slot = &S::shower_slot_1,
      .end_resets_loop = true, .park = kParkLeft, .end_sound = kOhWow, .end_stops_again = true},
@@ -31,6 +35,7 @@ constexpr std::array<ToolStep, S::kSteps> kSteps{{
      .slot_place = {414.95f, 0, 240.50f}, .slot_scale = 1,
      .held = &S::shower_1, .marker = &S::spray_point_1, .marker_offset = kSprayPointOffset,
      .effect = &S::spray_1, .effect_offset = kSprayOffset,
+     .pick_up_marker = kPickUpSprayPointOffset, .pick_up_effect = kPickUpSprayOffset,
      .area = &S::spray_point_1, .mask = &S::face_mask,
      .loop_sound = kShowerLoop, .done_sound = kCool, .next_slot = &S::towel_slot_1,
      .end_resets_loop = true, .park = kParkMiddle, .end_sound = kCool},
@@ -47,12 +52,13 @@ constexpr std::array<ToolStep, S::kSteps> kSteps{{
      .held = &S::cream2_applier, .marker = &S::cream2_point,
      .area = &S::cream2_point, .mask = &S::cream2_mask,
      .loop_sound = kCreamLoop, .done_sound = kOhWow, .next_slot = &S::shower_slot_2,
-     .end_resets_loop = true, .park = kParkLeft},
+     .end_resets_loop = true, .park = kParkLeft, .end_marker_below = 200},
     {.step = 5, .rule = Rule::shower,
      .slot = &S::shower_slot_2, .slot_image = "Shower.png",
      .slot_place = {768, 414, 240.55f}, .slot_scale = 1,
      .held = &S::shower_2, .marker = &S::spray_point_2, .marker_offset = kSprayPointOffset,
      .effect = &S::spray_2, .effect_offset = kSprayOffset,
+     .pick_up_marker = kPickUpSprayPointOffset, .pick_up_effect = kPickUpSprayOffset,
      .area = &S::spray_point_2, .mask = &S::cream2_mask,
      .loop_sound = kShowerLoop, .done_sound = kCool, .next_slot = &S::towel_slot_2,
      .end_resets_loop = true, .park = kParkMiddle, .end_sound = kCool},
@@ -65,17 +71,24 @@ constexpr std::array<ToolStep, S::kSteps> kSteps{{
      .end_locks = true},
     {.step = 7, .rule = Rule::cucumber,
      .slot = &S::left_cucumber_slot, .slot_image = "Cuce 1 Plate.png",
-     .slot_place = {1646, 0, 230.42f}, .slot_scale = 1,
-     .held = &S::left_cucumber, .area = &S::left_cucumber, .placed = &S::placed_left_cucumber},
+     .slot_place = {1646, 0, 230.42f}, .slot_scale = 1, .lays_plate = true,
+     .held = &S::left_cucumber, .area = &S::left_cucumber,
+     .placed = &S::placed_left_cucumber,
+     .timer = &S::cucumber_method, .timer_after = 1},
     {.step = 8, .rule = Rule::cucumber,
      .slot = &S::right_cucumber_slot, .slot_image = "Cuce 2 Plate.png",
      .slot_place = {1721, 0, 230.42f}, .slot_scale = 1,
-     .held = &S::right_cucumber, .area = &S::right_cucumber, .placed = &S::placed_right_cucumber},
+     .held = &S::right_cucumber, .area = &S::right_cucumber,
+     .placed = &S::placed_right_cucumber,
+     .on_placed = framework::Happening::cucumbers,
+     // The second slice rests longer.
+     .timer = &S::cucumber_method2, .timer_after = 2},
     {.step = 9, .rule = Rule::shower,
      .slot = &S::shower_slot_3, .slot_image = "Shower.png",
      .slot_place = {1936, 0, 240.55f}, .slot_scale = 1,
      .held = &S::shower_3, .marker = &S::spray_point_3, .marker_offset = kSprayPointOffset,
      .effect = &S::spray_3, .effect_offset = kSprayOffset,
+     .pick_up_marker = kPickUpSprayPointOffset, .pick_up_effect = kPickUpSprayOffset,
      .area = &S::shower_3,
      .loop_sound = kShowerLoop, .done_sound = kCool, .next_slot = &S::towel_slot_3,
      .end_resets_loop = true, .park = kParkMiddle, .end_sound = kCool},
@@ -118,18 +131,21 @@ constexpr std::array<ToolStep, S::kSteps> kSteps{{
      .slot = &S::lotion_slot, .slot_image = "Face Lotion Penal.png",
      .slot_place = {3642, 0, 250.42f}, .slot_scale = 0.9f,
      .held = &S::lotion_applier, .effect = &S::lotion_sparkle,
+     .next_slot = &S::steamer_slot, .page_end = true,
+     .timer = &S::finel_change_var, .timer_after = 5,
      .park = kParkLotion, .end_sound = kOhWow},
     {.step = 16, .rule = Rule::steamer,
      .slot = &S::steamer_slot, .slot_image = "Stemer.png",
      .slot_place = {4040, 0, 258.42f}, .slot_scale = 1,
      .held = &S::steamer, .effect = &S::steam_effect,
      .loop_sound = "steam_playing.mp3", .done_sound = kOhWow, .next_slot = &S::towel_slot_4,
-     .end_resets_loop = true, .park = kParkLotion},
+     // The steam waits 20 points left of the parked steamer.
+     .end_resets_loop = true, .park = kParkLotion, .effect_park = engine::Vec2{170.95f, -2000}},
     {.step = 17, .rule = Rule::towel,
      .slot = &S::towel_slot_4, .slot_image = "Towle penal.png",
      .slot_place = {4505, 0, 195.52f}, .slot_scale = 1,
      .held = &S::towel_4, .area = &S::towel_4,
-     .loop_sound = kTowelLoop, .done_sound = kNice,
+     .loop_sound = kTowelLoop, .done_sound = kNice, .ends_spa = true,
      .end_resets_loop = true, .park = kParkRight, .end_sound = kNice, .end_stops_again = true},
 }};
 // clang-format on

@@ -1,10 +1,11 @@
 // The seventeen tool steps of the spa as one table: where each step's slot sits on the strip,
 // the tool that follows the finger, the marker and effect that follow the tool, the box that
-// is the working area and what it works on, the sounds, and what the touch end does. The move
-// rules that the steps share (cream, shower, towel, ...) read their nodes from here.
+// is the working area and what it works on, the sounds and cues, and what the touch end does. What
+// each rule does with its steps (cream, shower, towel, ...) is in its one place, spa_tool_rule.h.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 
 #include "engine/engine.h"
@@ -28,6 +29,7 @@ enum class Rule {
 using SpriteField = engine::Sprite* spa_screen_playarea::*;
 using EffectField = engine::ParticleEffect* spa_screen_playarea::*;
 using SixField = std::array<engine::Sprite*, spa_screen_playarea::kPimples> spa_screen_playarea::*;
+using TimerField = void (spa_screen_playarea::*)(float);
 
 // Where the tools wait, below the screen, when they are not in hand (design points): the build
 // puts them there and a touch end takes the held tool back to its step's `park`.
@@ -39,9 +41,7 @@ inline constexpr engine::Vec2 kParkLotion{190.95f, -2000};
 // The steps that the code names outside the table (1..17 in taking order).
 inline constexpr int kCreamStep = 1;
 inline constexpr int kFirstTowelStep = 3;
-inline constexpr int kCream2Step = 4;
 inline constexpr int kSecondTowelStep = 6;
-inline constexpr int kLeftCucumberStep = 7;
 inline constexpr int kRightCucumberStep = 8;
 inline constexpr int kThirdShowerStep = 9;
 inline constexpr int kDotRemoverStep = 12;
@@ -55,6 +55,8 @@ inline constexpr int kLoopPlaying = 2;
 // The tool strip turns a page of one design width in kStripSlide seconds.
 inline constexpr float kStripPage = engine::kDesignSize.width;
 inline constexpr double kStripSlide = 1.0;
+// Seconds of the touch lock that a towel's completion and an advancing touch end start.
+inline constexpr float kEndLock = 0.8f;
 
 // A slot's place on the strip: x = scaled_x · factor_x + fixed_x, y = y · factor_y.
 struct SlotPlace {
@@ -71,28 +73,39 @@ struct ToolStep {
     const char* slot_image;
     SlotPlace slot_place;
     float slot_scale;
+    bool lays_plate = false;  // the cucumber plate goes on the strip just before this slot
     // ---- in hand ----
     SpriteField held;
     SpriteField marker = nullptr;  // follows the held tool at marker_offset (unscaled)
     engine::Vec2 marker_offset{};
     EffectField effect = nullptr;  // follows the held tool at effect_offset (unscaled)
     engine::Vec2 effect_offset{};
+    // ---- pick-up: where the marker and effect jump, from the tool (unscaled) ----
+    bool pick_up_resets = true;  // the slot's pulse stops and the loop is ready again
+    std::optional<engine::Vec2> pick_up_marker{};
+    std::optional<engine::Vec2> pick_up_effect{};
     // ---- working area: the box of `area` against the step's targets ----
     SpriteField area = nullptr;
-    SpriteField mask = nullptr;    // creams and the first two showers
-    SixField targets = nullptr;    // removers and tweezers
-    SpriteField placed = nullptr;  // cucumbers: the slice's place on the eye
+    SpriteField mask = nullptr;                       // creams and the first two showers
+    SixField targets = nullptr;                       // removers and tweezers
+    SpriteField placed = nullptr;                     // cucumbers: the slice's place on the eye
+    std::optional<framework::Happening> on_placed{};  // what she feels when it is placed
     // ---- sounds and cues ----
     const char* loop_sound = nullptr;
     const char* done_sound = nullptr;  // when the step completes
     SpriteField next_slot = nullptr;   // pulses when the step completes
-    bool page_end = false;             // the strip slides on when the step completes
+    bool page_end = false;             // the strip slides on when the step completes or ends
+    TimerField timer = nullptr;  // ends a step that does not complete: a slice placed, the lotion
+    float timer_after = 0;       //   this many seconds after the slice or the first pick-up
+    bool ends_spa = false;       // its completion opens the settings panel and the finale
     // ---- touch end ----
-    bool end_resets_loop = false;     // loop_sound_state back to kLoopReady
-    engine::Vec2 park{};              // design point where the held tool and its marker go
+    bool end_resets_loop = false;  // loop_sound_state back to kLoopReady
+    engine::Vec2 park{};           // design point where the held tool and its marker go
+    std::optional<engine::Vec2> effect_park{};  // where the effect goes, when not to `park`
+    float end_marker_below = 0;       // the touch end puts the marker this far below `park`
     const char* end_sound = nullptr;  // when the touch end advances the step
     bool end_stops_again = false;     // stops the effects once more before that sound
-    bool end_locks = false;           // the advancing touch end locks touch for 0.8 s
+    bool end_locks = false;           // the advancing touch end locks touch for kEndLock
 };
 
 [[nodiscard]] std::span<const ToolStep, spa_screen_playarea::kSteps> tool_steps();
