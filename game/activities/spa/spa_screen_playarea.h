@@ -180,6 +180,8 @@ class spa_screen_playarea : public framework::Screen, public framework::StepProg
     engine::ParticleEffect* add_effect(const char* file, engine::Vec2 position, int z);
     void build_face();
     void build_tools();
+    // The step's tool, marker and effect, waiting; the mask or slice place it brings.
+    void build_tool(const spa::ToolStep& step);
     void build_video_button();
 
     // ---- strip and pick-up (spa_tool_strip.cpp) ----

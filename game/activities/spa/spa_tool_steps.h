@@ -1,7 +1,8 @@
 // The seventeen tool steps of the spa as one table: where each step's slot sits on the strip,
-// the tool that follows the finger, the marker and effect that follow the tool, the box that
-// is the working area and what it works on, the sounds and cues, and what the touch end does. What
-// each rule does with its steps (cream, shower, towel, ...) is in its one place, spa_tool_rule.h.
+// the tool that follows the finger and where it waits before that, the marker and effect that
+// follow the tool, the box that is the working area and what it works on, the sounds and cues,
+// and what the touch end does. What each rule does with its steps (cream,
+// shower, towel, ...) is in its one place, spa_tool_rule.h.
 #pragma once
 
 #include <array>
@@ -30,6 +31,10 @@ using SpriteField = engine::Sprite* spa_screen_playarea::*;
 using EffectField = engine::ParticleEffect* spa_screen_playarea::*;
 using SixField = std::array<engine::Sprite*, spa_screen_playarea::kPimples> spa_screen_playarea::*;
 using TimerField = void (spa_screen_playarea::*)(float);
+
+// The z-orders of the tools: over the face and the strip, the cucumber slices under the strip.
+inline constexpr int kToolZ = 500;
+inline constexpr int kCucumberInHandZ = 101;
 
 // Where the tools wait, below the screen, when they are not in hand (design points): the build
 // puts them there and a touch end takes the held tool back to its step's `park`.
@@ -74,21 +79,33 @@ struct ToolStep {
     SlotPlace slot_place;
     float slot_scale;
     bool lays_plate = false;  // the cucumber plate goes on the strip just before this slot
-    // ---- in hand ----
+    // ---- in hand, and where the build leaves it waiting (design points) ----
     SpriteField held;
+    const char* held_image;
+    engine::Vec2 held_waits;
+    int held_z = kToolZ;
     SpriteField marker = nullptr;  // follows the held tool at marker_offset (unscaled)
     engine::Vec2 marker_offset{};
+    float marker_scale = 0;
+    engine::Vec2 marker_waits{};
+    int marker_z = 0;
     EffectField effect = nullptr;  // follows the held tool at effect_offset (unscaled)
     engine::Vec2 effect_offset{};
+    const char* effect_file = nullptr;
+    engine::Vec2 effect_waits{};
+    int effect_z = kToolZ;
     // ---- pick-up: where the marker and effect jump, from the tool (unscaled) ----
     bool pick_up_resets = true;  // the slot's pulse stops and the loop is ready again
     std::optional<engine::Vec2> pick_up_marker{};
     std::optional<engine::Vec2> pick_up_effect{};
     // ---- working area: the box of `area` against the step's targets ----
     SpriteField area = nullptr;
-    SpriteField mask = nullptr;                       // creams and the first two showers
-    SixField targets = nullptr;                       // removers and tweezers
-    SpriteField placed = nullptr;                     // cucumbers: the slice's place on the eye
+    SpriteField mask = nullptr;        // creams and the first two showers
+    const char* mask_image = nullptr;  // a mask the build makes with the step (transparent)
+    engine::Vec2 mask_point{};         //   at this design point
+    SixField targets = nullptr;        // removers and tweezers
+    SpriteField placed = nullptr;      // cucumbers: the slice's place on the eye (hidden),
+    engine::Vec2 placed_point{};       //   the held image at this design point
     std::optional<framework::Happening> on_placed{};  // what she feels when it is placed
     // ---- sounds and cues ----
     const char* loop_sound = nullptr;
@@ -111,5 +128,8 @@ struct ToolStep {
 [[nodiscard]] std::span<const ToolStep, spa_screen_playarea::kSteps> tool_steps();
 // Step 1..17.
 [[nodiscard]] const ToolStep& tool_step(int step);
+// The steps in the order the build makes their tools: among equal z-orders that is the order
+// the tools are drawn in, so it stays the order the game has always had.
+[[nodiscard]] std::span<const int, spa_screen_playarea::kSteps> build_order();
 
 }  // namespace spa
