@@ -1,7 +1,7 @@
 // The seventeen tool steps of the spa as one table: where each step's slot sits on the strip,
 // the tool that follows the finger and where it waits before that, the marker and effect that
-// follow the tool, the box that is the working area and what it works on, the sounds and cues,
-// and what the touch end does. What each rule does with its steps (cream,
+// follow the tool, the box that is the working area and what it works on, the sounds, the
+// strip's cues, and what the touch end does. What each rule does with its steps (cream,
 // shower, towel, ...) is in its one place, spa_tool_rule.h.
 #pragma once
 
@@ -45,11 +45,8 @@ inline constexpr engine::Vec2 kParkLotion{190.95f, -2000};
 
 // The steps that the code names outside the table (1..17 in taking order).
 inline constexpr int kCreamStep = 1;
-inline constexpr int kFirstTowelStep = 3;
-inline constexpr int kSecondTowelStep = 6;
 inline constexpr int kRightCucumberStep = 8;
 inline constexpr int kThirdShowerStep = 9;
-inline constexpr int kDotRemoverStep = 12;
 inline constexpr int kLotionStep = 15;
 inline constexpr int kSteamerStep = 16;
 
@@ -68,6 +65,14 @@ struct SlotPlace {
     float scaled_x;
     float fixed_x;
     float y;
+};
+
+// A press on the next arrow that turns the strip to `page` while the step is current: the
+// slots of the tools to come pulse, and a full-screen advert may show.
+struct ArrowCue {
+    int page = 0;  // 0: no cue
+    std::array<SpriteField, 2> pulses{};
+    bool advert = false;
 };
 
 struct ToolStep {
@@ -112,6 +117,7 @@ struct ToolStep {
     const char* done_sound = nullptr;  // when the step completes
     SpriteField next_slot = nullptr;   // pulses when the step completes
     bool page_end = false;             // the strip slides on when the step completes or ends
+    ArrowCue arrow_cue{};
     TimerField timer = nullptr;  // ends a step that does not complete: a slice placed, the lotion
     float timer_after = 0;       //   this many seconds after the slice or the first pick-up
     bool ends_spa = false;       // its completion opens the settings panel and the finale

@@ -119,19 +119,20 @@ void spa_screen_playarea::next_arrow_pressed() {
         tool_next_button->set_position(at(kNextArrowGone));
         tool_back_button->set_position(at(kBackArrowShown));
     }
-    if (panel_page == 1 && tool_needto_use == spa::kFirstTowelStep) {
-        pulse(cream2_slot);
+    if (tool_needto_use < 1 || tool_needto_use > kSteps) {
+        return;
     }
-    if (panel_page == 2 && tool_needto_use == spa::kSecondTowelStep) {
-        pulse(left_cucumber_slot);
-        pulse(right_cucumber_slot);
-        AdmobHelper::SHOW_CHARTBOOST_FULLSCREEN();
+    // The current step's cue, when the strip turns to its page.
+    const spa::ArrowCue& cue = spa::tool_step(tool_needto_use).arrow_cue;
+    if (cue.page == 0 || cue.page != panel_page) {
+        return;
     }
-    if (panel_page == 3 && tool_needto_use == spa::kThirdShowerStep) {
-        pulse(pimple_remover_slot);
+    for (const spa::SpriteField slot : cue.pulses) {
+        if (slot) {
+            pulse(this->*slot);
+        }
     }
-    if (panel_page == 4 && tool_needto_use == spa::kDotRemoverStep) {
-        pulse(dark_remover_slot);
+    if (cue.advert) {
         AdmobHelper::SHOW_CHARTBOOST_FULLSCREEN();
     }
 }
