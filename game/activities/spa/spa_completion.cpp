@@ -1,5 +1,5 @@
 // What follows a finished step: the cheer, the strip's slide to the next page, the touch locks,
-// the timers that end the cucumber and lotion steps, and the end of the spa.
+// and the settings panel that the last step opens.
 #include "engine/action.h"
 #include "engine/engine.h"
 #include "game/activities/spa/spa_screen_playarea.h"
@@ -10,8 +10,6 @@
 namespace {
 
 constexpr double kSlideDelay = 0.5;
-constexpr float kShortLock = 0.8f;
-constexpr float kLotionLock = 1.0f;
 // The completion stars' height: 450 points scaled by the window's height over the design width
 // (768), not over its height, so 600 design points up.
 constexpr float kStarsHeight = 450;
@@ -44,36 +42,6 @@ void spa_screen_playarea::slide_strip() {
     tool_strip->run_action(engine::sequence(
         engine::delay(kSlideDelay),
         engine::ease_back_in_out(engine::move_by(spa::kStripSlide, {-spa::kStripPage, 0}))));
-}
-
-void spa_screen_playarea::cucumber_method(float) {
-    tool_needto_use = spa::kRightCucumberStep;
-    left_cucumber_slot->set_position(framework::kOutOfSight);
-    pulse(right_cucumber_slot);
-}
-
-void spa_screen_playarea::cucumber_method2(float) {
-    tool_needto_use = spa::kThirdShowerStep;
-    engine::Engine::get().sound().play_effect("cool.mp3");
-    right_cucumber->set_visible(false);
-    placed_right_cucumber->set_visible(false);
-    left_cucumber->set_visible(false);
-    placed_left_cucumber->set_visible(false);
-    right_cucumber_slot->set_position(framework::kOutOfSight);
-    complition_particle();
-    lock_for(kShortLock);
-}
-
-void spa_screen_playarea::finel_change_var(float) {
-    const spa::ToolStep& lotion = spa::tool_step(spa::kLotionStep);
-    put_slot_back(lotion);
-    park(lotion);
-    pulse(steamer_slot);
-    complition_particle();
-    // tool_using stays: a lotion still in hand stops following, the step no longer matches.
-    tool_needto_use = spa::kSteamerStep;
-    slide_strip();
-    lock_for(kLotionLock);
 }
 
 void spa_screen_playarea::open_settings_panel() {

@@ -1,9 +1,11 @@
-// The heroine's reactions to the spa's tools: eyes shut under the spray and the steam, a
-// giggle under the towel, a wince and an "eek" as a hair, a pimple or a dot is taken away, an
-// "aah" when both cucumber slices are on, and delight at every cheer (spa_completion.cpp).
+// The heroine's reactions to the spa's tools: a wince and an "eek" as a hair, a pimple or a dot
+// is taken away, an "aah" when both cucumber slices are on, what the rules make her feel (eyes
+// shut under the spray and the steam, a giggle under the towel: spa_rule_*.cpp), and delight at
+// every cheer (spa_completion.cpp).
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "game/activities/spa/spa_screen_playarea.h"
+#include "game/activities/spa/spa_tool_rule.h"
 #include "game/activities/spa/spa_tool_steps.h"
 
 namespace {
@@ -12,8 +14,6 @@ namespace {
 constexpr float kReachSide = 30;
 constexpr float kReachAbove = 10;
 constexpr float kReachBelow = 50;
-// The steam rises: it reaches her face from this far below it.
-constexpr float kSteamReach = 150;
 
 bool present(const engine::Sprite* target) {
     return (target->scale_x() != 0 || target->scale_y() != 0) &&
@@ -54,33 +54,10 @@ void spa_screen_playarea::react_to_move(const spa::ToolStep& step, FaceWatch bef
     if (after.targets_left < before.targets_left) {
         heroine.react(framework::Happening::pluck);
     }
-    if (step.step == spa::kRightCucumberStep && after.placed && !before.placed) {
-        heroine.react(framework::Happening::cucumbers);
+    if (step.on_placed && after.placed && !before.placed) {
+        heroine.react(*step.on_placed);
     }
-    // The face mask's box is her face, whether the mask shows or not.
-    const engine::Rect face = face_mask->bounding_box();
-    switch (step.rule) {
-        case spa::Rule::shower:
-            // The water runs from the shower head onto its spray point.
-            if ((this->*step.area)->bounding_box().intersects_rect(face) ||
-                (this->*step.marker)->bounding_box().intersects_rect(face)) {
-                heroine.react(framework::Happening::spray);
-            }
-            break;
-        case spa::Rule::towel:
-            if ((this->*step.area)->bounding_box().intersects_rect(face)) {
-                heroine.react(framework::Happening::towel);
-            }
-            break;
-        case spa::Rule::steamer: {
-            const engine::Rect reach{face.origin.x, face.origin.y - kSteamReach * factor_y,
-                                     face.size.width, face.size.height + kSteamReach * factor_y};
-            if (reach.contains_point((this->*step.effect)->position())) {
-                heroine.react(framework::Happening::steam);
-            }
-            break;
-        }
-        default:
-            break;
+    if (const spa::ToolRule::Act react = rule_of(step.rule).react) {
+        (this->*react)(step);
     }
 }

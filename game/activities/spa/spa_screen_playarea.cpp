@@ -10,30 +10,12 @@
 namespace {
 
 constexpr const char* kMarker = "1471709227_Star Red.png";
-constexpr const char* kShowerParticles = "shower_particle.plist";
-constexpr int kToolZ = 500;
-constexpr int kCucumberInHandZ = 101;
 constexpr int kSettingsPanelZ = 5;
 constexpr float kTouchUnlockDelay = 1.0f;
 // TOOL_PANEL's timer argument, which it does not read.
 constexpr float kBuildNow = 1.0f;
 // Where the pimples and their dots are made before they move onto their points.
 constexpr engine::Vec2 kFarOffScreen{200000, 20000};
-
-// The build's waiting places besides the steps' parking places (design points). The showers and
-// the first towel wait deeper, the steam 200 points below the steamer; the second spray's point
-// and the second towel wait far to the right.
-constexpr float kDeepY = -5000;
-constexpr engine::Vec2 kFirstShowerWaits{514.95f, kDeepY};
-constexpr engine::Vec2 kShowerWaits{spa::kParkMiddle.x, kDeepY};
-constexpr engine::Vec2 kFirstTowelWaits{spa::kParkRight.x, kDeepY};
-constexpr engine::Vec2 kSteamWaits{spa::kParkRight.x, -2200};
-constexpr engine::Vec2 kCream2Waits{364.03f, -2000};
-constexpr engine::Vec2 kSecondSprayPointWaits{4140.95f, -2000};
-constexpr engine::Vec2 kSecondTowelWaits{6650.54f, -2000};
-// The lotion's sparkle waits 2000 window-scaled points up and to the right: its x is scaled by
-// the window over 1024 and its y over 768, the design size's sides the other way round.
-constexpr float kSparkleWaits = 2000;
 constexpr engine::Vec2 kVideoButton{700.43f, 948.25f};
 constexpr int kVideoButtonZ = 100;
 
@@ -162,60 +144,39 @@ void spa_screen_playarea::build_face() {
 }
 
 void spa_screen_playarea::build_tools() {
-    using spa::kParkLeft;
-    using spa::kParkMiddle;
-    using spa::kParkRight;
-    cream_point = add_marker(at(kParkLeft), 0.7f, kToolZ);
-    cream_applier = add_sprite("Cream Applier.png", at(kParkLeft), 1, kToolZ);
     // Dry at start: every drop waits on its point at scale 0.
     for (std::size_t k = 0; k < kDropPoints.size(); ++k) {
         water_drops[k] = add_sprite("Water_Drop.png", framework::kOutOfSight);
         water_drops[k]->set_position(at(kDropPoints[k]));
         water_drops[k]->set_scale(0);
     }
-    spray_point_1 = add_marker(at(kParkMiddle), 0.6f, 0);
-    spray_1 = add_effect(kShowerParticles, at(kParkMiddle), kToolZ);
-    shower_1 = add_sprite("Shower.png", at(kFirstShowerWaits), 1, kToolZ);
-    towel_1 = add_sprite("Towel Use.png", at(kFirstTowelWaits), 1, kToolZ);
-    dark_point = add_marker(at(kParkRight), 0.8f, 0);
-    dark_remover = add_sprite("Eye Dark Part Remover.png", at(kParkRight), 1, kToolZ);
-    dot_point = add_marker(at(kParkRight), 0.9f, 0);
-    dot_remover = add_sprite("Pimple Dot remover.png", at(kParkRight), 1, kToolZ);
-    pimple_point = add_marker(at(kParkRight), 0.8f, 0);
-    pimple_remover = add_sprite("Pimple Remover_Use.png", at(kParkRight), 1, kToolZ);
-    tweezers_point = add_marker(at(kParkRight), 0.8f, 0);
-    tweezers = add_sprite("Twizzer_use.png", at(kParkRight), 1, kToolZ);
-    steamer = add_sprite("Stemer.png", at(kParkRight), 1, kToolZ);
-    steam_effect = add_effect("steam.plist", at(kSteamWaits), kToolZ + 1);
-    towel_4 = add_sprite("Towel Use.png", at(kParkRight), 1, kToolZ);
-    placed_left_cucumber = add_sprite("LEft Cuce Use.png", at({276.18f, 705.68f}));
-    placed_left_cucumber->set_visible(false);
-    placed_right_cucumber = add_sprite("Right Cuce Use.png", at({471.86f, 697.70f}));
-    placed_right_cucumber->set_visible(false);
-    left_cucumber = add_sprite("LEft Cuce Use.png", at(kParkRight), 1, kCucumberInHandZ);
-    right_cucumber = add_sprite("Right Cuce Use.png", at(kParkRight), 1, kCucumberInHandZ);
-    spray_point_3 = add_marker(at(kParkMiddle), 0.6f, 0);
-    spray_3 = add_effect(kShowerParticles, at(kParkMiddle), kToolZ);
-    shower_3 = add_sprite("Shower.png", at(kShowerWaits), 1, kToolZ);
-    towel_3 = add_sprite("Towel Use.png", at(kParkRight), 1, kToolZ);
-    cream2_mask = add_sprite("Cream 2 Face mask.png", at({379, 667}));
-    cream2_mask->set_opacity(0);
-    cream2_point = add_marker(at(kCream2Waits), 0.8f, 0);
-    cream2_applier = add_sprite("Cream 2 Applier.png", at(kCream2Waits), 1, kToolZ);
-    spray_point_2 = add_marker(at(kSecondSprayPointWaits), 0.6f, 0);
-    spray_2 = add_effect(kShowerParticles, at(kParkMiddle), kToolZ);
-    shower_2 = add_sprite("Shower.png", at(kShowerWaits), 1, kToolZ);
-    towel_2 = add_sprite("Towel Use.png", at(kSecondTowelWaits), 1, kToolZ);
-    lotion_sparkle = add_effect("multicolor_shine_star copy.plist",
-                                {kSparkleWaits * win_size.width / engine::kDesignSize.height,
-                                 kSparkleWaits * win_size.height / engine::kDesignSize.width},
-                                0);
-    lotion_applier = add_sprite("Applier.png", at(kParkRight), 1, kToolZ);
-    // The tools' effects wait, parked, until their tool is moved in hand.
-    for (engine::ParticleEffect* effect :
-         {spray_1, spray_2, spray_3, steam_effect, lotion_sparkle}) {
-        effect->stop();
+    for (const int n : spa::build_order()) {
+        build_tool(spa::tool_step(n));
     }
+}
+
+void spa_screen_playarea::build_tool(const spa::ToolStep& step) {
+    if (step.mask_image) {
+        engine::Sprite* mask = add_sprite(step.mask_image, at(step.mask_point));
+        mask->set_opacity(0);
+        this->*step.mask = mask;
+    }
+    if (step.placed) {
+        engine::Sprite* placed = add_sprite(step.held_image, at(step.placed_point));
+        placed->set_visible(false);
+        this->*step.placed = placed;
+    }
+    if (step.marker) {
+        this->*step.marker = add_marker(at(step.marker_waits), step.marker_scale, step.marker_z);
+    }
+    if (step.effect) {
+        engine::ParticleEffect* effect =
+            add_effect(step.effect_file, at(step.effect_waits), step.effect_z);
+        // The tool's effect waits, parked, until its tool is moved in hand.
+        effect->stop();
+        this->*step.effect = effect;
+    }
+    this->*step.held = add_sprite(step.held_image, at(step.held_waits), 1, step.held_z);
 }
 
 void spa_screen_playarea::build_video_button() {

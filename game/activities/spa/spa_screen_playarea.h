@@ -3,10 +3,11 @@
 // dark-part removers, tweezers, face lotion, steamer). The last step opens the in-play settings
 // panel, from which (or with the back key) the player leaves; nothing of the spa is kept.
 //
-// One class in five files: the build and state (spa_screen_playarea.cpp), the tool strip and
-// pick-up (spa_tool_strip.cpp), the move and end rules of the steps (spa_tool_rules.cpp, over
-// the step table of spa_tool_steps.h), completion and timers (spa_completion.cpp) and the
-// heroine's reactions (spa_heroine.cpp).
+// One class in several files: the build and state (spa_screen_playarea.cpp), the tool strip and
+// pick-up (spa_tool_strip.cpp), the touch flow that every step shares (spa_tool_flow.cpp, over
+// the step table of spa_tool_steps.h), each rule of the steps in its own file (spa_rule_*.cpp,
+// listed by the table of spa_rule_table.cpp), completion and locks (spa_completion.cpp), the
+// finale (spa_finale.cpp) and the heroine's reactions (spa_heroine.cpp).
 #pragma once
 
 #include <array>
@@ -24,7 +25,9 @@
 
 namespace spa {
 struct ToolStep;
-}
+struct ToolRule;
+enum class Rule;
+}  // namespace spa
 
 class spa_screen_playarea : public framework::Screen, public framework::StepProgress {
   public:
@@ -52,11 +55,14 @@ class spa_screen_playarea : public framework::Screen, public framework::StepProg
     [[nodiscard]] int step_reached() const override { return tool_needto_use; }
     [[nodiscard]] int steps_total() const override { return kSteps; }
 
+    // What each rule does, from the one table of the rules (spa_rule_table.cpp).
+    [[nodiscard]] static const spa::ToolRule& rule_of(spa::Rule rule);
+
     // Timer callbacks.
     void settouchenable_true(float dt);
-    void cucumber_method(float dt);
-    void cucumber_method2(float dt);
-    void finel_change_var(float dt);
+    void cucumber_method(float dt);   // spa_rule_cucumber.cpp
+    void cucumber_method2(float dt);  // spa_rule_cucumber.cpp
+    void finel_change_var(float dt);  // spa_rule_lotion.cpp
     // Every frame: completes a step whose goal came true without a move, and runs the touch end
     // that a completion's lock kept from the screen once the finger is up.
     void watch_step(float dt);
@@ -174,6 +180,8 @@ class spa_screen_playarea : public framework::Screen, public framework::StepProg
     engine::ParticleEffect* add_effect(const char* file, engine::Vec2 position, int z);
     void build_face();
     void build_tools();
+    // The step's tool, marker and effect, waiting; the mask or slice place it brings.
+    void build_tool(const spa::ToolStep& step);
     void build_video_button();
 
     // ---- strip and pick-up (spa_tool_strip.cpp) ----
@@ -184,29 +192,61 @@ class spa_screen_playarea : public framework::Screen, public framework::StepProg
     void put_slot_back(const spa::ToolStep& step);
     void pulse(engine::Sprite* slot);
 
-    // ---- move and end rules (spa_tool_rules.cpp) ----
+    // ---- the touch flow of every step (spa_tool_flow.cpp) ----
     void follow(const spa::ToolStep& step, engine::Vec2 point);
-    void move_cream(const spa::ToolStep& step);
-    void move_shower(const spa::ToolStep& step);
-    void move_towel(const spa::ToolStep& step);
-    void move_cucumber(const spa::ToolStep& step);
-    void move_remover(const spa::ToolStep& step);
-    void move_tweezers(const spa::ToolStep& step);
-    void move_dark_remover(const spa::ToolStep& step);
-    void move_steamer(const spa::ToolStep& step);
-    // The completion of a step whose goal is met: feedback, the tool back, the lock. Once.
+    // The completion of a step whose goal is met: the rule's completion, then the spa's end
+    // after the last step. Once.
     void complete(const spa::ToolStep& step);
-    // The move rule's goal: what makes the step complete, by a move or by itself later.
     [[nodiscard]] bool goal_met(const spa::ToolStep& step) const;
     // The end blocks of a touch end, in ascending order.
     void run_end_blocks();
-    void end_step(const spa::ToolStep& step);
     [[nodiscard]] bool step_done(const spa::ToolStep& step) const;
     // The held tool and its marker and effect parked at the step's parking place.
     void park(const spa::ToolStep& step);
+    // The tool's slot back, no tool in hand, the next slot pulsing.
+    void hand_back(const spa::ToolStep& step);
     void start_loop(const char* sound, bool stop_first);
+    [[nodiscard]] bool targets_gone(const spa::ToolStep& step) const;
+    // The completion and the touch end that most rules share.
+    void complete_tool(const spa::ToolStep& step);
+    void end_tool(const spa::ToolStep& step);
 
-    // ---- completion and timers (spa_completion.cpp) ----
+    // ---- the rules, one file each (spa_rule_*.cpp) ----
+    void move_cream(const spa::ToolStep& step);
+    [[nodiscard]] bool cream_done(const spa::ToolStep& step) const;
+
+    void move_shower(const spa::ToolStep& step);
+    void react_to_shower(const spa::ToolStep& step);
+    [[nodiscard]] bool shower_goal(const spa::ToolStep& step) const;
+    void complete_shower(const spa::ToolStep& step);
+    [[nodiscard]] bool shower_done(const spa::ToolStep& step) const;
+
+    void move_towel(const spa::ToolStep& step);
+    void react_to_towel(const spa::ToolStep& step);
+    [[nodiscard]] bool towel_done(const spa::ToolStep& step) const;
+    void complete_towel(const spa::ToolStep& step);
+
+    void move_cucumber(const spa::ToolStep& step);
+    void end_cucumber(const spa::ToolStep& step);
+
+    void move_remover(const spa::ToolStep& step);
+
+    void move_tweezers(const spa::ToolStep& step);
+    void complete_tweezers(const spa::ToolStep& step);
+
+    void move_dark_remover(const spa::ToolStep& step);
+    [[nodiscard]] bool dark_done(const spa::ToolStep& step) const;
+    void complete_dark_remover(const spa::ToolStep& step);
+
+    void pick_up_lotion(const spa::ToolStep& step);
+    void end_lotion(const spa::ToolStep& step);
+
+    void move_steamer(const spa::ToolStep& step);
+    void react_to_steam(const spa::ToolStep& step);
+    [[nodiscard]] bool steamer_done(const spa::ToolStep& step) const;
+    void complete_steamer(const spa::ToolStep& step);
+
+    // ---- completion and locks (spa_completion.cpp) ----
     // Disable input; touch returns touch_unlock_delay later (a pending unlock is re-armed).
     void lock();
     // Disable input; touch returns `seconds` later.

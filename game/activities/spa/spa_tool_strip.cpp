@@ -3,6 +3,7 @@
 #include "engine/action.h"
 #include "engine/engine.h"
 #include "game/activities/spa/spa_screen_playarea.h"
+#include "game/activities/spa/spa_tool_rule.h"
 #include "game/activities/spa/spa_tool_steps.h"
 #include "game/bridge/AdmobHelper.h"
 #include "game/framework/Motion.h"
@@ -28,12 +29,6 @@ constexpr engine::Vec2 kBackArrowGone{-30, 360.33f};
 constexpr engine::Vec2 kNextArrowShown{735.42f, 380.33f};
 constexpr engine::Vec2 kNextArrowGone{1500, 360.33f};
 
-// A shower's spray and marker jump to these offsets from the tool at its pick-up.
-constexpr engine::Vec2 kPickUpSprayOffset{-60, 60};
-constexpr engine::Vec2 kPickUpMarkerOffset{-65, 70};
-// Seconds from the lotion's first pick-up to the end of its step.
-constexpr float kLotionTime = 5.0f;
-
 void play(const char* sound) {
     engine::Engine::get().sound().play_effect(sound);
 }
@@ -47,7 +42,7 @@ void spa_screen_playarea::TOOL_PANEL(float) {
                   kStripZ);
     tool_strip->set_position(kStripOrigin);
     for (const spa::ToolStep& step : spa::tool_steps()) {
-        if (step.step == spa::kLeftCucumberStep) {
+        if (step.lays_plate) {
             // The cucumber slots lie on the plate.
             cucumber_plate = tool_strip->add_child(engine::Sprite::create("Plate.png"));
             cucumber_plate->set_position(at(kCucumberPlate));
@@ -90,11 +85,11 @@ bool spa_screen_playarea::onTouchBegan(const engine::Touch& touch) {
 void spa_screen_playarea::pick_up(const spa::ToolStep& step) {
     engine::Sprite* slot = this->*step.slot;
     engine::Sprite* held = this->*step.held;
-    if (step.step > spa::kCreamStep) {
+    if (step.pick_up_resets) {
         slot->stop_all_actions();
     }
     tool_using = step.step;
-    if (step.step > spa::kCreamStep) {
+    if (step.pick_up_resets) {
         loop_sound_state = spa::kLoopReady;
     }
     play("click.mp3");
@@ -103,16 +98,14 @@ void spa_screen_playarea::pick_up(const spa::ToolStep& step) {
     held->set_position(slot->position());
     slot->set_position(framework::kOutOfSight);
     const engine::Vec2 at_held = held->position();
-    if (step.step == spa::kCreamStep) {
-        cream_point->set_position(at_held);
+    if (step.pick_up_effect) {
+        (this->*step.effect)->set_position(at_held + *step.pick_up_effect);
     }
-    if (step.rule == spa::Rule::shower) {
-        (this->*step.effect)->set_position(at_held + kPickUpSprayOffset);
-        (this->*step.marker)->set_position(at_held + kPickUpMarkerOffset);
+    if (step.pick_up_marker) {
+        (this->*step.marker)->set_position(at_held + *step.pick_up_marker);
     }
-    // The lotion's end counts from its first pick-up: picked up again, it must not move on.
-    if (step.rule == spa::Rule::lotion && !is_scheduled(&spa_screen_playarea::finel_change_var)) {
-        schedule_once(&spa_screen_playarea::finel_change_var, kLotionTime);
+    if (const spa::ToolRule::Act rule_pick_up = rule_of(step.rule).pick_up) {
+        (this->*rule_pick_up)(step);
     }
 }
 
@@ -126,19 +119,20 @@ void spa_screen_playarea::next_arrow_pressed() {
         tool_next_button->set_position(at(kNextArrowGone));
         tool_back_button->set_position(at(kBackArrowShown));
     }
-    if (panel_page == 1 && tool_needto_use == spa::kFirstTowelStep) {
-        pulse(cream2_slot);
+    if (tool_needto_use < 1 || tool_needto_use > kSteps) {
+        return;
     }
-    if (panel_page == 2 && tool_needto_use == spa::kSecondTowelStep) {
-        pulse(left_cucumber_slot);
-        pulse(right_cucumber_slot);
-        AdmobHelper::SHOW_CHARTBOOST_FULLSCREEN();
+    // The current step's cue, when the strip turns to its page.
+    const spa::ArrowCue& cue = spa::tool_step(tool_needto_use).arrow_cue;
+    if (cue.page == 0 || cue.page != panel_page) {
+        return;
     }
-    if (panel_page == 3 && tool_needto_use == spa::kThirdShowerStep) {
-        pulse(pimple_remover_slot);
+    for (const spa::SpriteField slot : cue.pulses) {
+        if (slot) {
+            pulse(this->*slot);
+        }
     }
-    if (panel_page == 4 && tool_needto_use == spa::kDotRemoverStep) {
-        pulse(dark_remover_slot);
+    if (cue.advert) {
         AdmobHelper::SHOW_CHARTBOOST_FULLSCREEN();
     }
 }
