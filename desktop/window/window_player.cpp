@@ -20,7 +20,7 @@
 #include "engine/sdl/pictures.h"
 #include "engine/sdl/sound_player.h"
 #include "engine/sdl/window.h"
-#include "game/app/sound_files.h"
+#include "game/state/sound_files.h"
 
 namespace desktop {
 namespace {

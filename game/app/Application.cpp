@@ -2,9 +2,10 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "game/app/globals.h"
-#include "game/app/sound_files.h"
 #include "game/screens/Loading_Screen.h"
+#include "game/state/globals.h"
+#include "game/state/keys.h"
+#include "game/state/sound_files.h"
 
 namespace {
 

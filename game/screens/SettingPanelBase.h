@@ -22,11 +22,6 @@ class SettingPanelBase : public engine::Layer {
     static constexpr int kSoundTag = 3;
     static constexpr int kShareTag = 4;
     static constexpr int kMoreTag = 5;
-    // Row directions: 3 folds out to the right, 4 to the left; 0 (or any other value) leaves
-    // the row where it is.
-    static constexpr int kNoFold = 0;
-    static constexpr int kFoldRight = 3;
-    static constexpr int kFoldLeft = 4;
 
     // One scale-to of a button pulse: `of_m` times the panel's button scale.
     struct PulseStep {

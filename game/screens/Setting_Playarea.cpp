@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "game/app/globals.h"
 #include "game/framework/Screen.h"
 #include "game/screens/level_screen.h"
+#include "game/state/globals.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/headless/headless.h"
-#include "game/app/globals.h"
+#include "game/state/keys.h"
 
 namespace desktop {
 namespace {

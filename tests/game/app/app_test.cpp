@@ -7,9 +7,10 @@
 #include "engine/headless/headless.h"
 #include "engine/layer.h"
 #include "game/app/Application.h"
-#include "game/app/globals.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/SettingPanelBase.h"
+#include "game/state/globals.h"
+#include "game/state/panel_fold.h"
 #include "game_harness.h"
 #include "shell_engine.h"
 
@@ -153,13 +154,13 @@ TEST(Lifecycle, RestartReturnsEveryGlobalToItsInitialValue) {
     globals::scale_view = 0.8f;
     globals::get_rateus_item = globals::kRated;
     globals::FullScreen_ad = 9;
-    globals::setting_panel_open_mode = SettingPanelBase::kFoldLeft;
+    globals::setting_panel_open_mode = panel_fold::kFoldLeft;
     globals::LanguageID = 7;
     game.restart();
     EXPECT_EQ(globals::scale_view, 1.0f);
     EXPECT_EQ(globals::get_rateus_item, globals::kNotRated);
     EXPECT_EQ(globals::FullScreen_ad, 0);
-    EXPECT_EQ(globals::setting_panel_open_mode, SettingPanelBase::kNoFold);
+    EXPECT_EQ(globals::setting_panel_open_mode, panel_fold::kNoFold);
     EXPECT_EQ(globals::LanguageID, 0);
     EXPECT_EQ(globals::Setting_Playarea, nullptr);
     EXPECT_STREQ(globals::AppActivityClassName, "org/quillora/game/AppActivity");
