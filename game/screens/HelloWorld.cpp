@@ -9,7 +9,7 @@
 #include "engine/services.h"
 #include "game/bridge/AdmobHelper.h"
 #include "game/framework/Motion.h"
-#include "game/screens/Baby_setting_panel.h"
+#include "game/panels/Baby_setting_panel.h"
 #include "game/screens/Description_screen.h"
 #include "game/screens/LanguageSelection.h"
 #include "game/screens/level_screen.h"

@@ -9,7 +9,7 @@
 #include "engine/log.h"
 #include "game/activities/dressup/DressupCategory.h"
 #include "game/framework/Cheer.h"
-#include "game/screens/Setting_Playarea.h"
+#include "game/panels/Setting_Playarea.h"
 #include "game/state/globals.h"
 #include "game/state/panel_fold.h"
 

@@ -3,7 +3,7 @@
 #include "game/activities/makeup/Makeup_screen_playarea.h"
 
 #include "game/activities/makeup/MakeupCategory.h"
-#include "game/screens/Setting_Playarea.h"
+#include "game/panels/Setting_Playarea.h"
 #include "game/state/globals.h"
 #include "game/state/panel_fold.h"
 

@@ -7,8 +7,9 @@
 #include "engine/headless/headless.h"
 #include "engine/layer.h"
 #include "game/app/Application.h"
+#include "game/framework/Places.h"
+#include "game/panels/SettingPanelBase.h"
 #include "game/screens/HelloWorld.h"
-#include "game/screens/SettingPanelBase.h"
 #include "game/state/globals.h"
 #include "game/state/panel_fold.h"
 #include "game_harness.h"
@@ -48,6 +49,28 @@ TEST(Launch, ConfiguresTheViewAndRunsTheLoadingScreen) {
     shell.step();
     ASSERT_NE(engine.running_scene(), nullptr);
     EXPECT_EQ(engine.running_scene()->children().front()->class_name(), "Loading_Screen");
+}
+
+TEST(Launch, SendsEveryPlaceToItsScreen) {
+    struct Case {
+        framework::Place place;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {framework::Place::main_menu, "HelloWorld"},
+        {framework::Place::activity_selection, "level_screen"},
+        {framework::Place::spa, "spa_screen_playarea"},
+        {framework::Place::makeup, "Makeup_screen_playarea"},
+        {framework::Place::dressup, "Dressup_playarea"},
+    };
+    GameHarness game;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        framework::go_to(c.place);
+        game.step_frames(1);
+        ASSERT_NE(game.running_screen(), nullptr);
+        EXPECT_EQ(game.running_screen()->class_name(), c.screen);
+    }
 }
 
 TEST(Launch, KeepsAViewThatExistsAlready) {

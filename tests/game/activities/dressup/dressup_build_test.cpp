@@ -5,7 +5,7 @@
 
 #include "dressup_fixture.h"
 #include "engine/menu.h"
-#include "game/screens/Setting_Playarea.h"
+#include "game/panels/Setting_Playarea.h"
 #include "game/screens/level_screen.h"
 #include "game/state/globals.h"
 #include "game/state/panel_fold.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "game/screens/SettingPanelBase.h"
+#include "game/panels/SettingPanelBase.h"
 #include "game/state/panel_fold.h"
 
 class Baby_setting_panel : public SettingPanelBase {

@@ -1,4 +1,4 @@
-#include "game/screens/SettingPanelBase.h"
+#include "game/panels/SettingPanelBase.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/screens/Baby_setting_panel.h"
+#include "game/panels/Baby_setting_panel.h"
 
 #include <array>
 
