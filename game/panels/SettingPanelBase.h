@@ -64,7 +64,7 @@ class SettingPanelBase : public engine::Layer {
     // The common build: the five buttons in their menus, the sound state, the layer's touch.
     void build_panel();
 
-    // 3 or 4; any other value leaves the row where it is.
+    // A panel_fold way: kFoldRight or kFoldLeft; any other value leaves the row where it is.
     [[nodiscard]] virtual int fold_direction() const = 0;
     // What the tag-2 button does after its pulse.
     virtual void tag2_clicked() = 0;
