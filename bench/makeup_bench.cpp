@@ -9,8 +9,8 @@
 #include "engine/headless/harness.h"
 #include "engine/particles.h"
 #include "game/activities/makeup/Makeup_screen_playarea.h"
-#include "game/app/globals.h"
 #include "game/framework/ItemPanel.h"
+#include "game/state/globals.h"
 #include "support/temp_dir.h"
 
 namespace {

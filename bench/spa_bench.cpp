@@ -24,7 +24,7 @@
 #include "engine/sdl/software_target.h"
 #include "engine/sprite.h"
 #include "game/activities/spa/spa_screen_playarea.h"
-#include "game/app/globals.h"
+#include "game/state/globals.h"
 #include "support/headless_services.h"
 
 namespace {

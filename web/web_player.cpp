@@ -19,7 +19,7 @@
 #include "engine/web/photo_drawer.h"
 #include "engine/web/sound_player.h"
 #include "engine/web/text_measurer.h"
-#include "game/app/globals.h"
+#include "game/state/globals.h"
 #include "web/page_presenter.h"
 #include "web/web_album.h"
 #include "web/web_paths.h"

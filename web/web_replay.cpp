@@ -23,7 +23,7 @@
 #include "engine/web/image_store.h"
 #include "engine/web/photo_drawer.h"
 #include "engine/web/text_measurer.h"
-#include "game/app/globals.h"
+#include "game/state/globals.h"
 #include "web/web_paths.h"
 
 namespace web {

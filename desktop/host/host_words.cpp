@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "game/app/globals.h"
+#include "game/state/keys.h"
 
 namespace desktop {
 namespace {

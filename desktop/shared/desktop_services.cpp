@@ -4,7 +4,7 @@
 #include "desktop/shared/paths.h"
 #include "engine/engine.h"
 #include "engine/headless/harness.h"
-#include "game/app/globals.h"
+#include "game/state/globals.h"
 
 namespace desktop {
 namespace {

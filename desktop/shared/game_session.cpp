@@ -5,7 +5,7 @@
 #include "desktop/host/host_words.h"
 #include "desktop/shared/paths.h"
 #include "engine/formats/catalogue.h"
-#include "game/app/globals.h"
+#include "game/state/globals.h"
 
 #ifndef QUILLORA_ASSETS_DIR
 #define QUILLORA_ASSETS_DIR ""

@@ -13,7 +13,7 @@
 #include "desktop/shared/options.h"
 #include "engine/sound_bank.h"
 #include "engine/synth.h"
-#include "game/app/sound_files.h"
+#include "game/state/sound_files.h"
 
 namespace desktop {
 namespace fs = std::filesystem;

@@ -21,7 +21,7 @@
 #include "engine/sdl/sound_player.h"
 #include "engine/sdl/window.h"
 #include "engine/stock/stock_services.h"
-#include "game/app/sound_files.h"
+#include "game/state/sound_files.h"
 
 namespace desktop {
 namespace {

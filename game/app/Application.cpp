@@ -2,9 +2,16 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "game/app/globals.h"
-#include "game/app/sound_files.h"
+#include "game/activities/dressup/Dressup_playarea.h"
+#include "game/activities/makeup/Makeup_screen_playarea.h"
+#include "game/activities/spa/spa_screen_playarea.h"
+#include "game/framework/Places.h"
+#include "game/screens/HelloWorld.h"
 #include "game/screens/Loading_Screen.h"
+#include "game/screens/level_screen.h"
+#include "game/state/globals.h"
+#include "game/state/keys.h"
+#include "game/state/sound_files.h"
 
 namespace {
 
@@ -23,6 +30,16 @@ void mark_first_run(engine::Store*& reader, engine::Store*& writer, const char* 
     writer->flush();
 }
 
+// Tells the code below the screens which class each place is.
+void fill_places() {
+    using framework::Place;
+    framework::set_scene_maker(Place::main_menu, &HelloWorld::createScene);
+    framework::set_scene_maker(Place::activity_selection, &level_screen::createScene);
+    framework::set_scene_maker(Place::spa, &spa_screen_playarea::createScene);
+    framework::set_scene_maker(Place::makeup, &Makeup_screen_playarea::createScene);
+    framework::set_scene_maker(Place::dressup, &Dressup_playarea::createScene);
+}
+
 }  // namespace
 
 void Application::initGLContextAttrs() {
@@ -31,6 +48,7 @@ void Application::initGLContextAttrs() {
 }
 
 bool Application::applicationDidFinishLaunching() {
+    fill_places();
     engine::Engine& engine = engine::Engine::get();
     // A kept process whose activity was recreated still has its view; reuse it unchanged.
     if (!engine.has_view()) {

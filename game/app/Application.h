@@ -6,7 +6,8 @@ class Application {
     // Asks for 8-bit red, green, blue and alpha, 24-bit depth and 8-bit stencil buffers;
     // called before the view exists so that the backend can honour it.
     void initGLContextAttrs();
-    // Configures the view and sound, marks the first run and runs the loading screen.
+    // Fills the places (framework/Places.h), configures the view and sound, marks the first run
+    // and runs the loading screen.
     bool applicationDidFinishLaunching();
     // Stops the frame loop; the music is not paused.
     void applicationDidEnterBackground();

@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "game/app/globals.h"
+#include "game/state/globals.h"
 
 namespace {
 

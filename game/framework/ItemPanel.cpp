@@ -2,7 +2,9 @@
 
 #include "engine/action.h"
 #include "engine/engine.h"
+#include "game/bridge/AdmobHelper.h"
 #include "game/framework/Screen.h"
+#include "game/state/globals.h"
 
 namespace framework {
 
@@ -74,6 +76,14 @@ void bounce(const Screen& screen, engine::Node& thumbnail, float down, float bac
 
 void wear(engine::Sprite& layer, std::string_view pattern, int k) {
     layer.set_image(item_image(pattern, k));
+}
+
+void FullScreen_ad_rule() {
+    if (globals::FullScreen_ad == globals::kFullScreenAdEvery) {
+        globals::FullScreen_ad = 0;
+        AdmobHelper::AppLovin_FullAd();
+    }
+    ++globals::FullScreen_ad;
 }
 
 bool turn_item_page(const Screen& screen, Slides& slides, PageArrow arrow, engine::Node& touched,

@@ -129,6 +129,10 @@ void bounce(const Screen& screen, engine::Node& thumbnail, float down, float bac
 // the layer keeps its position, scale and place in the drawing order.
 void wear(engine::Sprite& layer, std::string_view pattern, int k);
 
+// Counts one item choice (globals::FullScreen_ad); on the 16th choice after launch and then
+// every 15th (globals::kFullScreenAdEvery) it shows a full-screen advert.
+void FullScreen_ad_rule();
+
 enum class PageArrow { next, back };
 
 // Where an item-panel arrow's tap sends the two arrows, and its sound.

@@ -5,9 +5,9 @@
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
-#include "game/app/globals.h"
 #include "game/bridge/AdmobHelper.h"
 #include "game/framework/Motion.h"
+#include "game/state/globals.h"
 
 namespace framework {
 

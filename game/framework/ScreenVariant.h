@@ -1,5 +1,5 @@
 // How a screen class uses the common screen pattern: one row per class, read by Screen. The rows
-// of the game's screens are in game/screens/ScreenVariants.h.
+// of the game's screens are in game/framework/ScreenVariants.h.
 #pragma once
 
 #include <string_view>

@@ -12,7 +12,7 @@
 #include "engine/layer.h"
 #include "engine/sprite.h"
 #include "game/framework/Screen.h"
-#include "game/screens/ScreenVariants.h"
+#include "game/framework/ScreenVariants.h"
 
 class Album_Screen : public framework::Screen {
   public:

@@ -9,7 +9,7 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "game/framework/Screen.h"
-#include "game/screens/ScreenVariants.h"
+#include "game/framework/ScreenVariants.h"
 
 class GamesLink_Screen : public framework::Screen {
   public:

@@ -7,13 +7,14 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/services.h"
-#include "game/app/globals.h"
 #include "game/bridge/AdmobHelper.h"
 #include "game/framework/Motion.h"
-#include "game/screens/Baby_setting_panel.h"
+#include "game/panels/Baby_setting_panel.h"
 #include "game/screens/Description_screen.h"
 #include "game/screens/LanguageSelection.h"
 #include "game/screens/level_screen.h"
+#include "game/state/globals.h"
+#include "game/state/keys.h"
 
 namespace {
 

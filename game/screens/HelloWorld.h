@@ -11,7 +11,7 @@
 #include "engine/sprite.h"
 #include "game/framework/Heroine.h"
 #include "game/framework/Screen.h"
-#include "game/screens/ScreenVariants.h"
+#include "game/framework/ScreenVariants.h"
 
 class HelloWorld : public framework::Screen {
   public:

@@ -6,9 +6,10 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/services.h"
-#include "game/app/globals.h"
 #include "game/framework/Motion.h"
 #include "game/screens/HelloWorld.h"
+#include "game/state/globals.h"
+#include "game/state/keys.h"
 
 namespace {
 

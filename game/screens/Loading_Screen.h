@@ -9,7 +9,7 @@
 #include "engine/layer.h"
 #include "engine/sprite.h"
 #include "game/framework/Screen.h"
-#include "game/screens/ScreenVariants.h"
+#include "game/framework/ScreenVariants.h"
 
 class Loading_Screen : public framework::Screen {
   public:

@@ -6,9 +6,10 @@
 #include "engine/engine.h"
 #include "engine/services.h"
 #include "engine/text_fit.h"
-#include "game/app/globals.h"
 #include "game/bridge/AdmobHelper.h"
 #include "game/framework/Motion.h"
+#include "game/state/globals.h"
+#include "game/state/keys.h"
 
 namespace {
 

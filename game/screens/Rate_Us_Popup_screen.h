@@ -12,7 +12,7 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "game/framework/Screen.h"
-#include "game/screens/ScreenVariants.h"
+#include "game/framework/ScreenVariants.h"
 
 class Rate_Us_Popup_screen : public framework::Screen {
   public:

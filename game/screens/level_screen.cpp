@@ -6,16 +6,15 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/services.h"
-#include "game/activities/dressup/Dressup_playarea.h"
-#include "game/activities/makeup/Makeup_screen_playarea.h"
-#include "game/activities/spa/spa_screen_playarea.h"
-#include "game/app/globals.h"
 #include "game/bridge/AdmobHelper.h"
 #include "game/framework/Motion.h"
+#include "game/framework/Places.h"
 #include "game/screens/Album_Screen.h"
 #include "game/screens/GamesLink_Screen.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/Rate_Us_Popup_screen.h"
+#include "game/state/globals.h"
+#include "game/state/keys.h"
 
 namespace {
 
@@ -179,15 +178,15 @@ void level_screen::particle(float) {
 }
 
 void level_screen::spa_replace(float) {
-    framework::go_to<spa_screen_playarea>();
+    framework::go_to(framework::Place::spa);
 }
 
 void level_screen::makeup_replace(float) {
-    framework::go_to<Makeup_screen_playarea>();
+    framework::go_to(framework::Place::makeup);
 }
 
 void level_screen::dress_replace(float) {
-    framework::go_to<Dressup_playarea>();
+    framework::go_to(framework::Place::dressup);
 }
 
 bool level_screen::start_pending() const {

@@ -13,7 +13,7 @@
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "game/framework/Screen.h"
-#include "game/screens/ScreenVariants.h"
+#include "game/framework/ScreenVariants.h"
 
 class level_screen : public framework::Screen {
   public:

@@ -4,7 +4,6 @@
 #include "engine/log.h"
 #include "game/activities/dressup/DressupCategory.h"
 #include "game/activities/dressup/Dressup_playarea.h"
-#include "game/app/globals.h"
 
 namespace {
 
@@ -174,7 +173,7 @@ void Dressup_playarea::choose_item(const DressupCategory& category, int k) {
     // Truncated towards zero, to whole points.
     cheer_x = static_cast<int>(worn.position().x);
     cheer_y = static_cast<int>(worn.position().y);
-    globals::FullScreen_ad_rule();
+    framework::FullScreen_ad_rule();
     engine::Engine::get().sound().play_effect("texture_change.mp3");
     framework::bounce(*this, *(this->*category.items)[k], category.bounce_down,
                       category.bounce_back);

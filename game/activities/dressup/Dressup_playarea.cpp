@@ -8,9 +8,10 @@
 #include "engine/action.h"
 #include "engine/log.h"
 #include "game/activities/dressup/DressupCategory.h"
-#include "game/app/globals.h"
 #include "game/framework/Cheer.h"
-#include "game/screens/Setting_Playarea.h"
+#include "game/panels/Setting_Playarea.h"
+#include "game/state/globals.h"
+#include "game/state/panel_fold.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ void Dressup_playarea::add_video_button() {
 
 void Dressup_playarea::add_settings_panel() {
     engine::log("Main Setting_Playarea");
-    globals::setting_panel_open_mode = Setting_Playarea::kFoldLeft;
+    globals::setting_panel_open_mode = panel_fold::kFoldLeft;
     auto panel = Setting_Playarea::create();
     panel->set_position(at(kSettingsPanel));
     add_child(std::move(panel), kSettingsPanelZ);

@@ -3,7 +3,6 @@
 #include "engine/action.h"
 #include "engine/engine.h"
 #include "game/activities/makeup/MakeupCategory.h"
-#include "game/app/globals.h"
 #include "game/framework/Cheer.h"
 
 namespace {
@@ -123,7 +122,7 @@ void Makeup_screen_playarea::open_category(const MakeupCategory& category) {
 }
 
 void Makeup_screen_playarea::choose_item(const MakeupCategory& category, int k) {
-    globals::FullScreen_ad_rule();
+    framework::FullScreen_ad_rule();
     framework::bounce(*this, *(this->*category.items)[k], category.bounce_down,
                       category.bounce_back);
     engine::Engine::get().sound().play_effect("texture_change.mp3");

@@ -3,8 +3,9 @@
 #include "game/activities/makeup/Makeup_screen_playarea.h"
 
 #include "game/activities/makeup/MakeupCategory.h"
-#include "game/app/globals.h"
-#include "game/screens/Setting_Playarea.h"
+#include "game/panels/Setting_Playarea.h"
+#include "game/state/globals.h"
+#include "game/state/panel_fold.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ bool Makeup_screen_playarea::init() {
                                         category.thumbnail_factor, kMakeupParkingRows, loop_index);
     }
 
-    globals::setting_panel_open_mode = Setting_Playarea::kFoldRight;
+    globals::setting_panel_open_mode = panel_fold::kFoldRight;
     add_child(Setting_Playarea::create(), kSettingsPanelZ);
 
     start_view_scale_chain();

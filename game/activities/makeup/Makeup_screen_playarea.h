@@ -20,7 +20,7 @@
 #include "game/framework/Heroine.h"
 #include "game/framework/ItemPanel.h"
 #include "game/framework/Screen.h"
-#include "game/screens/ScreenVariants.h"
+#include "game/framework/ScreenVariants.h"
 
 struct MakeupCategory;
 

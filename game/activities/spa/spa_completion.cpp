@@ -4,8 +4,8 @@
 #include "engine/engine.h"
 #include "game/activities/spa/spa_screen_playarea.h"
 #include "game/activities/spa/spa_tool_steps.h"
-#include "game/app/globals.h"
-#include "game/screens/Setting_Playarea.h"
+#include "game/panels/Setting_Playarea.h"
+#include "game/state/globals.h"
 
 namespace {
 

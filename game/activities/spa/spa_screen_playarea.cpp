@@ -4,8 +4,9 @@
 
 #include "engine/engine.h"
 #include "game/activities/spa/spa_tool_steps.h"
-#include "game/app/globals.h"
-#include "game/screens/Setting_Playarea.h"
+#include "game/panels/Setting_Playarea.h"
+#include "game/state/globals.h"
+#include "game/state/panel_fold.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ bool spa_screen_playarea::init() {
     build_tools();
     TOOL_PANEL(kBuildNow);
 
-    globals::setting_panel_open_mode = Setting_Playarea::kFoldRight;
+    globals::setting_panel_open_mode = panel_fold::kFoldRight;
     globals::Setting_Playarea = add_child(Setting_Playarea::create(), kSettingsPanelZ);
 
     start_view_scale_chain();

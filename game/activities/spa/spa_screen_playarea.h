@@ -20,8 +20,8 @@
 #include "engine/sprite.h"
 #include "game/framework/Heroine.h"
 #include "game/framework/Screen.h"
+#include "game/framework/ScreenVariants.h"
 #include "game/framework/StepProgress.h"
-#include "game/screens/ScreenVariants.h"
 
 namespace spa {
 struct ToolStep;

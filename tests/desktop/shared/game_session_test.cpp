@@ -4,7 +4,7 @@
 
 #include "engine/headless/headless.h"
 #include "engine/stock/stock_services.h"
-#include "game/app/globals.h"
+#include "game/state/keys.h"
 
 namespace desktop {
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "desktop/cli.h"
-#include "game/app/sound_files.h"
+#include "game/state/sound_files.h"
 #include "support/temp_dir.h"
 
 namespace desktop {

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "engine/engine.h"
-#include "game/app/globals.h"
 #include "game/bridge/AdmobHelper.h"
+#include "game/state/globals.h"
 #include "support/headless_services.h"
 
 namespace {

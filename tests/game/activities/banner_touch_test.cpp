@@ -11,7 +11,7 @@
 #include "dressup/dressup_fixture.h"
 #include "engine/engine.h"
 #include "game/activities/spa/spa_tool_steps.h"
-#include "game/app/globals.h"
+#include "game/state/globals.h"
 #include "makeup/makeup_fixture.h"
 #include "spa/spa_play.h"
 

@@ -7,9 +7,11 @@
 #include "engine/headless/headless.h"
 #include "engine/layer.h"
 #include "game/app/Application.h"
-#include "game/app/globals.h"
+#include "game/framework/Places.h"
+#include "game/panels/SettingPanelBase.h"
 #include "game/screens/HelloWorld.h"
-#include "game/screens/SettingPanelBase.h"
+#include "game/state/globals.h"
+#include "game/state/panel_fold.h"
 #include "game_harness.h"
 #include "shell_engine.h"
 
@@ -47,6 +49,28 @@ TEST(Launch, ConfiguresTheViewAndRunsTheLoadingScreen) {
     shell.step();
     ASSERT_NE(engine.running_scene(), nullptr);
     EXPECT_EQ(engine.running_scene()->children().front()->class_name(), "Loading_Screen");
+}
+
+TEST(Launch, SendsEveryPlaceToItsScreen) {
+    struct Case {
+        framework::Place place;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {framework::Place::main_menu, "HelloWorld"},
+        {framework::Place::activity_selection, "level_screen"},
+        {framework::Place::spa, "spa_screen_playarea"},
+        {framework::Place::makeup, "Makeup_screen_playarea"},
+        {framework::Place::dressup, "Dressup_playarea"},
+    };
+    GameHarness game;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        framework::go_to(c.place);
+        game.step_frames(1);
+        ASSERT_NE(game.running_screen(), nullptr);
+        EXPECT_EQ(game.running_screen()->class_name(), c.screen);
+    }
 }
 
 TEST(Launch, KeepsAViewThatExistsAlready) {
@@ -153,13 +177,13 @@ TEST(Lifecycle, RestartReturnsEveryGlobalToItsInitialValue) {
     globals::scale_view = 0.8f;
     globals::get_rateus_item = globals::kRated;
     globals::FullScreen_ad = 9;
-    globals::setting_panel_open_mode = SettingPanelBase::kFoldLeft;
+    globals::setting_panel_open_mode = panel_fold::kFoldLeft;
     globals::LanguageID = 7;
     game.restart();
     EXPECT_EQ(globals::scale_view, 1.0f);
     EXPECT_EQ(globals::get_rateus_item, globals::kNotRated);
     EXPECT_EQ(globals::FullScreen_ad, 0);
-    EXPECT_EQ(globals::setting_panel_open_mode, SettingPanelBase::kNoFold);
+    EXPECT_EQ(globals::setting_panel_open_mode, panel_fold::kNoFold);
     EXPECT_EQ(globals::LanguageID, 0);
     EXPECT_EQ(globals::Setting_Playarea, nullptr);
     EXPECT_STREQ(globals::AppActivityClassName, "org/quillora/game/AppActivity");

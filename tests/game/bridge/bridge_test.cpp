@@ -3,8 +3,8 @@
 #include <limits>
 #include <string>
 
-#include "game/app/globals.h"
 #include "game/bridge/AdmobHelper.h"
+#include "game/state/globals.h"
 #include "shell_engine.h"
 
 namespace {
@@ -101,17 +101,6 @@ TEST_F(BridgeTest, MethodsAreLookedUpOnTheCurrentActivityClass) {
     AdmobHelper::rateUs();
     ASSERT_EQ(shell_.host.calls().size(), 1u);
     EXPECT_EQ(shell_.host.calls()[0].class_path, "org/example/Other");
-}
-
-TEST_F(BridgeTest, FullScreenAdvertOnThe16thChoiceThenEvery15th) {
-    for (int choice = 1; choice <= 61; ++choice) {
-        SCOPED_TRACE(choice);
-        globals::FullScreen_ad_rule();
-        const int adverts = (choice - 1) / 15;
-        EXPECT_EQ(shell_.host.count("AppLovin_FullAd"), adverts);
-    }
-    EXPECT_EQ(shell_.log.count("AppLovin_FullAd CALLED"), 4);
-    EXPECT_EQ(globals::FullScreen_ad, 1);
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 
 #include "engine/layer.h"
 #include "engine/particles.h"
-#include "game/app/globals.h"
 #include "game/framework/Cheer.h"
 #include "game/framework/Screen.h"
-#include "game/screens/ScreenVariants.h"
+#include "game/framework/ScreenVariants.h"
+#include "game/state/globals.h"
 #include "probe_screen.h"
 #include "shell_engine.h"
 

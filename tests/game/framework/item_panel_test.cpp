@@ -6,6 +6,7 @@
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "game/framework/ItemPanel.h"
+#include "game/state/globals.h"
 #include "probe_screen.h"
 #include "shell_engine.h"
 
@@ -35,6 +36,18 @@ TEST(ItemImage, PutsTheNumberInPlaceOfTheMarker) {
     for (const Case& c : cases) {
         EXPECT_EQ(framework::item_image(c.pattern, c.k), c.expected);
     }
+}
+
+TEST(ItemChoices, ShowAFullScreenAdvertOnThe16thChoiceThenEvery15th) {
+    ShellEngine shell(false);
+    for (int choice = 1; choice <= 61; ++choice) {
+        SCOPED_TRACE(choice);
+        framework::FullScreen_ad_rule();
+        const int adverts = (choice - 1) / 15;
+        EXPECT_EQ(shell.host.count("AppLovin_FullAd"), adverts);
+    }
+    EXPECT_EQ(shell.log.count("AppLovin_FullAd CALLED"), 4);
+    EXPECT_EQ(globals::FullScreen_ad, 1);
 }
 
 TEST(SlotAndParkingRows, FollowTheirRules) {

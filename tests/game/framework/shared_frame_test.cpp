@@ -8,11 +8,11 @@
 #include <string>
 
 #include "game/activities/spa/spa_screen_playarea.h"
-#include "game/app/globals.h"
+#include "game/panels/Setting_Playarea.h"
 #include "game/screens/GamesLink_Screen.h"
 #include "game/screens/HelloWorld.h"
-#include "game/screens/Setting_Playarea.h"
 #include "game/screens/level_screen.h"
+#include "game/state/globals.h"
 #include "game_harness.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "engine/engine.h"
 #include "engine/layer.h"
-#include "game/app/globals.h"
 #include "game/screens/Description_screen.h"
 #include "game/screens/HelloWorld.h"
+#include "game/state/globals.h"
 #include "game_harness.h"
 
 namespace {

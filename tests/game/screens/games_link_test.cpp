@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "game/app/globals.h"
 #include "game/screens/GamesLink_Screen.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/level_screen.h"
+#include "game/state/globals.h"
 #include "game_harness.h"
 
 namespace {

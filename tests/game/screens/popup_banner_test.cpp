@@ -11,11 +11,12 @@
 
 #include "engine/engine.h"
 #include "engine/geometry.h"
-#include "game/app/globals.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/LanguageSelection.h"
 #include "game/screens/Rate_Us_Popup_screen.h"
 #include "game/screens/level_screen.h"
+#include "game/state/globals.h"
+#include "game/state/keys.h"
 #include "game_harness.h"
 
 namespace {

@@ -9,10 +9,11 @@
 #include "engine/platform/file_store.h"
 #include "game/activities/dressup/Dressup_playarea.h"
 #include "game/activities/spa/spa_screen_playarea.h"
-#include "game/app/globals.h"
 #include "game/screens/HelloWorld.h"
 #include "game/screens/Rate_Us_Popup_screen.h"
 #include "game/screens/level_screen.h"
+#include "game/state/globals.h"
+#include "game/state/keys.h"
 #include "game_harness.h"
 
 namespace {

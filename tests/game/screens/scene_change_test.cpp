@@ -2,9 +2,9 @@
 
 #include "game/activities/makeup/Makeup_screen_playarea.h"
 #include "game/activities/spa/spa_screen_playarea.h"
-#include "game/app/globals.h"
-#include "game/screens/Setting_Playarea.h"
+#include "game/panels/Setting_Playarea.h"
 #include "game/screens/level_screen.h"
+#include "game/state/globals.h"
 #include "game_harness.h"
 #include "shell_engine.h"
 

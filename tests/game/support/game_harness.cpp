@@ -6,7 +6,7 @@
 #include "engine/layer.h"
 #include "engine/texture.h"
 #include "game/app/Application.h"
-#include "game/app/globals.h"
+#include "game/state/globals.h"
 
 engine::headless::HarnessOptions game_harness_options(const std::filesystem::path& data_dir,
                                                       const GameOptions& options,

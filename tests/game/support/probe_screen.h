@@ -6,7 +6,7 @@
 
 #include "engine/layer.h"
 #include "game/framework/Screen.h"
-#include "game/screens/ScreenVariants.h"
+#include "game/framework/ScreenVariants.h"
 
 namespace probe {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "game/app/globals.h"
+#include "game/state/globals.h"
 
 std::uint32_t ScriptedRandom::next_u32() {
     if (!values_.empty()) {

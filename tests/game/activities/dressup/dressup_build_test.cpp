@@ -5,9 +5,10 @@
 
 #include "dressup_fixture.h"
 #include "engine/menu.h"
-#include "game/app/globals.h"
-#include "game/screens/Setting_Playarea.h"
+#include "game/panels/Setting_Playarea.h"
 #include "game/screens/level_screen.h"
+#include "game/state/globals.h"
+#include "game/state/panel_fold.h"
 
 namespace dressup_test {
 namespace {
@@ -218,7 +219,7 @@ TEST_F(DressupTest, SettingsPanelSitsAtTheRightEdgeAboveEverything) {
     ASSERT_EQ(panels.size(), 1u);
     EXPECT_EQ(panels[0]->position(), (engine::Vec2{650, 0}));
     EXPECT_EQ(panels[0]->z_order(), 550);
-    EXPECT_EQ(globals::setting_panel_open_mode, Setting_Playarea::kFoldLeft);
+    EXPECT_EQ(globals::setting_panel_open_mode, panel_fold::kFoldLeft);
     for (const auto& child : screen->children()) {
         if (child.get() != panels[0]) {
             EXPECT_LT(child->z_order(), 550);

@@ -9,8 +9,8 @@
 
 #include "dressup_fixture.h"
 #include "engine/particles.h"
-#include "game/app/globals.h"
 #include "game/screens/level_screen.h"
+#include "game/state/globals.h"
 
 namespace dressup_test {
 namespace {

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "engine/menu.h"
-#include "game/app/globals.h"
-#include "game/screens/Setting_Playarea.h"
+#include "game/panels/Setting_Playarea.h"
 #include "game/screens/level_screen.h"
+#include "game/state/globals.h"
+#include "game/state/panel_fold.h"
 #include "makeup_fixture.h"
 
 namespace makeup_test {
@@ -66,7 +67,7 @@ TEST_F(MakeupTest, TheEarringIsDrawnOverTheSettingsPanelAndUnderTheVideoButton) 
     const std::vector<Setting_Playarea*> panels = children_of<Setting_Playarea>(*screen);
     ASSERT_EQ(panels.size(), 1u);
     EXPECT_EQ(panels[0]->z_order(), 5);
-    EXPECT_EQ(globals::setting_panel_open_mode, Setting_Playarea::kFoldRight);
+    EXPECT_EQ(globals::setting_panel_open_mode, panel_fold::kFoldRight);
     EXPECT_EQ(screen->video_ad_menu->z_order(), 100);
     EXPECT_EQ(screen->video_ad_menu->position(), engine::Vec2(60.430603f, 850.25061f));
 

@@ -6,9 +6,9 @@
 
 #include "engine/engine.h"
 #include "engine/particles.h"
-#include "game/app/globals.h"
 #include "game/framework/Cheer.h"
 #include "game/screens/level_screen.h"
+#include "game/state/globals.h"
 #include "makeup_fixture.h"
 #include "support/particle_canvas.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/activities/makeup/Makeup_screen_playarea.h"
-#include "game/app/globals.h"
-#include "game/screens/Setting_Playarea.h"
+#include "game/panels/Setting_Playarea.h"
 #include "game/screens/level_screen.h"
+#include "game/state/globals.h"
 #include "makeup_fixture.h"
 
 namespace makeup_test {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/menu.h"
-#include "game/screens/Setting_Playarea.h"
+#include "game/panels/Setting_Playarea.h"
 #include "makeup_fixture.h"
 
 namespace makeup_test {

@@ -9,9 +9,9 @@
 
 #include "engine/engine.h"
 #include "game/activities/spa/spa_tool_steps.h"
-#include "game/app/globals.h"
-#include "game/screens/Setting_Playarea.h"
+#include "game/panels/Setting_Playarea.h"
 #include "game/screens/level_screen.h"
+#include "game/state/globals.h"
 #include "spa_fixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "engine/particles.h"
 #include "game/activities/spa/spa_screen_playarea.h"
-#include "game/app/globals.h"
-#include "game/screens/Setting_Playarea.h"
+#include "game/panels/Setting_Playarea.h"
+#include "game/state/globals.h"
 #include "game_harness.h"
 #include "spa_play.h"
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "game/screens/SettingPanelBase.h"
+#include "game/panels/SettingPanelBase.h"
 
 class Setting_Playarea : public SettingPanelBase {
   public:

@@ -1,10 +1,10 @@
-#include "game/screens/Setting_Playarea.h"
+#include "game/panels/Setting_Playarea.h"
 
 #include <array>
 
-#include "game/app/globals.h"
+#include "game/framework/Places.h"
 #include "game/framework/Screen.h"
-#include "game/screens/level_screen.h"
+#include "game/state/globals.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ bool Setting_Playarea::init() {
 }
 
 void Setting_Playarea::goto_levelScreen(float) {
-    framework::go_to<level_screen>();
+    framework::go_to(framework::Place::activity_selection);
 }
 
 int Setting_Playarea::fold_direction() const {

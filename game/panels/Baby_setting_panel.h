@@ -5,7 +5,8 @@
 
 #include <memory>
 
-#include "game/screens/SettingPanelBase.h"
+#include "game/panels/SettingPanelBase.h"
+#include "game/state/panel_fold.h"
 
 class Baby_setting_panel : public SettingPanelBase {
   public:
@@ -15,7 +16,7 @@ class Baby_setting_panel : public SettingPanelBase {
 
     bool init();
 
-    int fan_direction = kNoFold;
+    int fan_direction = panel_fold::kNoFold;
 
   protected:
     [[nodiscard]] int fold_direction() const override { return fan_direction; }

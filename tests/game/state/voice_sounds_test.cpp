@@ -9,7 +9,7 @@
 #include "engine/formats/sound_recipe.h"
 #include "engine/sound_bank.h"
 #include "engine/synth.h"
-#include "game/app/sound_files.h"
+#include "game/state/sound_files.h"
 #include "support/sound_measure.h"
 
 namespace {

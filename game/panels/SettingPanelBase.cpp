@@ -1,4 +1,4 @@
-#include "game/screens/SettingPanelBase.h"
+#include "game/panels/SettingPanelBase.h"
 
 #include <memory>
 #include <string>
@@ -8,8 +8,9 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/services.h"
-#include "game/app/globals.h"
 #include "game/bridge/AdmobHelper.h"
+#include "game/state/globals.h"
+#include "game/state/panel_fold.h"
 
 namespace {
 
@@ -148,9 +149,9 @@ void SettingPanelBase::fold() {
     const bool opening = !panel_open;
     panel_open = opening;
     float direction = 0;
-    if (fold_direction() == kFoldRight) {
+    if (fold_direction() == panel_fold::kFoldRight) {
         direction = 1;
-    } else if (fold_direction() == kFoldLeft) {
+    } else if (fold_direction() == panel_fold::kFoldLeft) {
         direction = -1;
     }
     const float factor_x = window().width / engine::kDesignSize.width;

@@ -1,8 +1,7 @@
-#include "game/app/globals.h"
+#include "game/state/globals.h"
 
 #include "engine/engine.h"
-#include "game/bridge/AdmobHelper.h"
-#include "game/screens/SettingPanelBase.h"
+#include "game/state/panel_fold.h"
 
 namespace globals {
 
@@ -14,7 +13,7 @@ float scale_view = kNoBannerScale;
 int get_rateus_item = kNotRated;
 bool is_music_on = true;
 int FullScreen_ad = 0;
-int setting_panel_open_mode = SettingPanelBase::kNoFold;
+int setting_panel_open_mode = panel_fold::kNoFold;
 int LanguageID = 0;
 ::Setting_Playarea* Setting_Playarea = nullptr;
 engine::Store* set_language = nullptr;
@@ -27,20 +26,12 @@ engine::Store* store_handle() {
     return &engine::Engine::get().store();
 }
 
-void FullScreen_ad_rule() {
-    if (FullScreen_ad == kFullScreenAdEvery) {
-        FullScreen_ad = 0;
-        AdmobHelper::AppLovin_FullAd();
-    }
-    ++FullScreen_ad;
-}
-
 void reset_process_state() {
     scale_view = kNoBannerScale;
     get_rateus_item = kNotRated;
     is_music_on = true;
     FullScreen_ad = 0;
-    setting_panel_open_mode = SettingPanelBase::kNoFold;
+    setting_panel_open_mode = panel_fold::kNoFold;
     LanguageID = 0;
     Setting_Playarea = nullptr;
     set_language = nullptr;

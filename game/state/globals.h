@@ -1,4 +1,4 @@
-// Process-wide state shared by the screens, and the names of the persisted keys.
+// Process-wide state shared by the screens.
 //
 // Every global starts at its initial value when the process starts and is never saved; a new
 // process (reset_process_state in tests and the monkey) returns each to that value.
@@ -27,11 +27,12 @@ extern bool is_music_on;
 inline constexpr float kMusicVolume = 0.5f;
 inline constexpr float kEffectsVolume = 1.0f;
 inline constexpr float kSilent = 0;
-// Item choices in makeup and dress-up; drives their full-screen adverts (see FullScreen_ad_rule).
+// Item choices in makeup and dress-up; drives their full-screen adverts (see
+// framework::FullScreen_ad_rule).
 extern int FullScreen_ad;
 inline constexpr int kFullScreenAdEvery = 15;
-// Which way the in-play settings panel folds out: SettingPanelBase::kFoldRight in the spa and
-// makeup, kFoldLeft in the dress-up; SettingPanelBase::kNoFold until one of them is built.
+// Which way the in-play settings panel folds out: panel_fold::kFoldRight in the spa and
+// makeup, kFoldLeft in the dress-up; kNoFold until one of them is built.
 extern int setting_panel_open_mode;
 // Index (0 to LanguageSelection::kLanguageCount - 1, the tag of its button) of the language
 // last chosen in the language popup in this process; 0 until one is chosen.
@@ -49,19 +50,6 @@ extern const char* AppActivityClassName;
 // The current engine's store (what every handle above is assigned from).
 [[nodiscard]] engine::Store* store_handle();
 
-// Counts one item choice; on the 16th choice after launch and then every 15th
-// (kFullScreenAdEvery) it shows a full-screen advert.
-void FullScreen_ad_rule();
-
 void reset_process_state();
 
 }  // namespace globals
-
-namespace keys {
-inline constexpr const char* temp2 = "temp2";
-inline constexpr const char* temp = "temp";
-inline constexpr const char* set_language = "set_language";
-inline constexpr const char* chack_lock_level = "chack_lock_level";
-// chack_lock_level's value once the game is rated: the dress-up tile stays unlocked.
-inline constexpr int kLevelUnlocked = 2;
-}  // namespace keys

@@ -1,4 +1,4 @@
-#include "game/screens/Baby_setting_panel.h"
+#include "game/panels/Baby_setting_panel.h"
 
 #include <array>
 
@@ -32,7 +32,7 @@ std::unique_ptr<Baby_setting_panel> Baby_setting_panel::create() {
 }
 
 bool Baby_setting_panel::init() {
-    fan_direction = kFoldLeft;
+    fan_direction = panel_fold::kFoldLeft;
     build_panel();
     return true;
 }

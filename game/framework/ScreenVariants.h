@@ -7,8 +7,8 @@
 namespace back_key {
 inline constexpr framework::BackKey none = nullptr;
 inline constexpr framework::BackKey exit_dialog = &AdmobHelper::exitDialog;
-void main_menu();           // a new HelloWorld scene
-void activity_selection();  // a new level_screen scene
+void main_menu();           // a new HelloWorld scene (Place::main_menu)
+void activity_selection();  // a new level_screen scene (Place::activity_selection)
 }  // namespace back_key
 
 namespace variants {

@@ -17,11 +17,13 @@
 #include "game/activities/dressup/Dressup_playarea.h"
 #include "game/activities/makeup/Makeup_screen_playarea.h"
 #include "game/activities/spa/spa_screen_playarea.h"
-#include "game/app/globals.h"
-#include "game/screens/Baby_setting_panel.h"
+#include "game/panels/Baby_setting_panel.h"
+#include "game/panels/Setting_Playarea.h"
 #include "game/screens/HelloWorld.h"
-#include "game/screens/Setting_Playarea.h"
 #include "game/screens/level_screen.h"
+#include "game/state/globals.h"
+#include "game/state/keys.h"
+#include "game/state/panel_fold.h"
 #include "game_harness.h"
 #include "probe_screen.h"
 
@@ -378,7 +380,7 @@ TEST(PanelTaps, ReachTheScreenBelowExceptOnAnEnabledButton) {
     };
     for (const auto& make_panel : panels) {
         GameHarness game;
-        globals::setting_panel_open_mode = SettingPanelBase::kFoldRight;
+        globals::setting_panel_open_mode = panel_fold::kFoldRight;
         ProbeScreen* below = nullptr;
         auto scene = ProbeScreen::createScene(&below, probe::kPlain);
         SettingPanelBase* panel = below->add_child(make_panel(), 5);
@@ -455,8 +457,8 @@ TEST(InPlayPanel, SoundSwitchedOffOnTheMainMenuStaysOffInTheActivities) {
     EXPECT_EQ(game.sound().background_music_volume(), 0.0f);
 }
 
-constexpr int kRight = SettingPanelBase::kFoldRight;
-constexpr int kLeft = SettingPanelBase::kFoldLeft;
+constexpr int kRight = panel_fold::kFoldRight;
+constexpr int kLeft = panel_fold::kFoldLeft;
 
 struct HostCase {
     const char* name;

@@ -22,11 +22,6 @@ class SettingPanelBase : public engine::Layer {
     static constexpr int kSoundTag = 3;
     static constexpr int kShareTag = 4;
     static constexpr int kMoreTag = 5;
-    // Row directions: 3 folds out to the right, 4 to the left; 0 (or any other value) leaves
-    // the row where it is.
-    static constexpr int kNoFold = 0;
-    static constexpr int kFoldRight = 3;
-    static constexpr int kFoldLeft = 4;
 
     // One scale-to of a button pulse: `of_m` times the panel's button scale.
     struct PulseStep {
@@ -69,7 +64,7 @@ class SettingPanelBase : public engine::Layer {
     // The common build: the five buttons in their menus, the sound state, the layer's touch.
     void build_panel();
 
-    // 3 or 4; any other value leaves the row where it is.
+    // A panel_fold way: kFoldRight or kFoldLeft; any other value leaves the row where it is.
     [[nodiscard]] virtual int fold_direction() const = 0;
     // What the tag-2 button does after its pulse.
     virtual void tag2_clicked() = 0;
