@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "desktop/shared/node_dump.h"
 #include "engine/engine.h"
 #include "engine/layer.h"
 #include "engine/web/image_store.h"
+#include "shell/trace/node_dump.h"
 #include "web/web_player.h"
 #include "web/web_replay.h"
 

@@ -4,15 +4,6 @@
 #include <iostream>
 #include <sstream>
 
-#include "desktop/host/desktop_host.h"
-#include "desktop/replay/replay_driver.h"
-#include "desktop/replay/replay_presenter.h"
-#include "desktop/replay/replay_script.h"
-#include "desktop/shared/console_log.h"
-#include "desktop/shared/game_session.h"
-#include "desktop/shared/temp_dir.h"
-#include "desktop/shared/trace_writer.h"
-#include "desktop/shared/tracing_services.h"
 #include "engine/engine.h"
 #include "engine/headless/harness.h"
 #include "engine/headless/headless.h"
@@ -23,6 +14,15 @@
 #include "engine/web/photo_drawer.h"
 #include "engine/web/text_measurer.h"
 #include "game/app/globals.h"
+#include "shell/host/desktop_host.h"
+#include "shell/replay/replay_driver.h"
+#include "shell/replay/replay_presenter.h"
+#include "shell/replay/replay_script.h"
+#include "shell/session/console_log.h"
+#include "shell/session/game_session.h"
+#include "shell/session/temp_dir.h"
+#include "shell/trace/trace_writer.h"
+#include "shell/trace/tracing_services.h"
 #include "web/web_paths.h"
 
 namespace web {

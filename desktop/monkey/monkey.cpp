@@ -11,17 +11,18 @@
 #include "desktop/monkey/monkey_watch.h"
 #include "desktop/monkey/monkey_window.h"
 #include "desktop/monkey/process_stats.h"
-#include "desktop/replay/replay_script_format.h"
 #include "desktop/shared/desktop_services.h"
-#include "desktop/shared/game_session.h"
-#include "desktop/shared/node_dump.h"
-#include "desktop/shared/temp_dir.h"
-#include "desktop/shared/trace_writer.h"
 #include "engine/album.h"
 #include "engine/headless/headless.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "game/framework/StepProgress.h"
+#include "shell/replay/headless_run.h"
+#include "shell/replay/replay_script_format.h"
+#include "shell/session/game_session.h"
+#include "shell/session/temp_dir.h"
+#include "shell/trace/node_dump.h"
+#include "shell/trace/trace_writer.h"
 
 namespace desktop {
 namespace fs = std::filesystem;

@@ -1,14 +1,14 @@
 // A replay's commands played into the real game by the driver, with the host and the notes a
 // replay shows (the presenter its shots draw from).
-#include "desktop/replay/replay_driver.h"
+#include "shell/replay/replay_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "desktop/replay/replay_presenter.h"
 #include "desktop/shared/desktop_services.h"
 #include "engine/headless/headless.h"
+#include "shell/replay/replay_presenter.h"
 
 namespace desktop {
 namespace {

@@ -1,11 +1,11 @@
-#include "desktop/shared/options.h"
+#include "shell/session/options.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "desktop/cli.h"
-#include "desktop/replay/replay_script_format.h"
+#include "shell/replay/replay_script_format.h"
 #include "support/param_name.h"
 
 namespace desktop {

@@ -1,0 +1,91 @@
+#include "shell/trace/node_dump.h"
+
+#include "engine/particles.h"
+#include "engine/texture.h"
+#include "shell/trace/json_line.h"
+
+namespace desktop {
+namespace {
+
+void visit_subtree(const engine::Node& node, int depth,
+                   const std::function<void(const engine::Node&, int)>& visit) {
+    const auto& children = node.children();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->z_order() < 0; ++i) {
+        visit_subtree(*children[i], depth + 1, visit);
+    }
+    visit(node, depth);
+    for (; i < children.size(); ++i) {
+        visit_subtree(*children[i], depth + 1, visit);
+    }
+}
+
+std::string describe(const engine::Node& node, int depth) {
+    const engine::Vec2 position = node.position();
+    const engine::Rect box = node.world_bounding_box();
+    const engine::Texture* image = node.image();
+    const std::string box_json = "[" + json_number(box.origin.x) + "," + json_number(box.origin.y) +
+                                 "," + json_number(box.size.width) + "," +
+                                 json_number(box.size.height) + "]";
+    JsonLine line;
+    line.field("name", node.class_name())
+        .field("kind", node.kind())
+        .field("image", image ? std::string_view(image->name) : std::string_view())
+        .field("depth", depth)
+        .field("x", static_cast<double>(position.x))
+        .field("y", static_cast<double>(position.y))
+        .raw_field("box", box_json)
+        .field("scale_x", static_cast<double>(node.scale_x()))
+        .field("scale_y", static_cast<double>(node.scale_y()))
+        .field("rotation", static_cast<double>(node.rotation()))
+        .field("opacity", static_cast<int>(node.opacity()))
+        .field("visible", node.visible())
+        .field("shown", node.shown())
+        .field("z", node.z_order())
+        .field("tag", node.tag());
+    // A photo of the album by its file name, which the image field shows too.
+    if (image != nullptr && image->photo) {
+        line.field("photo", image->name);
+    }
+    // An effect's definition and its live particles show it doing its work in a trace.
+    if (const auto* effect = dynamic_cast<const engine::ParticleEffect*>(&node)) {
+        line.field("file", effect->file())
+            .field("live", static_cast<std::int64_t>(effect->particle_count()));
+    }
+    for (const auto& [name, value] : node.marks()) {
+        line.field(name, value);
+    }
+    return line.str();
+}
+
+}  // namespace
+
+void for_each_in_drawing_order(const engine::Node& root,
+                               const std::function<void(const engine::Node&, int)>& visit) {
+    visit_subtree(root, 0, visit);
+}
+
+std::string describe_nodes(const engine::Node& root) {
+    std::string out = "[";
+    for_each_in_drawing_order(root, [&out](const engine::Node& node, int depth) {
+        if (out.size() > 1) {
+            out += ',';
+        }
+        out += describe(node, depth);
+    });
+    out += ']';
+    return out;
+}
+
+const engine::Node* find_shown_image(const engine::Node& root, std::string_view image) {
+    const engine::Node* found = nullptr;
+    for_each_in_drawing_order(root, [&](const engine::Node& node, int) {
+        const engine::Texture* texture = node.image();
+        if (texture && texture->name == image && node.shown()) {
+            found = &node;
+        }
+    });
+    return found;
+}
+
+}  // namespace desktop
