@@ -7,19 +7,6 @@
 namespace desktop {
 namespace {
 
-void visit_subtree(const engine::Node& node, int depth,
-                   const std::function<void(const engine::Node&, int)>& visit) {
-    const auto& children = node.children();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->z_order() < 0; ++i) {
-        visit_subtree(*children[i], depth + 1, visit);
-    }
-    visit(node, depth);
-    for (; i < children.size(); ++i) {
-        visit_subtree(*children[i], depth + 1, visit);
-    }
-}
-
 std::string describe(const engine::Node& node, int depth) {
     const engine::Vec2 position = node.position();
     const engine::Rect box = node.world_bounding_box();
@@ -60,11 +47,6 @@ std::string describe(const engine::Node& node, int depth) {
 
 }  // namespace
 
-void for_each_in_drawing_order(const engine::Node& root,
-                               const std::function<void(const engine::Node&, int)>& visit) {
-    visit_subtree(root, 0, visit);
-}
-
 std::string describe_nodes(const engine::Node& root) {
     std::string out = "[";
     for_each_in_drawing_order(root, [&out](const engine::Node& node, int depth) {
@@ -75,17 +57,6 @@ std::string describe_nodes(const engine::Node& root) {
     });
     out += ']';
     return out;
-}
-
-const engine::Node* find_shown_image(const engine::Node& root, std::string_view image) {
-    const engine::Node* found = nullptr;
-    for_each_in_drawing_order(root, [&](const engine::Node& node, int) {
-        const engine::Texture* texture = node.image();
-        if (texture && texture->name == image && node.shown()) {
-            found = &node;
-        }
-    });
-    return found;
 }
 
 }  // namespace desktop

@@ -1,25 +1,14 @@
-// The running scene described for traces, and the image lookup behind `tap-image`.
+// The running scene described for traces, node by node.
 #pragma once
 
-#include <functional>
 #include <string>
-#include <string_view>
 
 #include "engine/node.h"
+#include "shell/session/shown_nodes.h"
 
 namespace desktop {
 
-// Calls `visit` for every node of the tree under `root` (root included) in drawing order, with
-// its depth below `root`.
-void for_each_in_drawing_order(const engine::Node& root,
-                               const std::function<void(const engine::Node&, int depth)>& visit);
-
 // A JSON array of one object per node, in drawing order.
 [[nodiscard]] std::string describe_nodes(const engine::Node& root);
-
-// The top-most (last drawn) node that is shown and whose current image is `image`; null when
-// there is none.
-[[nodiscard]] const engine::Node* find_shown_image(const engine::Node& root,
-                                                   std::string_view image);
 
 }  // namespace desktop

@@ -1,4 +1,4 @@
-#include "web/web_replay.h"
+#include "web/replay/web_replay.h"
 
 #include <algorithm>
 #include <iostream>
