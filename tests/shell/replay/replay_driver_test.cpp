@@ -6,9 +6,11 @@
 
 #include <sstream>
 
-#include "desktop/shared/desktop_services.h"
 #include "engine/headless/headless.h"
+#include "game/app/globals.h"
+#include "shell/host/host_words.h"
 #include "shell/replay/replay_presenter.h"
+#include "shell/session/console_log.h"
 
 namespace desktop {
 namespace {
@@ -17,18 +19,18 @@ class ReplayDriverTest : public testing::Test {
   protected:
     ReplayDriverTest()
         : trace_(discard_),
-          services_(options(), err_, assets(), std::nullopt, random_, presenter_,
-                    DesktopServicesOptions{.mode = HostMode::replay, .trace = &trace_}),
-          session_(services_.services(sound_), assets()),
-          driver_(session_, trace_, services_.host()) {
+          log_(err_, false),
+          host_(DesktopHostOptions{HostMode::replay, globals::AppActivityClassName, std::nullopt,
+                                   engine::AssetRoots(assets().roots)},
+                presenter_, log_),
+          session_(engine::Services{&sound_, &store_, &host_, &log_, &random_, &device_, &text_},
+                   assets()),
+          driver_(session_, trace_, host_) {
+        host_.set_clock(replay_clock);
+        host_.set_language(game_language(store_, device_));
         session_.launch();
     }
 
-    static Options options() {
-        Options o;
-        o.language = "en";
-        return o;
-    }
     static AssetSetup assets() { return AssetSetup{{QUILLORA_ASSETS_DIR}, {}}; }
 
     // Runs the script's commands; false at the first that fails.
@@ -48,10 +50,14 @@ class ReplayDriverTest : public testing::Test {
     std::ostringstream err_;
     std::ostringstream discard_;
     TraceWriter trace_;
+    ConsoleLog log_;
     engine::headless::SeededRandom random_{1};
     engine::headless::RecordingSoundPlayer sound_;
+    engine::headless::MemoryStore store_;
+    engine::headless::FixedDevice device_{"en"};
+    engine::headless::EstimatingTextMeasurer text_;
     ReplayPresenter presenter_;
-    DesktopServices services_;
+    DesktopHost host_;
     GameSession session_;
     ReplayDriver driver_;
 };
