@@ -2,9 +2,9 @@
 
 #include "desktop/monkey/monkey.h"
 #include "desktop/replay/replay_runner.h"
-#include "desktop/shared/options.h"
 #include "desktop/sounds/sound_export.h"
 #include "desktop/window/window_player.h"
+#include "shell/session/options.h"
 
 namespace desktop {
 

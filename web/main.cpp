@@ -1,34 +1,22 @@
-// The page's entry points. index.html calls these (through Module.ccall) to start the game,
-// hand it pointer, key and visibility events and the answers to the host's questions, and to
-// run a replay script. main() itself does nothing: the page decides what runs.
+// The page's entry points. page.js calls these (through Module.ccall) to start the game and
+// hand it pointer, key and visibility events and the answers to the host's questions; the
+// replay program adds its own (web/replay/). main() itself does nothing: the page decides what
+// runs.
 #include <emscripten/emscripten.h>
 
-#include <memory>
 #include <string>
 
-#include "desktop/shared/node_dump.h"
 #include "engine/engine.h"
 #include "engine/layer.h"
 #include "engine/web/image_store.h"
+#include "shell/session/shown_nodes.h"
 #include "web/web_player.h"
-#include "web/web_replay.h"
-
-namespace {
-
-std::optional<float> banner_scale(double value) {
-    if (value > 0 && value < 1) {
-        return static_cast<float>(value);
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 extern "C" {
 
 // banner: the simulated banner's scale (0 for none); verbose: the game's debug lines.
 EMSCRIPTEN_KEEPALIVE void qw_start_player(double banner, int verbose) {
-    web::WebPlayer::start(web::PlayerOptions{banner_scale(banner), verbose != 0});
+    web::WebPlayer::start(web::PlayerOptions{web::page_banner_scale(banner), verbose != 0});
 }
 
 EMSCRIPTEN_KEEPALIVE int qw_pointer(int phase, int pointer_id, double x, double y) {
@@ -99,15 +87,6 @@ EMSCRIPTEN_KEEPALIVE const char* qw_screen_name() {
     return name.c_str();
 }
 
-// The running scene's node dump (JSON, as a replay's "nodes" line holds it), for tests.
-EMSCRIPTEN_KEEPALIVE const char* qw_nodes() {
-    static std::string nodes;
-    const engine::Engine* engine = engine::Engine::current();
-    const engine::Scene* scene = engine ? engine->running_scene() : nullptr;
-    nodes = scene ? desktop::describe_nodes(*scene) : std::string("[]");
-    return nodes.c_str();
-}
-
 // "X Y": the centre, in the canvas's CSS pixels, of the top-most shown node showing `image`;
 // "" when none does. Lets a test touch a button the way a replay's tap-image does.
 EMSCRIPTEN_KEEPALIVE const char* qw_image_centre(const char* image) {
@@ -124,51 +103,10 @@ EMSCRIPTEN_KEEPALIVE const char* qw_image_centre(const char* image) {
     return centre.c_str();
 }
 
-// Replays: qw_replay_start() begins one and qw_replay_resume() goes on with it; both return its
-// status (0: the whole script ran) or -1 when a shot waits for pictures the browser is still
-// decoding (resume once qw_pictures_pending() is 0). The trace and any error are then read with
-// qw_replay_trace() and qw_replay_error().
-static std::unique_ptr<web::ReplayRun> replay_run;
-static web::ReplayResult last_replay;
-
-static int replay_status(bool paused) {
-    if (paused) {
-        return -1;
-    }
-    last_replay = replay_run->result();
-    replay_run.reset();
-    return last_replay.status;
-}
-
-EMSCRIPTEN_KEEPALIVE int qw_replay_start(const char* script, double banner) {
-    if (web::WebPlayer::current()) {
-        last_replay = web::ReplayResult{1, "",
-                                        "the game is running in this page; replays run "
-                                        "in a page opened with ?replay"};
-        return last_replay.status;
-    }
-    replay_run.reset();
-    replay_run = std::make_unique<web::ReplayRun>(script ? script : "", banner_scale(banner));
-    return replay_status(replay_run->resume());
-}
-
-EMSCRIPTEN_KEEPALIVE int qw_replay_resume() {
-    if (!replay_run) {
-        return last_replay.status;
-    }
-    return replay_status(replay_run->resume());
-}
-
+// The pictures the browser is still decoding: a replay's shot waits for none to be left, and so
+// does a test before it looks.
 EMSCRIPTEN_KEEPALIVE int qw_pictures_pending() {
     return engine::web::ImageStore::pending();
-}
-
-EMSCRIPTEN_KEEPALIVE const char* qw_replay_trace() {
-    return last_replay.trace.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE const char* qw_replay_error() {
-    return last_replay.error.c_str();
 }
 }
 

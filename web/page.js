@@ -6,13 +6,16 @@
 //
 // Address options: ?banner=0.9 simulates a banner advert taking the bottom tenth; ?verbose=1
 // prints the game's debug lines in the console; ?replay opens the page for replays only
-// (window.quillora.runReplay(script) gives back the trace and the shots).
+// (window.quillora.runReplay(script) gives back the trace and the shots); ?tools plays on the
+// program the replays run on (quillora-replay.js), which also gives the running scene's nodes
+// (window.quillora.nodes()) to a test. The player's program (quillora.js) has neither.
 'use strict';
 
 (function () {
   var query = new URLSearchParams(window.location.search);
   var banner = Number(query.get('banner')) || 0;
   var replayMode = query.has('replay');
+  var program = replayMode || query.has('tools') ? 'quillora-replay' : 'quillora';
   var stage = document.getElementById('stage');
   var canvas = document.getElementById('game');
   var statusLine = document.getElementById('status');
@@ -351,9 +354,9 @@
   }
   var facesLoaded = firstFaces();
 
-  // The program's code, fetched as soon as the page runs (beside quillora.js, which fetches the
+  // The program's code, fetched as soon as the page runs (beside its script, which fetches the
   // packed assets) and compiled while it downloads.
-  var wasmResponse = fetch('quillora.wasm', {credentials: 'same-origin'});
+  var wasmResponse = fetch(program + '.wasm', {credentials: 'same-origin'});
   function instantiateWasm(imports, receive) {
     var compiled = WebAssembly.instantiateStreaming
         ? WebAssembly.instantiateStreaming(wasmResponse, imports)
@@ -386,4 +389,8 @@
     },
     printErr: function (text) { console.warn(text); },
   };
+  // The program's script (index.html has the player's preloaded), once Module is set up.
+  var script = document.createElement('script');
+  script.src = program + '.js';
+  document.body.appendChild(script);
 })();

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "desktop/host/desktop_host.h"
-#include "desktop/host/parental_gate.h"
+#include "shell/host/desktop_host.h"
+#include "shell/host/parental_gate.h"
 
 namespace web {
 

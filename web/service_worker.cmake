@@ -16,8 +16,9 @@ set(QUILLORA_CACHE_FILES "'./'")
 set(QUILLORA_CACHE_LATER "")
 set(_separator "")
 foreach(_file ${_files})
-    # Hidden files, and the compressed forms of the others (the browser keeps them decoded).
-    if(_file MATCHES "(^|/)\\." OR _file MATCHES "\\.(br|gz)$")
+    # Hidden files, the compressed forms of the others (the browser keeps them decoded), and the
+    # replay program the browser tests load (the player plays without it).
+    if(_file MATCHES "(^|/)\\." OR _file MATCHES "\\.(br|gz)$" OR _file MATCHES "^quillora-replay\\.")
         continue()
     endif()
     file(SHA256 "${SITE_DIR}/${_file}" _hash)

@@ -2,7 +2,7 @@
 // program's file system at /assets.
 #pragma once
 
-#include "desktop/shared/game_session.h"
+#include "shell/session/game_session.h"
 
 namespace web {
 

@@ -4,11 +4,6 @@
 
 #include <iostream>
 
-#include "desktop/host/desktop_host.h"
-#include "desktop/shared/console_log.h"
-#include "desktop/shared/game_session.h"
-#include "desktop/window/frame_clock.h"
-#include "desktop/window/frame_stats.h"
 #include "engine/headless/headless.h"
 #include "engine/layer.h"
 #include "engine/stock/stock_services.h"
@@ -20,6 +15,11 @@
 #include "engine/web/sound_player.h"
 #include "engine/web/text_measurer.h"
 #include "game/state/globals.h"
+#include "shell/clock/frame_clock.h"
+#include "shell/clock/frame_stats.h"
+#include "shell/host/desktop_host.h"
+#include "shell/session/console_log.h"
+#include "shell/session/game_session.h"
 #include "web/page_presenter.h"
 #include "web/web_album.h"
 #include "web/web_paths.h"

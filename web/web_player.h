@@ -16,6 +16,14 @@ struct PlayerOptions {
     bool verbose = false;               // "?verbose=1": the game's debug lines in the console
 };
 
+// The page's ?banner= value as a banner's scale: none unless it lies between 0 and 1.
+[[nodiscard]] inline std::optional<float> page_banner_scale(double value) {
+    if (value > 0 && value < 1) {
+        return static_cast<float>(value);
+    }
+    return std::nullopt;
+}
+
 class WebPlayer {
   public:
     // Builds the game and runs it from the browser's animation frames. One player at a time.

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "desktop/host/desktop_host.h"
 #include "desktop/host/overlay.h"
-#include "desktop/host/parental_gate.h"
-#include "desktop/host/toasts.h"
 #include "engine/sdl/canvas.h"
+#include "shell/host/desktop_host.h"
+#include "shell/host/parental_gate.h"
+#include "shell/host/toasts.h"
 
 namespace desktop {
 

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "desktop/replay/replay_script.h"
 #include "engine/geometry.h"
+#include "shell/replay/replay_script.h"
 
 namespace desktop {
 

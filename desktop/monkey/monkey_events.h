@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "desktop/monkey/monkey_targets.h"
-#include "desktop/replay/replay_script.h"
 #include "engine/node.h"
+#include "shell/replay/replay_script.h"
 
 namespace desktop {
 

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/shared/options.h"
 #include "engine/engine.h"
+#include "shell/session/options.h"
 
 namespace desktop {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "desktop/shared/node_dump.h"
 #include "engine/engine.h"
+#include "shell/trace/node_dump.h"
 
 namespace desktop {
 namespace {

@@ -4,20 +4,21 @@
 #include <system_error>
 
 #include "desktop/host/overlay.h"
-#include "desktop/replay/replay_driver.h"
-#include "desktop/replay/replay_presenter.h"
-#include "desktop/replay/replay_script.h"
 #include "desktop/shared/desktop_services.h"
-#include "desktop/shared/game_session.h"
-#include "desktop/shared/temp_dir.h"
-#include "desktop/shared/trace_writer.h"
-#include "desktop/shared/tracing_services.h"
 #include "engine/headless/headless.h"
 #include "engine/sdl/canvas.h"
 #include "engine/sdl/picture_cache.h"
 #include "engine/sdl/pictures.h"
 #include "engine/sdl/software_target.h"
 #include "engine/stock/stock_services.h"
+#include "shell/replay/headless_run.h"
+#include "shell/replay/replay_driver.h"
+#include "shell/replay/replay_presenter.h"
+#include "shell/replay/replay_script.h"
+#include "shell/session/game_session.h"
+#include "shell/session/temp_dir.h"
+#include "shell/trace/trace_writer.h"
+#include "shell/trace/tracing_services.h"
 
 namespace desktop {
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 
 #include <ostream>
 
-#include "desktop/shared/options.h"
+#include "shell/session/options.h"
 
 namespace desktop {
 

@@ -1,10 +1,10 @@
 #include "desktop/shared/desktop_services.h"
 
-#include "desktop/host/host_words.h"
-#include "desktop/shared/paths.h"
 #include "engine/engine.h"
 #include "engine/headless/harness.h"
 #include "game/state/globals.h"
+#include "shell/host/host_words.h"
+#include "shell/session/paths.h"
 
 namespace desktop {
 namespace {

@@ -13,19 +13,19 @@
 #include <optional>
 #include <ostream>
 
-#include "desktop/host/desktop_host.h"
-#include "desktop/shared/console_log.h"
-#include "desktop/shared/game_session.h"
-#include "desktop/shared/options.h"
 #include "desktop/shared/photo_camera.h"
-#include "desktop/shared/trace_writer.h"
-#include "desktop/shared/tracing_services.h"
 #include "engine/headless/headless.h"
 #include "engine/platform/file_store.h"
 #include "engine/platform/folder_album.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/text_measurer.h"
 #include "engine/stock/stock_services.h"
+#include "shell/host/desktop_host.h"
+#include "shell/session/console_log.h"
+#include "shell/session/game_session.h"
+#include "shell/session/options.h"
+#include "shell/trace/trace_writer.h"
+#include "shell/trace/tracing_services.h"
 
 namespace desktop {
 

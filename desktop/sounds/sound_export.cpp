@@ -9,11 +9,11 @@
 #include <span>
 #include <variant>
 
-#include "desktop/shared/game_session.h"
-#include "desktop/shared/options.h"
 #include "engine/sound_bank.h"
 #include "engine/synth.h"
 #include "game/state/sound_files.h"
+#include "shell/session/game_session.h"
+#include "shell/session/options.h"
 
 namespace desktop {
 namespace fs = std::filesystem;

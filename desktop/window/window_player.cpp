@@ -5,10 +5,6 @@
 
 #include "desktop/host/window_prompts.h"
 #include "desktop/shared/desktop_services.h"
-#include "desktop/shared/game_session.h"
-#include "desktop/shared/paths.h"
-#include "desktop/window/frame_clock.h"
-#include "desktop/window/frame_stats.h"
 #include "desktop/window/screenshot.h"
 #include "engine/headless/headless.h"
 #include "engine/layer.h"
@@ -22,6 +18,10 @@
 #include "engine/sdl/window.h"
 #include "engine/stock/stock_services.h"
 #include "game/state/sound_files.h"
+#include "shell/clock/frame_clock.h"
+#include "shell/clock/frame_stats.h"
+#include "shell/session/game_session.h"
+#include "shell/session/paths.h"
 
 namespace desktop {
 namespace {

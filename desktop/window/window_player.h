@@ -5,7 +5,7 @@
 #include <chrono>
 #include <ostream>
 
-#include "desktop/shared/options.h"
+#include "shell/session/options.h"
 
 namespace desktop {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "desktop/replay/replay_script.h"
-#include "desktop/replay/replay_script_format.h"
+#include "shell/replay/replay_script.h"
+#include "shell/replay/replay_script_format.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {

@@ -261,7 +261,8 @@ const cssPoint = (x, y) => ({ x, y: 1024 - y });
 const frame = () => new Promise((resolve) => setTimeout(resolve, 20));
 
 test('a pointer drag completes the first spa step', { skip, timeout: 90000 }, async () => {
-  const page = await openPage(suite.chrome.browser, suite.server.url);
+  // The program with the tools: it gives the nodes, the mask's opacity among them.
+  const page = await openPage(suite.chrome.browser, `${suite.server.url}?tools`);
   await waitForScreen(page, 'HelloWorld');
   await touchImage(page, 'Play-Button.png');
   await waitForScreen(page, 'level_screen');

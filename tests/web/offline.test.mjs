@@ -120,9 +120,10 @@ test('the service worker keeps every file and controls the page after a reload',
     .filter((file) => file !== 'sw.js' && !/\.(br|gz)$/.test(file) &&
                       statSync(path.join(site, file)).isFile())
     .map((file) => '/' + file.split(path.sep).join('/'))
-    .filter((file) => !laterFaces.includes(file));
+    .filter((file) => !laterFaces.includes(file) && !file.startsWith('/quillora-replay.'));
   assert.deepEqual(kept, ['/', ...built].sort(),
-                   'every file of the build is kept but the faces of languages not used yet');
+                   'every file of the build is kept but the faces of languages not used yet ' +
+                   'and the replay program');
   for (const file of ['/', '/index.html', '/page.js', '/quillora.js', '/quillora.wasm',
                       '/quillora.data', '/manifest.webmanifest', '/icons/quillora-192.png',
                       '/fonts/rounded.woff2', '/fonts/names-cjk-jp.woff2']) {

@@ -9,7 +9,7 @@
 #include "desktop/cli.h"
 #include "desktop/monkey/monkey_options.h"
 #include "desktop/monkey/monkey_stats.h"
-#include "desktop/shared/temp_dir.h"
+#include "shell/session/temp_dir.h"
 
 namespace desktop {
 namespace fs = std::filesystem;

@@ -7,9 +7,9 @@
 
 #include "desktop/monkey/monkey.h"
 #include "desktop/monkey/monkey_options.h"
-#include "desktop/shared/temp_dir.h"
 #include "engine/sprite.h"
 #include "game/activities/spa/spa_screen_playarea.h"
+#include "shell/session/temp_dir.h"
 
 namespace desktop {
 namespace {

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "desktop/replay/replay_runner.h"
-#include "desktop/shared/options.h"
-#include "desktop/shared/temp_dir.h"
 #include "engine/sdl/handles.h"
 #include "engine/texture.h"
+#include "shell/session/options.h"
+#include "shell/session/temp_dir.h"
 
 #include <SDL_image.h>
 

@@ -9,9 +9,6 @@
 #include <fstream>
 #include <random>
 
-#include "desktop/shared/game_session.h"
-#include "desktop/shared/node_dump.h"
-#include "desktop/shared/temp_dir.h"
 #include "engine/headless/harness.h"
 #include "engine/headless/headless.h"
 #include "engine/layer.h"
@@ -23,6 +20,9 @@
 #include "engine/sdl/sound_player.h"
 #include "engine/sdl/text_measurer.h"
 #include "engine/stock/stock_services.h"
+#include "shell/session/game_session.h"
+#include "shell/session/temp_dir.h"
+#include "shell/trace/node_dump.h"
 
 namespace desktop {
 namespace fs = std::filesystem;
