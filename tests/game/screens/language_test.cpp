@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "game/screens/HelloWorld.h"
 #include "game/screens/LanguageSelection.h"
 #include "game/screens/level_screen.h"
+#include "game/state/languages.h"
 #include "game_harness.h"
 
 namespace {
@@ -34,6 +36,28 @@ class LanguagePopup : public testing::Test {
     HelloWorld* menu = nullptr;
     LanguageSelection* popup = nullptr;
 };
+
+// A button for each of the game's languages, in the table's order: its own picture at its own
+// spot, shown on the panel and clear of every other button.
+TEST_F(LanguagePopup, ShowsAButtonForEveryLanguageOnThePanel) {
+    const std::span<const languages::Language> rows = languages::all();
+    ASSERT_EQ(popup->language_buttons.size(), rows.size());
+    const engine::Rect panel = popup->popup->world_bounding_box();
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        SCOPED_TRACE(std::string(rows[k].code));
+        const engine::ImageButton* button = popup->language_buttons[k];
+        EXPECT_EQ(button->image()->name, languages::button_image(rows[k]));
+        EXPECT_TRUE(button->shown());
+        EXPECT_EQ(popup->language_menus[k]->position(), popup->at(rows[k].popup_spot));
+        const engine::Rect box = button->world_bounding_box();
+        EXPECT_TRUE(panel.contains_point({box.min_x(), box.min_y()}) &&
+                    panel.contains_point({box.max_x(), box.max_y()}));
+        for (std::size_t other = 0; other < k; ++other) {
+            EXPECT_FALSE(box.intersects_rect(popup->language_buttons[other]->world_bounding_box()))
+                << rows[other].code;
+        }
+    }
+}
 
 class LanguageChoice : public LanguagePopup, public testing::WithParamInterface<int> {};
 
@@ -186,7 +210,7 @@ TEST(LanguagePopupMark, MarksTheLanguageTheGameSpeaksAndOnlyThatOne) {
         const std::vector<LanguageSelection*> popups = children_of<LanguageSelection>(*menu);
         ASSERT_FALSE(popups.empty());
         const LanguageSelection& popup = *popups.back();
-        for (int k = 0; k < LanguageSelection::kLanguageCount; ++k) {
+        for (int k = 0; k < static_cast<int>(popup.language_buttons.size()); ++k) {
             const engine::ImageButton* button = popup.language_buttons[static_cast<std::size_t>(k)];
             const std::string svg = drawn_svg(game.engine(), button);
             EXPECT_EQ(button->image()->look.in_use, k == marked) << code << " button " << k;
