@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "desktop/host/host_words.h"
 #include "desktop/shared/paths.h"
 #include "engine/catalogue.h"
 #include "game/app/globals.h"
@@ -110,8 +109,6 @@ GameSession::GameSession(engine::Services services, const AssetSetup& assets) {
         services.log->write(engine::LogLevel::warning, "assets", message);
     }
     engine_ = std::make_unique<engine::Engine>(std::move(config));
-    // The drawn words follow the language the game stores, as the host's words do.
-    engine_->words().set_language(game_language(*services.store, *services.device));
     // A session is a new process as far as the game can tell.
     globals::reset_process_state();
     app_ = &native_init();

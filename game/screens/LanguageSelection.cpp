@@ -110,6 +110,7 @@ void LanguageSelection::Button_TouchMethod(engine::Node* button) {
     globals::set_language = globals::store_handle();
     globals::set_language->set_int(keys::set_language, chosen.stored);
     globals::set_language->flush();
+    languages::put_in_force(chosen);
     // Asked for, as on every language change, though the stored choice is what counts now.
     static_cast<void>(engine::Engine::get().device().language_code());
     framework::go_to<HelloWorld>();

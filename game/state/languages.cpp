@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/engine.h"
+#include "engine/words.h"
+
 namespace languages {
 namespace {
 
@@ -51,6 +54,10 @@ const Language& for_device(std::string_view device_code) {
 const Language& in_force(int stored_choice, std::string_view device_code) {
     const Language* chosen = by_stored(stored_choice);
     return chosen != nullptr ? *chosen : for_device(device_code);
+}
+
+void put_in_force(const Language& language) {
+    engine::Engine::get().words().set_language(std::string(language.code));
 }
 
 std::string button_image(const Language& language) {

@@ -1,7 +1,8 @@
 // The game's languages, one row each: the code its words and drawings go by, the number the
 // language popup stores for it (which also numbers its pictures), the face its script is drawn
-// in, its place in the popup and the main menu's title on a device in it. The popup and the
-// main menu read this table.
+// in, its place in the popup and the main menu's title on a device in it. The popup, the main
+// menu and the hosts all read this table; the game tells the engine's words which language is
+// in force, and the hosts read it there.
 #pragma once
 
 #include <span>
@@ -39,6 +40,9 @@ struct Language {
 [[nodiscard]] const Language& for_device(std::string_view device_code);
 // The language in force: the stored choice when it names a row, else for_device().
 [[nodiscard]] const Language& in_force(int stored_choice, std::string_view device_code);
+
+// Tells the running engine's words that `language` is in force.
+void put_in_force(const Language& language);
 
 // The popup's button of `language`.
 [[nodiscard]] std::string button_image(const Language& language);

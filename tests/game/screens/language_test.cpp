@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/engine.h"
@@ -63,6 +64,7 @@ class LanguageChoice : public LanguagePopup, public testing::WithParamInterface<
 
 TEST_P(LanguageChoice, StoresTheChoiceAndRebuildsTheMenuInThatLanguage) {
     const int k = GetParam();
+    const std::string_view code = languages::all()[static_cast<std::size_t>(k)].code;
     const std::string title = "Language_title_" + std::to_string(k + 1) + "_moonpetal.png";
     game.sound().clear();
     game.tap_node(popup->language_buttons[static_cast<std::size_t>(k)]);
@@ -76,12 +78,15 @@ TEST_P(LanguageChoice, StoresTheChoiceAndRebuildsTheMenuInThatLanguage) {
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_NE(rebuilt, menu);
     EXPECT_EQ(rebuilt->language_title->image()->name, title);
+    // The words the game draws and the hosts write are in it from now on.
+    EXPECT_EQ(game.engine().words().language(), code);
 
-    // The choice was flushed: a new process shows the same title.
+    // The choice was flushed: a new process shows the same title and speaks the same language.
     game.restart();
     game.step_seconds(10.1);
     ASSERT_NE(game.screen<HelloWorld>(), nullptr);
     EXPECT_EQ(game.screen<HelloWorld>()->language_title->image()->name, title);
+    EXPECT_EQ(game.engine().words().language(), code);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryButton, LanguageChoice, testing::Range(0, 11),
@@ -200,9 +205,8 @@ TEST(LanguagePopupMark, MarksTheLanguageTheGameSpeaksAndOnlyThatOne) {
     const std::pair<std::string, int> cases[] = {{"en", 2},  {"ar", 0}, {"ja", 7},
                                                  {"es", 10}, {"ru", 9}, {"sv", -1}};
     for (const auto& [code, marked] : cases) {
-        std::string language = code;
         GameHarness game;
-        game.engine().words().set_language([&language] { return language; });
+        game.engine().words().set_language(code);
         HelloWorld* menu = game.enter<HelloWorld>();
         ASSERT_NE(menu, nullptr);
         game.tap_node(menu->language_button);
@@ -218,7 +222,8 @@ TEST(LanguagePopupMark, MarksTheLanguageTheGameSpeaksAndOnlyThatOne) {
                 << code << " button " << k;
         }
         // Another language moves the mark with it, on the same pictures.
-        language = code == "fr" ? "de" : "fr";
+        const std::string language = code == "fr" ? "de" : "fr";
+        game.engine().words().set_language(language);
         const engine::Texture& french = game.engine().textures().get("Language_4_moonpetal.png");
         EXPECT_EQ(french.look.in_use, language == "fr") << code;
         EXPECT_EQ(popup.language_buttons[3]->image(), &french) << code;
