@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "desktop/host/host_words.h"
 #include "desktop/shared/node_dump.h"
 #include "engine/engine.h"
 #include "engine/layer.h"
@@ -86,6 +87,14 @@ EMSCRIPTEN_KEEPALIVE const char* qw_frame_report() {
     web::WebPlayer* player = web::WebPlayer::current();
     report = player ? player->frame_report() : std::string();
     return report.c_str();
+}
+
+// The language the game has put in force ("en" before it runs): a picture's words in it wait
+// for its face.
+EMSCRIPTEN_KEEPALIVE const char* qw_language_in_force() {
+    static std::string language;
+    language = desktop::game_language();
+    return language.c_str();
 }
 
 // The class of the screen showing now ("" before the first scene), for tests and the console.

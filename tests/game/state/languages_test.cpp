@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -111,6 +112,26 @@ TEST(LanguageTable, EachRowsFaceDrawsItsWordsAndItsName) {
                 << row.face << " lacks U+" << std::hex << static_cast<unsigned>(c);
         }
     }
+}
+
+// The page's build reads the rows from the table's source, a row a line (web/CMakeLists.txt),
+// before the program has loaded: what it reads must be the whole table.
+TEST(LanguageTable, EachRowIsALineThePagesBuildReads) {
+    std::ifstream source(QUILLORA_GAME_DIR "/state/languages.cpp");
+    ASSERT_TRUE(source);
+    const std::regex row(R"row(^ *\{"([a-z][a-z])", ([0-9]+), "([a-z-]+)", )row");
+    std::vector<std::string> read;
+    for (std::string line; std::getline(source, line);) {
+        if (std::smatch match; std::regex_search(line, match, row)) {
+            read.push_back(match[1].str() + " " + match[2].str() + " " + match[3].str());
+        }
+    }
+    std::vector<std::string> table;
+    for (const languages::Language& language : languages::all()) {
+        table.push_back(std::string(language.code) + " " + std::to_string(language.stored) + " " +
+                        std::string(language.face));
+    }
+    EXPECT_EQ(read, table);
 }
 
 TEST(LanguageInForce, IsTheStoredChoiceElseTheDevicesLanguageElseEnglish) {
