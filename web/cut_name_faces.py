@@ -1,5 +1,5 @@
 """Cuts the language popup's name faces: for each script face, a face holding only the letters
-of the language names written in it (a few hundred bytes), so that the page can draw the eleven
+of the language names written in it (a few hundred bytes), so that the page can draw all the
 names at once while loading only the full face of the language in use.
 
 Usage: cut_name_faces.py MENUS_CATALOGUE FONTS_DIR OUT_DIR CODE=FACE...

@@ -53,7 +53,8 @@
   function words(dialog, language, yes, no) {
     var box = dialog.querySelector('.box');
     box.lang = language;
-    box.dir = language === 'ar' ? 'rtl' : 'ltr';
+    box.dir = LANGUAGES.some(function (row) { return row.code === language && row.rtl; })
+        ? 'rtl' : 'ltr';
     var buttons = dialog.querySelectorAll('button span');
     buttons[0].textContent = yes;
     buttons[1].textContent = no;
@@ -287,7 +288,8 @@
                'Quillora CJK JP': 'cjk-jp', 'Quillora CJK KR': 'cjk-kr',
                'Quillora CJK SC': 'cjk-sc'};
   // The game's languages, written in by the build from its table (game/state/languages.cpp):
-  // each one's code, its stored choice ("set_language") and the face of its script.
+  // each one's code, its stored choice ("set_language"), the face of its script and whether
+  // that runs right to left.
   var LANGUAGES = [@QUILLORA_PAGE_LANGUAGES@];
   // The family of each language written in a face of its own.
   var LANGUAGE_FACES = {};

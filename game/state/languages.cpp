@@ -13,17 +13,17 @@ namespace {
 // Portuguese have no title of a device's own: there the main menu shows English's until one of
 // them is chosen.
 constexpr std::array<Language, 11> kLanguages{{
-    {"ar", 1, "arabic", {180, 740}, 1},
-    {"zh", 2, "cjk-sc", {380, 740}, 2},
-    {"en", 3, "rounded", {580, 740}, 3},
-    {"fr", 4, "rounded", {180, 570}, 4},
-    {"de", 5, "rounded", {380, 570}, 5},
-    {"it", 6, "rounded", {580, 570}, 3},
-    {"pt", 7, "rounded", {180, 400}, 3},
-    {"ja", 8, "cjk-jp", {380, 400}, 8},
-    {"ko", 9, "cjk-kr", {580, 400}, 9},
-    {"ru", 10, "rounded", {180, 235}, 10},
-    {"es", 11, "rounded", {380, 235}, 11},
+    {"ar", 1, "arabic", {180, 740}, 1, true},
+    {"zh", 2, "cjk-sc", {380, 740}, 2, false},
+    {"en", 3, "rounded", {580, 740}, 3, false},
+    {"fr", 4, "rounded", {180, 570}, 4, false},
+    {"de", 5, "rounded", {380, 570}, 5, false},
+    {"it", 6, "rounded", {580, 570}, 3, false},
+    {"pt", 7, "rounded", {180, 400}, 3, false},
+    {"ja", 8, "cjk-jp", {380, 400}, 8, false},
+    {"ko", 9, "cjk-kr", {580, 400}, 9, false},
+    {"ru", 10, "rounded", {180, 235}, 10, false},
+    {"es", 11, "rounded", {380, 235}, 11, false},
 }};
 
 constexpr std::string_view kEnglish = "en";

@@ -1,8 +1,8 @@
 // The game's languages, one row each: the code its words and drawings go by, the number the
-// language popup stores for it (which also numbers its pictures), the face its script is drawn
-// in, its place in the popup and the main menu's title on a device in it. The popup, the main
-// menu and the hosts all read this table; the game tells the engine's words which language is
-// in force, and the hosts read it there.
+// language popup stores for it (which also numbers its pictures), the face of its script and
+// the way that runs, its place in the popup and the main menu's title on a device in it. The
+// popup, the main menu and the hosts all read this table; the game tells the engine's words
+// which language is in force, and the hosts read it there.
 #pragma once
 
 #include <span>
@@ -26,6 +26,8 @@ struct Language {
     engine::Vec2 popup_spot;
     // The number of the main menu's title while nothing is chosen on a device in this language.
     int device_title;
+    // Its script runs from right to left: a question for a grown-up is laid out mirrored.
+    bool right_to_left;
 };
 
 // Every language, in the popup's order (its buttons carry their index as tag).

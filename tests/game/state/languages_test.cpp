@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -54,6 +55,28 @@ std::set<char32_t> code_points(std::string_view text) {
     return out;
 }
 
+// Every text written in `row`'s language: its button's name and its word table.
+std::string written_in(const languages::Language& row, const engine::AssetCatalogue& catalogue) {
+    std::string written;
+    if (const engine::CatalogueEntry* button = catalogue.find(languages::button_image(row))) {
+        written = button->look.label;
+    }
+    const engine::AssetRoots roots({QUILLORA_ASSETS_DIR});
+    const auto path = roots.find("lang/" + std::string(row.code) + ".txt");
+    engine::WordTable table;
+    engine::BadLines bad;
+    engine::parse_words(path ? engine::read_file(*path).value_or("") : "", table, bad);
+    for (const auto& [key, text] : table) {
+        written += text;
+    }
+    return written;
+}
+
+bool in_a_right_to_left_script(char32_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+           (c >= 0xFE70 && c <= 0xFEFF);
+}
+
 TEST(LanguageTable, EachRowNamesItsOwnPicturesAndWordTable) {
     const engine::AssetCatalogue catalogue = game_catalogue();
     const engine::AssetRoots roots({QUILLORA_ASSETS_DIR});
@@ -72,6 +95,10 @@ TEST(LanguageTable, EachRowNamesItsOwnPicturesAndWordTable) {
         EXPECT_TRUE(roots.find("lang/" + std::string(row.code) + ".txt"));
         // A stored choice is never 0: that is what the store gives for a key never written.
         EXPECT_NE(row.stored, 0);
+        // Its words run the way it says.
+        const std::set<char32_t> letters = code_points(written_in(row, catalogue));
+        EXPECT_EQ(std::any_of(letters.begin(), letters.end(), in_a_right_to_left_script),
+                  row.right_to_left);
     }
     EXPECT_NE(languages::by_code("en"), nullptr);
 }
@@ -93,20 +120,12 @@ TEST(LanguageTable, EachRowsFaceDrawsItsWordsAndItsName) {
         }
     }
     const engine::AssetCatalogue catalogue = game_catalogue();
-    const engine::AssetRoots roots({QUILLORA_ASSETS_DIR});
     for (const languages::Language& row : languages::all()) {
         SCOPED_TRACE(std::string(row.code));
         const auto face = faces.find(row.face);
         ASSERT_NE(face, faces.end()) << row.face;
-        std::string written = catalogue.find(languages::button_image(row))->look.label;
-        const auto path = roots.find("lang/" + std::string(row.code) + ".txt");
-        ASSERT_TRUE(path);
-        engine::WordTable table;
-        engine::BadLines bad;
-        engine::parse_words(engine::read_file(*path).value_or(""), table, bad);
-        for (const auto& [key, text] : table) {
-            written += text;
-        }
+        const std::string written = written_in(row, catalogue);
+        ASSERT_FALSE(written.empty());
         for (const char32_t c : code_points(written)) {
             EXPECT_TRUE(face->second.contains(c))
                 << row.face << " lacks U+" << std::hex << static_cast<unsigned>(c);
@@ -119,17 +138,20 @@ TEST(LanguageTable, EachRowsFaceDrawsItsWordsAndItsName) {
 TEST(LanguageTable, EachRowIsALineThePagesBuildReads) {
     std::ifstream source(QUILLORA_GAME_DIR "/state/languages.cpp");
     ASSERT_TRUE(source);
-    const std::regex row(R"row(^ *\{"([a-z][a-z])", ([0-9]+), "([a-z-]+)", )row");
+    const std::regex row(
+        R"row(^ *\{"([a-z][a-z])", ([0-9]+), "([a-z-]+)", .*, (true|false)\},$)row");
     std::vector<std::string> read;
     for (std::string line; std::getline(source, line);) {
         if (std::smatch match; std::regex_search(line, match, row)) {
-            read.push_back(match[1].str() + " " + match[2].str() + " " + match[3].str());
+            read.push_back(match[1].str() + " " + match[2].str() + " " + match[3].str() + " " +
+                           match[4].str());
         }
     }
     std::vector<std::string> table;
     for (const languages::Language& language : languages::all()) {
         table.push_back(std::string(language.code) + " " + std::to_string(language.stored) + " " +
-                        std::string(language.face));
+                        std::string(language.face) + " " +
+                        (language.right_to_left ? "true" : "false"));
     }
     EXPECT_EQ(read, table);
 }
