@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/layer.h"
 #include "engine/web/image_store.h"
+#include "shell/host/host_words.h"
 #include "shell/session/shown_nodes.h"
 #include "web/web_player.h"
 
@@ -74,6 +75,14 @@ EMSCRIPTEN_KEEPALIVE const char* qw_frame_report() {
     web::WebPlayer* player = web::WebPlayer::current();
     report = player ? player->frame_report() : std::string();
     return report.c_str();
+}
+
+// The language the game has put in force ("en" before it runs): a picture's words in it wait
+// for its face.
+EMSCRIPTEN_KEEPALIVE const char* qw_language_in_force() {
+    static std::string language;
+    language = desktop::game_language();
+    return language.c_str();
 }
 
 // The class of the screen showing now ("" before the first scene), for tests and the console.

@@ -56,7 +56,8 @@
   function words(dialog, language, yes, no) {
     var box = dialog.querySelector('.box');
     box.lang = language;
-    box.dir = language === 'ar' ? 'rtl' : 'ltr';
+    box.dir = LANGUAGES.some(function (row) { return row.code === language && row.rtl; })
+        ? 'rtl' : 'ltr';
     var buttons = dialog.querySelectorAll('button span');
     buttons[0].textContent = yes;
     buttons[1].textContent = no;
@@ -289,18 +290,31 @@
   var FACES = {'Quillora Round': 'rounded', 'Quillora Arabic': 'arabic',
                'Quillora CJK JP': 'cjk-jp', 'Quillora CJK KR': 'cjk-kr',
                'Quillora CJK SC': 'cjk-sc'};
-  var LANGUAGE_FACES = {ar: 'Quillora Arabic', zh: 'Quillora CJK SC', ja: 'Quillora CJK JP',
-                        ko: 'Quillora CJK KR'};
-  // The game's stored choice ("set_language", 1 to 11) as a language code.
-  var STORED_LANGUAGES = ['ar', 'zh', 'en', 'fr', 'de', 'it', 'pt', 'ja', 'ko', 'ru', 'es'];
+  // The game's languages, written in by the build from its table (game/state/languages.cpp):
+  // each one's code, its stored choice ("set_language"), the face of its script and whether
+  // that runs right to left.
+  var LANGUAGES = [@QUILLORA_PAGE_LANGUAGES@];
+  // The family of each language written in a face of its own.
+  var LANGUAGE_FACES = {};
+  LANGUAGES.forEach(function (language) {
+    Object.keys(FACES).forEach(function (family) {
+      if (FACES[family] === language.face && language.face !== 'rounded') {
+        LANGUAGE_FACES[language.code] = family;
+      }
+    });
+  });
   var faceLoads = {};
 
+  // Before the program runs, the language it will put in force: the stored choice, else the
+  // browser's language.
   function languageInUse() {
     var stored = 0;
     try {
       stored = Number(window.localStorage.getItem('set_language'));
     } catch (e) {}
-    if (stored >= 1 && stored <= STORED_LANGUAGES.length) return STORED_LANGUAGES[stored - 1];
+    for (var i = 0; i < LANGUAGES.length; ++i) {
+      if (LANGUAGES[i].stored === stored) return LANGUAGES[i].code;
+    }
     return ((navigator.language || 'en').split('-')[0] || 'en').toLowerCase();
   }
 
@@ -329,10 +343,12 @@
     if (!faceLoads[family] && FACES[family]) loadFace(family, FACES[family]);
   }
 
-  // A picture's words wait for the face of the language in use; in another language (the
-  // popup's names) they are drawn at once, in the name faces.
+  // A picture's words wait for the face of the language the game has in force; in another
+  // language (the popup's names) they are drawn at once, in the name faces.
   function faceWait(family) {
-    if (family !== LANGUAGE_FACES[languageInUse()]) return Promise.resolve();
+    if (family !== LANGUAGE_FACES[Module.ccall('qw_language_in_force', 'string', [], [])]) {
+      return Promise.resolve();
+    }
     needFace(family);
     return faceLoads[family];
   }

@@ -76,7 +76,7 @@ class Player : public WebPlayer {
         // Photos use the pictures the page has had decoded.
         photos_.emplace(canvas_, session_.engine().textures());
         host_.set_clock(engine_time);
-        host_.set_language(desktop::game_language(store_, device_));
+        host_.set_language(desktop::game_language);
         session_.launch();
         Application& app = session_.app();
         input_ = std::make_unique<engine::web::PointerInput>(

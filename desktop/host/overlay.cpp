@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/state/languages.h"
+
 namespace desktop {
 namespace {
 
@@ -165,7 +167,8 @@ void draw_toasts(engine::sdl::SdlCanvas& canvas, SDL_Renderer* renderer, OutputS
 }
 
 bool reads_right_to_left(const std::string& language) {
-    return language == "ar";
+    const languages::Language* row = languages::by_code(language);
+    return row != nullptr && row->right_to_left;
 }
 
 QuestionLayout lay_out_question(OutputSize output, const QuestionBox& box) {

@@ -65,7 +65,7 @@ DesktopServices::DesktopServices(const Options& options, std::ostream& err,
       album_(data_dir ? make_album(*data_dir, setup) : std::nullopt),
       traced_album_(album_ ? traced<TracingAlbum>(*album_, setup.trace) : std::nullopt) {
     host_.set_clock(running_engine_time);
-    host_.set_language(game_language(store(), device_));
+    host_.set_language(game_language);
 }
 
 engine::Services DesktopServices::services(engine::SoundPlayer& sound) {

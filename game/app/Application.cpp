@@ -11,6 +11,7 @@
 #include "game/screens/level_screen.h"
 #include "game/state/globals.h"
 #include "game/state/keys.h"
+#include "game/state/languages.h"
 #include "game/state/sound_files.h"
 
 namespace {
@@ -57,6 +58,9 @@ bool Application::applicationDidFinishLaunching() {
     engine.set_show_stats(false);
     engine.set_frame_interval(kFrameInterval);
     engine.set_design_resolution(engine::kDesignSize, engine::FitPolicy::exact_fit);
+    // The words drawn and written for a grown-up follow the stored choice, else the device.
+    languages::put_in_force(languages::in_force(engine.store().get_int(keys::set_language),
+                                                engine.device().language_code()));
 
     engine.sound().play_background_music(sound_files::kMusic, true);
     engine.sound().set_background_music_volume(globals::kMusicVolume);

@@ -1,9 +1,5 @@
 #include "game/screens/HelloWorld.h"
 
-#include <array>
-#include <string>
-#include <string_view>
-
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/services.h"
@@ -15,41 +11,9 @@
 #include "game/screens/level_screen.h"
 #include "game/state/globals.h"
 #include "game/state/keys.h"
+#include "game/state/languages.h"
 
 namespace {
-
-struct DeviceTitle {
-    std::string_view language;
-    int title;
-};
-
-// Titles 6 and 7 have no device language; they are reached only through a stored choice.
-constexpr std::array<DeviceTitle, 9> kDeviceTitles{{
-    {"ar", 1},
-    {"zh", 2},
-    {"en", 3},
-    {"fr", 4},
-    {"de", 5},
-    {"ja", 8},
-    {"ko", 9},
-    {"ru", 10},
-    {"es", 11},
-}};
-constexpr int kDefaultTitle = 3;
-
-int device_title(std::string_view language) {
-    for (const DeviceTitle& entry : kDeviceTitles) {
-        if (entry.language == language) {
-            return entry.title;
-        }
-    }
-    return kDefaultTitle;
-}
-
-// The language popup stores button k as k + 1: 1 to the number of languages.
-bool is_stored_language(int value) {
-    return value >= 1 && value <= LanguageSelection::kLanguageCount;
-}
 
 int stored_language() {
     globals::set_language = globals::store_handle();
@@ -95,10 +59,11 @@ bool HelloWorld::init() {
     character = add_sprite_at("Character-1.png", kCharacter);
     heroine.attach({.face = character, .eyes = character, .eyes_frame = character}, "menu");
 
-    if (is_stored_language(stored_language())) {
+    if (languages::by_stored(stored_language()) != nullptr) {
         lockopen(0);
     } else {
-        load_title(device_title(engine::Engine::get().device().language_code()));
+        load_title(
+            languages::for_device(engine::Engine::get().device().language_code()).device_title);
     }
     language_title->set_position(at(kTitle));
     language_title->set_scale(factor_x, factor_y);
@@ -137,8 +102,7 @@ void HelloWorld::lockopen(float) {
 }
 
 void HelloWorld::load_title(int number) {
-    language_title = add_child(
-        engine::Sprite::create("Language_title_" + std::to_string(number) + "_moonpetal.png"));
+    language_title = add_child(engine::Sprite::create(languages::title_image(number)));
 }
 
 void HelloWorld::Desc_clicked(engine::Node*) {

@@ -24,7 +24,7 @@ class HelloWorld : public framework::Screen {
 
     // One-shot, 1 s after the build: the host's more-games page.
     void moreapp(float dt);
-    // Loads the title art of the stored language ("set_language" 1 to 11).
+    // Loads the title art of the stored language (a row's "set_language" number).
     void lockopen(float dt);
     void Desc_clicked(engine::Node* sender);
     // One-shot, 1 s after the build: from now on the back key reaches this screen.
@@ -43,6 +43,6 @@ class HelloWorld : public framework::Screen {
     bool onTouchBegan(const engine::Touch& touch) override;
 
   private:
-    // Creates language_title from "Language_title_%d_moonpetal.png".
+    // Creates language_title from languages::title_image(number).
     void load_title(int number);
 };

@@ -1,5 +1,6 @@
 #include "game/screens/LanguageSelection.h"
 
+#include <span>
 #include <string>
 
 #include "engine/action.h"
@@ -10,23 +11,9 @@
 #include "game/screens/HelloWorld.h"
 #include "game/state/globals.h"
 #include "game/state/keys.h"
+#include "game/state/languages.h"
 
 namespace {
-
-// Three columns, filled row by row; the last row holds two buttons.
-constexpr std::array<engine::Vec2, LanguageSelection::kLanguageCount> kLanguageGrid{{
-    {180, 740},
-    {380, 740},
-    {580, 740},
-    {180, 570},
-    {380, 570},
-    {580, 570},
-    {180, 400},
-    {380, 400},
-    {580, 400},
-    {180, 235},
-    {380, 235},
-}};
 
 // Where a closed popup is parked: far outside the screen, so nothing of it is seen or touched.
 constexpr engine::Vec2 kParked{564654592.0f, 56456456.0f};
@@ -45,11 +32,6 @@ constexpr int kCloseMenuZ = 100;
 constexpr float kLanguageButtonScale = 0.7f;
 constexpr double kLanguageWait = 1.0;
 constexpr framework::PulseShape kLanguagePulse{0.7f, 0.6f, 1.0};
-
-// The stored number of a language: its button's tag plus one, as the title art counts them.
-int stored_number(int tag) {
-    return tag + 1;
-}
 
 }  // namespace
 
@@ -93,19 +75,19 @@ bool LanguageSelection::init() {
                                               engine::delay(kCloseWait), engine::show()));
     close_menu = add_child(std::move(close_holder), kCloseMenuZ);
 
-    for (int k = 0; k < kLanguageCount; ++k) {
-        const std::string image = "Language_" + std::to_string(stored_number(k)) + "_moonpetal.png";
+    for (const languages::Language& row : languages::all()) {
+        const std::string image = languages::button_image(row);
         auto language = engine::ImageButton::create(image, image, handler);
         engine::ImageButton* button = language.get();
-        button->set_tag(k);
+        button->set_tag(static_cast<int>(language_buttons.size()));
         button->set_scale(button_scale * kLanguageButtonScale);
         button->set_visible(false);
         button->run_action(engine::sequence(engine::delay(kLanguageWait), engine::show()));
         button->run_action(framework::pulse(kLanguagePulse));
         auto holder = engine::Menu::create(std::move(language));
-        holder->set_position(at(kLanguageGrid[static_cast<std::size_t>(k)]));
-        language_buttons[static_cast<std::size_t>(k)] = button;
-        language_menus[static_cast<std::size_t>(k)] = add_child(std::move(holder));
+        holder->set_position(at(row.popup_spot));
+        language_buttons.push_back(button);
+        language_menus.push_back(add_child(std::move(holder)));
     }
 
     start_view_scale_chain();
@@ -119,14 +101,17 @@ void LanguageSelection::Button_TouchMethod(engine::Node* button) {
         set_position(kParked);
         return;
     }
-    if (tag < 0 || tag >= kLanguageCount) {
+    const std::span<const languages::Language> rows = languages::all();
+    if (tag < 0 || tag >= static_cast<int>(rows.size())) {
         return;
     }
+    const languages::Language& chosen = rows[static_cast<std::size_t>(tag)];
     globals::LanguageID = tag;
     engine::log("lang_id%d", tag);
     globals::set_language = globals::store_handle();
-    globals::set_language->set_int(keys::set_language, stored_number(tag));
+    globals::set_language->set_int(keys::set_language, chosen.stored);
     globals::set_language->flush();
+    languages::put_in_force(chosen);
     // Asked for, as on every language change, though the stored choice is what counts now.
     static_cast<void>(engine::Engine::get().device().language_code());
     framework::go_to<HelloWorld>();

@@ -1,10 +1,11 @@
 // The language popup the main menu opens above itself: a dark backdrop that takes every tap,
-// a panel sliding in, eleven language buttons and a close button. A choice is stored and the
-// main menu is rebuilt in that language; closing parks the popup far outside the screen.
+// a panel sliding in, a button for each of the game's languages and a close button. A choice is
+// stored and the main menu is rebuilt in that language; closing parks the popup far outside the
+// screen.
 #pragma once
 
-#include <array>
 #include <memory>
+#include <vector>
 
 #include "engine/layer.h"
 #include "engine/menu.h"
@@ -14,7 +15,6 @@
 
 class LanguageSelection : public framework::Screen {
   public:
-    static constexpr int kLanguageCount = 11;
     static constexpr int kCloseTag = 420;
     static constexpr int kBackdropTag = 1000;
 
@@ -32,7 +32,7 @@ class LanguageSelection : public framework::Screen {
     engine::Sprite* popup = nullptr;
     engine::ImageButton* close_button = nullptr;
     engine::Menu* close_menu = nullptr;
-    // Index k shows "Language_<k+1>_moonpetal.png" and carries tag k.
-    std::array<engine::ImageButton*, kLanguageCount> language_buttons{};
-    std::array<engine::Menu*, kLanguageCount> language_menus{};
+    // Index k is the button of languages::all()[k] and carries tag k.
+    std::vector<engine::ImageButton*> language_buttons;
+    std::vector<engine::Menu*> language_menus;
 };

@@ -34,8 +34,8 @@ inline constexpr int kFullScreenAdEvery = 15;
 // Which way the in-play settings panel folds out: panel_fold::kFoldRight in the spa and
 // makeup, kFoldLeft in the dress-up; kNoFold until one of them is built.
 extern int setting_panel_open_mode;
-// Index (0 to LanguageSelection::kLanguageCount - 1, the tag of its button) of the language
-// last chosen in the language popup in this process; 0 until one is chosen.
+// Index in languages::all() (the tag of its button) of the language last chosen in the language
+// popup in this process; 0 until one is chosen.
 extern int LanguageID;
 // The settings panel the spa screen added to itself; cleared when that panel is destroyed.
 extern ::Setting_Playarea* Setting_Playarea;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "game/state/keys.h"
+#include "engine/engine.h"
 
 namespace desktop {
 namespace {
@@ -29,19 +29,9 @@ bool parse_numbers(std::string_view text, std::vector<std::pair<int, std::string
 
 }  // namespace
 
-std::string host_language(int stored_choice, std::string_view device_language) {
-    if (stored_choice >= 1 && stored_choice <= static_cast<int>(std::size(kLanguages))) {
-        return std::string(kLanguages[stored_choice - 1]);
-    }
-    const auto known = std::find(std::begin(kLanguages), std::end(kLanguages), device_language);
-    return known != std::end(kLanguages) ? std::string(device_language) : "en";
-}
-
-std::function<std::string()> game_language(const engine::Store& store,
-                                           const engine::Device& device) {
-    return [&store, &device] {
-        return host_language(store.get_int(keys::set_language), device.language_code());
-    };
+std::string game_language() {
+    engine::Engine* engine = engine::Engine::current();
+    return engine != nullptr ? engine->words().language() : "en";
 }
 
 std::optional<HostWords> HostWords::load(const engine::AssetRoots& roots, std::string_view language,

@@ -8,7 +8,6 @@
 // shows every text.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,18 +20,9 @@
 
 namespace desktop {
 
-// The two-letter codes of the game's languages, in the language popup's order: the stored
-// choice k (1 to 11) is kLanguages[k - 1].
-inline constexpr std::string_view kLanguages[] = {"ar", "zh", "en", "fr", "de", "it",
-                                                  "pt", "ja", "ko", "ru", "es"};
-
-// The language the host writes in: the stored choice when it is one of the eleven, else the
-// device's language when the game has it, else English.
-[[nodiscard]] std::string host_language(int stored_choice, std::string_view device_language);
-// host_language() of the game's stored choice and the device, asked afresh at each call; both
-// must outlive the function.
-[[nodiscard]] std::function<std::string()> game_language(const engine::Store& store,
-                                                         const engine::Device& device);
+// The language the host writes in: the one the running game has put in force in its engine's
+// words (game/state/languages.h), asked afresh at each call; English while no engine runs.
+[[nodiscard]] std::string game_language();
 
 class HostWords {
   public:

@@ -4,7 +4,6 @@
 
 #include "engine/formats/catalogue.h"
 #include "game/state/globals.h"
-#include "shell/host/host_words.h"
 #include "shell/session/paths.h"
 
 #ifndef QUILLORA_ASSETS_DIR
@@ -85,8 +84,6 @@ GameSession::GameSession(engine::Services services, const AssetSetup& assets) {
         services.log->write(engine::LogLevel::warning, "assets", message);
     }
     engine_ = std::make_unique<engine::Engine>(std::move(config));
-    // The drawn words follow the language the game stores, as the host's words do.
-    engine_->words().set_language(game_language(*services.store, *services.device));
     // A session is a new process as far as the game can tell.
     globals::reset_process_state();
     app_ = &native_init();

@@ -91,7 +91,7 @@ class Replay {
         // Photos use the pictures the shots have had decoded.
         photos_.emplace(canvas_, session_.engine().textures());
         desktop_host_.set_clock(desktop::replay_clock);
-        desktop_host_.set_language(desktop::game_language(store_, device_));
+        desktop_host_.set_language(desktop::game_language);
         session_.launch();
     }
 

@@ -25,7 +25,7 @@ class WordTables : public testing::Test {
               "\xEF\xBB\xBFtitle = Sprache w\xC3\xA4hlen\r\nclose = Schlie\xC3\x9F"
               "en\r\n");
         std::ofstream(dir_.path() / "outside.txt") << "title = Outside\n";
-        words_.set_language([this] { return language_; });
+        words_.set_language("fr");
     }
 
     void write(const std::string& name, const std::string& text) {
@@ -37,7 +37,6 @@ class WordTables : public testing::Test {
     TempDir dir_;
     AssetRoots roots_{{dir_.path()}};
     Words words_{roots_};
-    std::string language_ = "fr";
 };
 
 TEST_F(WordTables, GiveTheGamesLanguageElseEnglishElseTheKey) {
@@ -59,7 +58,7 @@ TEST_F(WordTables, GiveTheGamesLanguageElseEnglishElseTheKey) {
         {"fr", "nothing", "nothing"},
     };
     for (const Case& c : cases) {
-        language_ = c.language;
+        words_.set_language(c.language);
         EXPECT_EQ(words_.text(c.key), c.text) << c.language << " " << c.key;
     }
 }
@@ -75,7 +74,7 @@ TEST_F(WordTables, ACatalogueLabelAtKeyFollowsTheLanguage) {
     const Texture& title = textures.get("t.png");
     EXPECT_EQ(title.look.label, "Choisissez une langue");
     EXPECT_EQ(title.look.label_language, "fr");
-    language_ = "en";
+    words_.set_language("en");
     EXPECT_EQ(textures.get("t.png").look.label, "Choose a language");
     EXPECT_EQ(&textures.get("t.png"), &title);  // changed in place: sprites keep it
 
@@ -113,9 +112,7 @@ AssetCatalogue long_label_catalogue() {
 
 class LongTexts : protected LongTables, public EngineFixture {
   protected:
-    LongTexts() : EngineFixture(AssetRoots({dir.path()}), long_label_catalogue()) {
-        engine().words().set_language([this] { return language_; });
-    }
+    LongTexts() : EngineFixture(AssetRoots({dir.path()}), long_label_catalogue()) {}
     [[nodiscard]] int warnings_about(const std::string& file, const std::string& key) {
         const std::string text = file + ": the text of '" + key + "' is longer than 500 characters";
         int count = 0;
@@ -124,7 +121,6 @@ class LongTexts : protected LongTables, public EngineFixture {
         }
         return count;
     }
-    std::string language_ = "en";
 };
 
 TEST_F(LongTexts, AreCutAtTheCapOnWholeCharactersWithOneWarningNamingTableAndKey) {
@@ -141,7 +137,7 @@ TEST_F(LongTexts, AreCutAtTheCapOnWholeCharactersWithOneWarningNamingTableAndKey
     EXPECT_EQ(warnings_about("lang/en.txt", "cyrillic"), 1);
 
     // Each table's text is named by its own file.
-    language_ = "fr";
+    engine().words().set_language("fr");
     EXPECT_EQ(engine().textures().get("t.png").look.label,
               ("Choisissez " + long_line).substr(0, kMaxTextChars));
     EXPECT_EQ(warnings_about("lang/fr.txt", "long"), 1);

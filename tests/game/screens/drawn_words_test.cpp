@@ -12,6 +12,7 @@
 #include "game/screens/LanguageSelection.h"
 #include "game/screens/Rate_Us_Popup_screen.h"
 #include "game/screens/level_screen.h"
+#include "game/state/languages.h"
 #include "game_harness.h"
 
 namespace {
@@ -49,12 +50,8 @@ std::pair<std::string, std::string> drawn(engine::Engine& engine, const engine::
 
 class DrawnWords : public testing::TestWithParam<Expected> {
   protected:
-    void SetUp() override {
-        language = GetParam().language;
-        game.engine().words().set_language([this] { return language; });
-    }
+    void SetUp() override { game.engine().words().set_language(GetParam().language); }
 
-    std::string language;
     GameHarness game;
 };
 
@@ -95,10 +92,10 @@ TEST(DrawnWordsFit, TheRateUsLinesStayInsideThePopupsFrameInEveryLanguage) {
     // The frame's dashed line, in the 560 x 480 popup art: 29 points in from each side.
     constexpr float kFrameInset = 29;
     constexpr float kClearOfTheDashes = 12;
-    for (const char* code : {"ar", "de", "en", "es", "fr", "it", "ja", "ko", "pt", "ru", "zh"}) {
-        std::string language = code;
+    for (const languages::Language& row : languages::all()) {
+        const std::string code(row.code);
         GameHarness game;
-        game.engine().words().set_language([&language] { return language; });
+        game.engine().words().set_language(code);
         level_screen* hub = game.enter<level_screen>();
         ASSERT_NE(hub, nullptr);
         game.tap(centre(hub->dress_tile));
@@ -123,12 +120,11 @@ TEST(DrawnWordsFit, TheRateUsLinesStayInsideThePopupsFrameInEveryLanguage) {
 
 // A language without a table is written in English (a missing key likewise: see words_test).
 TEST(DrawnWordsFallback, ALanguageWithoutATableIsWrittenInEnglish) {
-    std::string language = "sv";
     GameHarness game;
-    game.engine().words().set_language([&language] { return language; });
+    game.engine().words().set_language("sv");
     EXPECT_EQ(game.engine().words().text("rate_unlock"), "To unlock this room,");
     EXPECT_EQ(game.engine().textures().get("rate_title.png").look.label, "Rate us");
-    language = "fr";
+    game.engine().words().set_language("fr");
     EXPECT_EQ(game.engine().textures().get("rate_title.png").look.label, "Notez-nous");
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/engine.h"
@@ -10,6 +12,7 @@
 #include "game/screens/level_screen.h"
 #include "game/state/globals.h"
 #include "game/state/keys.h"
+#include "game/state/languages.h"
 #include "game_harness.h"
 
 namespace {
@@ -36,10 +39,33 @@ class LanguagePopup : public testing::Test {
     LanguageSelection* popup = nullptr;
 };
 
+// A button for each of the game's languages, in the table's order: its own picture at its own
+// spot, shown on the panel and clear of every other button.
+TEST_F(LanguagePopup, ShowsAButtonForEveryLanguageOnThePanel) {
+    const std::span<const languages::Language> rows = languages::all();
+    ASSERT_EQ(popup->language_buttons.size(), rows.size());
+    const engine::Rect panel = popup->popup->world_bounding_box();
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        SCOPED_TRACE(std::string(rows[k].code));
+        const engine::ImageButton* button = popup->language_buttons[k];
+        EXPECT_EQ(button->image()->name, languages::button_image(rows[k]));
+        EXPECT_TRUE(button->shown());
+        EXPECT_EQ(popup->language_menus[k]->position(), popup->at(rows[k].popup_spot));
+        const engine::Rect box = button->world_bounding_box();
+        EXPECT_TRUE(panel.contains_point({box.min_x(), box.min_y()}) &&
+                    panel.contains_point({box.max_x(), box.max_y()}));
+        for (std::size_t other = 0; other < k; ++other) {
+            EXPECT_FALSE(box.intersects_rect(popup->language_buttons[other]->world_bounding_box()))
+                << rows[other].code;
+        }
+    }
+}
+
 class LanguageChoice : public LanguagePopup, public testing::WithParamInterface<int> {};
 
 TEST_P(LanguageChoice, StoresTheChoiceAndRebuildsTheMenuInThatLanguage) {
     const int k = GetParam();
+    const std::string_view code = languages::all()[static_cast<std::size_t>(k)].code;
     const std::string title = "Language_title_" + std::to_string(k + 1) + "_moonpetal.png";
     game.sound().clear();
     game.tap_node(popup->language_buttons[static_cast<std::size_t>(k)]);
@@ -53,12 +79,15 @@ TEST_P(LanguageChoice, StoresTheChoiceAndRebuildsTheMenuInThatLanguage) {
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_NE(rebuilt, menu);
     EXPECT_EQ(rebuilt->language_title->image()->name, title);
+    // The words the game draws and the hosts write are in it from now on.
+    EXPECT_EQ(game.engine().words().language(), code);
 
-    // The choice was flushed: a new process shows the same title.
+    // The choice was flushed: a new process shows the same title and speaks the same language.
     game.restart();
     game.step_seconds(10.1);
     ASSERT_NE(game.screen<HelloWorld>(), nullptr);
     EXPECT_EQ(game.screen<HelloWorld>()->language_title->image()->name, title);
+    EXPECT_EQ(game.engine().words().language(), code);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryButton, LanguageChoice, testing::Range(0, 11),
@@ -177,9 +206,8 @@ TEST(LanguagePopupMark, MarksTheLanguageTheGameSpeaksAndOnlyThatOne) {
     const std::pair<std::string, int> cases[] = {{"en", 2},  {"ar", 0}, {"ja", 7},
                                                  {"es", 10}, {"ru", 9}, {"sv", -1}};
     for (const auto& [code, marked] : cases) {
-        std::string language = code;
         GameHarness game;
-        game.engine().words().set_language([&language] { return language; });
+        game.engine().words().set_language(code);
         HelloWorld* menu = game.enter<HelloWorld>();
         ASSERT_NE(menu, nullptr);
         game.tap_node(menu->language_button);
@@ -187,7 +215,7 @@ TEST(LanguagePopupMark, MarksTheLanguageTheGameSpeaksAndOnlyThatOne) {
         const std::vector<LanguageSelection*> popups = children_of<LanguageSelection>(*menu);
         ASSERT_FALSE(popups.empty());
         const LanguageSelection& popup = *popups.back();
-        for (int k = 0; k < LanguageSelection::kLanguageCount; ++k) {
+        for (int k = 0; k < static_cast<int>(popup.language_buttons.size()); ++k) {
             const engine::ImageButton* button = popup.language_buttons[static_cast<std::size_t>(k)];
             const std::string svg = drawn_svg(game.engine(), button);
             EXPECT_EQ(button->image()->look.in_use, k == marked) << code << " button " << k;
@@ -195,7 +223,8 @@ TEST(LanguagePopupMark, MarksTheLanguageTheGameSpeaksAndOnlyThatOne) {
                 << code << " button " << k;
         }
         // Another language moves the mark with it, on the same pictures.
-        language = code == "fr" ? "de" : "fr";
+        const std::string language = code == "fr" ? "de" : "fr";
+        game.engine().words().set_language(language);
         const engine::Texture& french = game.engine().textures().get("Language_4_moonpetal.png");
         EXPECT_EQ(french.look.in_use, language == "fr") << code;
         EXPECT_EQ(popup.language_buttons[3]->image(), &french) << code;

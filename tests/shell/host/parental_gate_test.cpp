@@ -9,6 +9,7 @@
 #include "engine/formats/catalogue.h"
 #include "engine/headless/headless.h"
 #include "engine/stock/stock_services.h"
+#include "game/state/languages.h"
 #include "support/temp_dir.h"
 
 namespace desktop {
@@ -164,7 +165,8 @@ TEST(ParentalGate, EveryQuestionMeansItsAnswer) {
 // In every language a right answer opens and a wrong one keeps the link closed, and each
 // question (sum, difference or number in words) is written in that language's table.
 TEST(ParentalGate, KeepsLinksClosedOnAWrongAnswerInEveryLanguage) {
-    for (const std::string_view language : kLanguages) {
+    for (const languages::Language& row : languages::all()) {
+        const std::string_view language = row.code;
         const HostWords& words = words_in(language);
         ASSERT_EQ(words.numbers().size(), 8u) << language;
         engine::SeededRandom random(7);
@@ -208,8 +210,8 @@ TEST(HostWordsTables, EveryTableHasEveryKeyAndNoOther) {
     };
     const std::vector<std::string> english_keys = keys_of("en");
     ASSERT_GT(english_keys.size(), 10u);
-    for (const std::string_view language : kLanguages) {
-        EXPECT_EQ(keys_of(language), english_keys) << language;
+    for (const languages::Language& row : languages::all()) {
+        EXPECT_EQ(keys_of(row.code), english_keys) << row.code;
     }
 }
 
@@ -243,11 +245,6 @@ TEST(HostWordsTables, FillMarksFallBackToEnglish) {
     EXPECT_TRUE(warnings.empty());
     EXPECT_FALSE(HostWords::load(engine::AssetRoots(), "en", warnings));
     EXPECT_EQ(warnings.size(), 1u);
-
-    EXPECT_EQ(host_language(1, "en"), "ar");
-    EXPECT_EQ(host_language(11, "en"), "es");
-    EXPECT_EQ(host_language(12, "ja"), "ja");
-    EXPECT_EQ(host_language(0, "sv"), "en");
 }
 
 // A translator's editor may add a byte-order mark and CRLF line ends, and a slip on one line

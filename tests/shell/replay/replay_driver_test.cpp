@@ -28,7 +28,7 @@ class ReplayDriverTest : public testing::Test {
                    assets()),
           driver_(session_, trace_, host_) {
         host_.set_clock(replay_clock);
-        host_.set_language(game_language(store_, device_));
+        host_.set_language(game_language);
         session_.launch();
     }
 

@@ -95,7 +95,7 @@ class Engine {
     [[nodiscard]] const AssetRoots& asset_roots() const { return config_.asset_roots; }
     [[nodiscard]] const AssetCatalogue& catalogue() const { return config_.catalogue; }
     [[nodiscard]] TextureCache& textures() { return textures_; }
-    // The word tables under lang/ in the asset roots; the backend tells them the language.
+    // The word tables under lang/ in the asset roots; the game tells them the language.
     [[nodiscard]] Words& words() { return words_; }
     // True the first time `key` is passed; the warn_once bookkeeping.
     bool first_warning(std::string_view key);

@@ -37,10 +37,10 @@ class Words {
   public:
     explicit Words(const AssetRoots& roots) : roots_(roots) {}
 
-    // The two-letter code of the game's language, asked afresh at each lookup (the game may
-    // change it at any time); English until set.
-    void set_language(std::function<std::string()> language) { language_ = std::move(language); }
-    [[nodiscard]] std::string language() const { return language_ ? language_() : "en"; }
+    // The two-letter code of the language in force, which the game tells whenever it changes;
+    // English until told.
+    void set_language(std::string language) { language_ = std::move(language); }
+    [[nodiscard]] const std::string& language() const { return language_; }
 
     [[nodiscard]] std::string text(std::string_view key);
 
@@ -50,7 +50,7 @@ class Words {
     const WordTable& table(const std::string& language);
 
     const AssetRoots& roots_;
-    std::function<std::string()> language_;
+    std::string language_ = "en";
     std::unordered_map<std::string, WordTable> tables_;
 };
 
