@@ -159,6 +159,7 @@ class Player {
                                           " ms after start");
                 start_filling_cache();
             }
+            report_first_heard(started);
             if (std::string now_showing = screen_name(engine); now_showing != screen) {
                 report_frame_times(screen);
                 screen = std::move(now_showing);
@@ -175,6 +176,21 @@ class Player {
         if (auto dir = engine::sdl::PictureCache::default_dir()) {
             filler_ = std::make_unique<engine::sdl::PictureCacheFiller>(
                 session_.engine().asset_roots(), session_.engine().catalogue(), std::move(*dir));
+        }
+    }
+
+    // Once: when the sound player first handed the device something to hear.
+    void report_first_heard(Clock::time_point started) {
+        if (first_heard_reported_) {
+            return;
+        }
+        if (const auto heard = sound_.first_heard()) {
+            first_heard_reported_ = true;
+            services_.log().write(engine::LogLevel::info, "desktop",
+                                  "first sound heard " +
+                                      std::to_string(static_cast<int>(
+                                          seconds_between(started, *heard) * 1000.0 + 0.5)) +
+                                      " ms after start");
         }
     }
 
@@ -264,6 +280,7 @@ class Player {
     std::unique_ptr<engine::sdl::PictureCacheFiller> filler_;
     bool quit_ = false;
     bool screenshot_due_ = false;
+    bool first_heard_reported_ = false;
 };
 
 }  // namespace

@@ -122,6 +122,7 @@ SdlSoundPlayer::SdlSoundPlayer(const AssetRoots& roots, SoundOptions options)
     fades_.resize(kChannels);
     Mix_VolumeMusic(mixer_volume(music_volume_));
     apply_effects_volume();
+    Mix_SetPostMix(&SdlSoundPlayer::listen, this);
     if (!options.render_ahead.empty()) {
         rendered_ahead_.insert(options.render_ahead.begin(), options.render_ahead.end());
         render_ahead_ = std::jthread(
@@ -141,6 +142,7 @@ SdlSoundPlayer::~SdlSoundPlayer() {
         return;
     }
     // Nothing may still be playing a chunk or the music when it is freed.
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     effects_.clear();
@@ -148,6 +150,26 @@ SdlSoundPlayer::~SdlSoundPlayer() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlSoundPlayer::listen(void* player, Uint8* stream, int bytes) {
+    auto& self = *static_cast<SdlSoundPlayer*>(player);
+    if (self.first_heard_.load(std::memory_order_relaxed) != 0) {
+        return;
+    }
+    const std::span<const Uint8> mixed(stream, static_cast<std::size_t>(bytes));
+    if (std::ranges::any_of(mixed, [](Uint8 byte) { return byte != 0; })) {
+        self.first_heard_.store(std::chrono::steady_clock::now().time_since_epoch().count(),
+                                std::memory_order_relaxed);
+    }
+}
+
+std::optional<std::chrono::steady_clock::time_point> SdlSoundPlayer::first_heard() const {
+    const auto ticks = first_heard_.load(std::memory_order_relaxed);
+    if (ticks == 0) {
+        return std::nullopt;
+    }
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(ticks));
 }
 
 void SdlSoundPlayer::report_once(std::string_view file, const char* what, const char* detail) {

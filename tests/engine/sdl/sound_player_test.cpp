@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -167,6 +168,21 @@ TEST_F(SoundPlayerTest, RenderedMusicWaitsForItsWorkerThenPlays) {
     }
     EXPECT_TRUE(Mix_PlayingMusic());
     EXPECT_TRUE(services_.log.warnings().empty());
+}
+
+TEST_F(SoundPlayerTest, TheFirstMixThatIsNotSilenceIsWhenSoundIsFirstHeard) {
+    engine::sdl::SdlSoundPlayer player(roots_);
+    player.play_background_music("sounds/tap.wav", true);
+    SDL_Delay(100);
+    EXPECT_FALSE(player.first_heard()) << "silence is not heard";
+    const auto asked = std::chrono::steady_clock::now();
+    player.play_background_music("tune.mp3", true);
+    for (int waited = 0; waited < 2000 && !player.first_heard(); waited += 5) {
+        SDL_Delay(5);
+    }
+    ASSERT_TRUE(player.first_heard());
+    EXPECT_GE(*player.first_heard(), asked);
+    EXPECT_LT(*player.first_heard() - asked, std::chrono::milliseconds(500));
 }
 
 TEST_F(SoundPlayerTest, ABadRecipeIsSilentWithOneWarningNamingItsLine) {

@@ -16,9 +16,12 @@
 // time.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -68,6 +71,9 @@ class SdlSoundPlayer : public SoundPlayer {
     [[nodiscard]] bool audible() const { return audio_open_ && !muted_; }
     [[nodiscard]] bool audio_open() const { return audio_open_; }
     [[nodiscard]] bool muted() const { return muted_; }
+    // When the mixer first handed the device a sample that was not silence; none yet (or
+    // silent).
+    [[nodiscard]] std::optional<std::chrono::steady_clock::time_point> first_heard() const;
 
   private:
     struct Effect {
@@ -90,6 +96,8 @@ class SdlSoundPlayer : public SoundPlayer {
     // Plays `file` on `channel` (-1: the first free one); the channel, or -1.
     int play_on(int channel, std::string_view file, bool loop);
     void apply_effects_volume();
+    // On the mixer's thread, after each mix, until something is heard.
+    static void listen(void* player, Uint8* stream, int bytes);
 
     const AssetRoots& roots_;
     bool muted_;
@@ -109,6 +117,7 @@ class SdlSoundPlayer : public SoundPlayer {
     std::vector<std::unique_ptr<FadeOut>> fades_;  // by mixer channel: the ramp of its stop
     std::set<std::string, std::less<>> reported_;
     std::set<std::string, std::less<>> rendered_ahead_;
+    std::atomic<std::chrono::steady_clock::rep> first_heard_{0};  // 0: nothing heard yet
     // Last, so that it stops before the bank it renders into goes.
     std::jthread render_ahead_;
 };
