@@ -15,6 +15,7 @@
 #include "engine/sdl/canvas.h"
 #include "engine/sdl/gl_driver_warmup.h"
 #include "engine/sdl/input.h"
+#include "engine/sdl/music_cache.h"
 #include "engine/sdl/picture_cache.h"
 #include "engine/sdl/picture_cache_filler.h"
 #include "engine/sdl/pictures.h"
@@ -67,7 +68,10 @@ class Player {
           prompts_(random_, running_engine_time),
           services_(options, err, assets, data_dir, random_, prompts_,
                     DesktopServicesOptions{.mode = HostMode::play}),
-          sound_(services_.roots(), engine::sdl::SoundOptions{options.mute, render_ahead()}),
+          sound_(services_.roots(),
+                 engine::sdl::SoundOptions{.muted = options.mute,
+                                           .render_ahead = render_ahead(),
+                                           .music_cache = engine::sdl::MusicCache::default_dir()}),
           session_(services_.services(sound_), assets) {}
 
     bool open_window(std::string& error) {

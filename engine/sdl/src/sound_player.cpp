@@ -101,6 +101,9 @@ class WavStream {
 
 SdlSoundPlayer::SdlSoundPlayer(const AssetRoots& roots, SoundOptions options)
     : roots_(roots), muted_(options.muted), bank_(roots), picker_(options.take_seed) {
+    if (options.music_cache) {
+        music_cache_.emplace(std::move(*options.music_cache));
+    }
     if (muted_) {
         return;
     }
@@ -131,7 +134,9 @@ SdlSoundPlayer::SdlSoundPlayer(const AssetRoots& roots, SoundOptions options)
                     if (stop.stop_requested()) {
                         return;
                     }
-                    (void)bank_.find(file);
+                    if (!kept_music(file)) {
+                        (void)bank_.find(file);
+                    }
                 }
             });
     }
@@ -203,7 +208,8 @@ void SdlSoundPlayer::play_background_music(std::string_view file, bool loop) {
     music_loops_ = loop;
     music_waits_ = false;
     music_paused_ = false;
-    if (audible() && rendered_ahead_.contains(file) && !bank_.ready(file)) {
+    if (audible() && !music_ && rendered_ahead_.contains(file) && !bank_.ready(file) &&
+        !kept_music(file)) {
         music_waits_ = true;
         return;
     }
@@ -216,17 +222,44 @@ void SdlSoundPlayer::load_music(std::string_view file) {
         music_.reset(Mix_LoadMUS(source.recording->c_str()));
     } else {
         music_.reset(Mix_LoadMUS_RW(WavStream::open(source.rendered), 1));
+        auto recipe = recipe_of(file);
+        if (music_ && music_cache_ && recipe) {
+            keep_music_ =
+                std::jthread([cache = *music_cache_, recipe = std::move(*recipe),
+                              music = source.rendered] { (void)cache.store(recipe, *music); });
+        }
     }
     if (!music_) {
         report_once(file, "could not be decoded: ", Mix_GetError());
     }
 }
 
+std::optional<std::string> SdlSoundPlayer::recipe_of(std::string_view file) const {
+    if (roots_.find(file)) {
+        return std::nullopt;
+    }
+    const auto path = roots_.find(SoundBank::recipe_file(file));
+    return path ? read_file(*path, kMaxRecipeBytes) : std::nullopt;
+}
+
+std::optional<std::filesystem::path> SdlSoundPlayer::kept_music(std::string_view file) const {
+    if (!music_cache_ || !audible()) {
+        return std::nullopt;
+    }
+    const auto recipe = recipe_of(file);
+    return recipe ? music_cache_->find(*recipe) : std::nullopt;
+}
+
 void SdlSoundPlayer::start_music() {
-    if (!look_up(music_file_) || !audible()) {
-        return;
+    if (!music_) {
+        if (const auto kept = kept_music(music_file_)) {
+            music_.reset(Mix_LoadMUS(kept->c_str()));
+        }
     }
     if (!music_) {
+        if (!look_up(music_file_) || !audible()) {
+            return;
+        }
         load_music(music_file_);
         if (!music_) {
             return;

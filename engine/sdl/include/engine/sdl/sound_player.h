@@ -6,6 +6,8 @@
 // decoded plays nothing and is reported once per file. The sounds named in `render_ahead` are
 // rendered on a worker thread from the start, in that order, so that the first frame does not
 // wait for them; music asked for before its sound is rendered starts at the first poll() after.
+// With a `music_cache` folder, music rendered once is kept there (engine/sdl/music_cache.h,
+// written on a thread of its own) and later starts play it from there at once, rendering none.
 // Muted, the player never opens the audio device; when the device cannot be opened it runs
 // silent the same way (with one warning). Silent players keep their bookkeeping: files are
 // still looked up (a missing one reported), volumes kept, effect ids handed out; nothing plays.
@@ -19,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +34,7 @@
 #include "engine/assets.h"
 #include "engine/fade.h"
 #include "engine/sdl/handles.h"
+#include "engine/sdl/music_cache.h"
 #include "engine/services.h"
 #include "engine/sound_bank.h"
 #include "engine/sound_variants.h"
@@ -41,6 +45,8 @@ struct SoundOptions {
     bool muted = false;
     std::vector<std::string> render_ahead;
     std::uint32_t take_seed = 1;  // which take of a varied sound plays when
+    // Where rendered music is kept between starts; none: it is rendered at every start.
+    std::optional<std::filesystem::path> music_cache{};
 };
 
 class SdlSoundPlayer : public SoundPlayer {
@@ -89,6 +95,10 @@ class SdlSoundPlayer : public SoundPlayer {
     // Silent players only look for the files, so that nothing is rendered for them.
     bool look_up(std::string_view file);
     void load_music(std::string_view file);
+    // The recipe's text of a file that has no recording; none when it has one or no recipe.
+    [[nodiscard]] std::optional<std::string> recipe_of(std::string_view file) const;
+    // The file's music as kept on disk, when an audible player has it there.
+    [[nodiscard]] std::optional<std::filesystem::path> kept_music(std::string_view file) const;
     void start_music();
     void report_once(std::string_view file, const char* what, const char* detail);
     // The effect's chunk, decoded on first use, or one of its takes; null when it cannot play.
@@ -118,6 +128,8 @@ class SdlSoundPlayer : public SoundPlayer {
     std::set<std::string, std::less<>> reported_;
     std::set<std::string, std::less<>> rendered_ahead_;
     std::atomic<std::chrono::steady_clock::rep> first_heard_{0};  // 0: nothing heard yet
+    std::optional<MusicCache> music_cache_;
+    std::jthread keep_music_;  // writes rendered music into the cache
     // Last, so that it stops before the bank it renders into goes.
     std::jthread render_ahead_;
 };
