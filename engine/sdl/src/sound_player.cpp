@@ -222,8 +222,7 @@ void SdlSoundPlayer::load_music(std::string_view file) {
         music_.reset(Mix_LoadMUS(source.recording->c_str()));
     } else {
         music_.reset(Mix_LoadMUS_RW(WavStream::open(source.rendered), 1));
-        auto recipe = recipe_of(file);
-        if (music_ && music_cache_ && recipe) {
+        if (auto recipe = music_ && music_cache_ ? recipe_of(file) : std::nullopt) {
             keep_music_ =
                 std::jthread([cache = *music_cache_, recipe = std::move(*recipe),
                               music = source.rendered] { (void)cache.store(recipe, *music); });
