@@ -11,6 +11,7 @@
 #include "engine/sdl/canvas.h"
 #include "engine/sdl/gl_driver_warmup.h"
 #include "engine/sdl/input.h"
+#include "engine/sdl/music_cache.h"
 #include "engine/sdl/picture_cache.h"
 #include "engine/sdl/picture_cache_filler.h"
 #include "engine/sdl/pictures.h"
@@ -68,7 +69,10 @@ class Player {
           prompts_(random_, running_engine_time),
           services_(options, err, assets, data_dir, random_, prompts_,
                     DesktopServicesOptions{.mode = HostMode::play}),
-          sound_(services_.roots(), engine::sdl::SoundOptions{options.mute, render_ahead()}),
+          sound_(services_.roots(),
+                 engine::sdl::SoundOptions{.muted = options.mute,
+                                           .render_ahead = render_ahead(),
+                                           .music_cache = engine::sdl::MusicCache::default_dir()}),
           session_(services_.services(sound_), assets) {}
 
     bool open_window(std::string& error) {
@@ -160,6 +164,7 @@ class Player {
                                           " ms after start");
                 start_filling_cache();
             }
+            report_first_heard(started);
             if (std::string now_showing = screen_name(engine); now_showing != screen) {
                 report_frame_times(screen);
                 screen = std::move(now_showing);
@@ -176,6 +181,21 @@ class Player {
         if (auto dir = engine::sdl::PictureCache::default_dir()) {
             filler_ = std::make_unique<engine::sdl::PictureCacheFiller>(
                 session_.engine().asset_roots(), session_.engine().catalogue(), std::move(*dir));
+        }
+    }
+
+    // Once: when the sound player first handed the device something to hear.
+    void report_first_heard(Clock::time_point started) {
+        if (first_heard_reported_) {
+            return;
+        }
+        if (const auto heard = sound_.first_heard()) {
+            first_heard_reported_ = true;
+            services_.log().write(engine::LogLevel::info, "desktop",
+                                  "first sound heard " +
+                                      std::to_string(static_cast<int>(
+                                          seconds_between(started, *heard) * 1000.0 + 0.5)) +
+                                      " ms after start");
         }
     }
 
@@ -265,6 +285,7 @@ class Player {
     std::unique_ptr<engine::sdl::PictureCacheFiller> filler_;
     bool quit_ = false;
     bool screenshot_due_ = false;
+    bool first_heard_reported_ = false;
 };
 
 }  // namespace

@@ -101,6 +101,9 @@ class WavStream {
 
 SdlSoundPlayer::SdlSoundPlayer(const AssetRoots& roots, SoundOptions options)
     : roots_(roots), muted_(options.muted), bank_(roots), picker_(options.take_seed) {
+    if (options.music_cache) {
+        music_cache_.emplace(std::move(*options.music_cache));
+    }
     if (muted_) {
         return;
     }
@@ -122,6 +125,7 @@ SdlSoundPlayer::SdlSoundPlayer(const AssetRoots& roots, SoundOptions options)
     fades_.resize(kChannels);
     Mix_VolumeMusic(mixer_volume(music_volume_));
     apply_effects_volume();
+    Mix_SetPostMix(&SdlSoundPlayer::listen, this);
     if (!options.render_ahead.empty()) {
         rendered_ahead_.insert(options.render_ahead.begin(), options.render_ahead.end());
         render_ahead_ = std::jthread(
@@ -130,7 +134,9 @@ SdlSoundPlayer::SdlSoundPlayer(const AssetRoots& roots, SoundOptions options)
                     if (stop.stop_requested()) {
                         return;
                     }
-                    (void)bank_.find(file);
+                    if (!kept_music(file)) {
+                        (void)bank_.find(file);
+                    }
                 }
             });
     }
@@ -141,6 +147,7 @@ SdlSoundPlayer::~SdlSoundPlayer() {
         return;
     }
     // Nothing may still be playing a chunk or the music when it is freed.
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     effects_.clear();
@@ -148,6 +155,26 @@ SdlSoundPlayer::~SdlSoundPlayer() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlSoundPlayer::listen(void* player, Uint8* stream, int bytes) {
+    auto& self = *static_cast<SdlSoundPlayer*>(player);
+    if (self.first_heard_.load(std::memory_order_relaxed) != 0) {
+        return;
+    }
+    const std::span<const Uint8> mixed(stream, static_cast<std::size_t>(bytes));
+    if (std::ranges::any_of(mixed, [](Uint8 byte) { return byte != 0; })) {
+        self.first_heard_.store(std::chrono::steady_clock::now().time_since_epoch().count(),
+                                std::memory_order_relaxed);
+    }
+}
+
+std::optional<std::chrono::steady_clock::time_point> SdlSoundPlayer::first_heard() const {
+    const auto ticks = first_heard_.load(std::memory_order_relaxed);
+    if (ticks == 0) {
+        return std::nullopt;
+    }
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(ticks));
 }
 
 void SdlSoundPlayer::report_once(std::string_view file, const char* what, const char* detail) {
@@ -181,7 +208,8 @@ void SdlSoundPlayer::play_background_music(std::string_view file, bool loop) {
     music_loops_ = loop;
     music_waits_ = false;
     music_paused_ = false;
-    if (audible() && rendered_ahead_.contains(file) && !bank_.ready(file)) {
+    if (audible() && !music_ && rendered_ahead_.contains(file) && !bank_.ready(file) &&
+        !kept_music(file)) {
         music_waits_ = true;
         return;
     }
@@ -194,17 +222,43 @@ void SdlSoundPlayer::load_music(std::string_view file) {
         music_.reset(Mix_LoadMUS(source.recording->c_str()));
     } else {
         music_.reset(Mix_LoadMUS_RW(WavStream::open(source.rendered), 1));
+        if (auto recipe = music_ && music_cache_ ? recipe_of(file) : std::nullopt) {
+            keep_music_ =
+                std::jthread([cache = *music_cache_, recipe = std::move(*recipe),
+                              music = source.rendered] { (void)cache.store(recipe, *music); });
+        }
     }
     if (!music_) {
         report_once(file, "could not be decoded: ", Mix_GetError());
     }
 }
 
+std::optional<std::string> SdlSoundPlayer::recipe_of(std::string_view file) const {
+    if (roots_.find(file)) {
+        return std::nullopt;
+    }
+    const auto path = roots_.find(SoundBank::recipe_file(file));
+    return path ? read_file(*path, kMaxRecipeBytes) : std::nullopt;
+}
+
+std::optional<std::filesystem::path> SdlSoundPlayer::kept_music(std::string_view file) const {
+    if (!music_cache_ || !audible()) {
+        return std::nullopt;
+    }
+    const auto recipe = recipe_of(file);
+    return recipe ? music_cache_->find(*recipe) : std::nullopt;
+}
+
 void SdlSoundPlayer::start_music() {
-    if (!look_up(music_file_) || !audible()) {
-        return;
+    if (!music_) {
+        if (const auto kept = kept_music(music_file_)) {
+            music_.reset(Mix_LoadMUS(kept->c_str()));
+        }
     }
     if (!music_) {
+        if (!look_up(music_file_) || !audible()) {
+            return;
+        }
         load_music(music_file_);
         if (!music_) {
             return;

@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <variant>
+#include <vector>
 
+#include "engine/sdl/music_cache.h"
+#include "engine/sound_recipe.h"
+#include "engine/synth.h"
 #include "sdl_fixture.h"
 
 namespace quillora_test {
@@ -167,6 +174,140 @@ TEST_F(SoundPlayerTest, RenderedMusicWaitsForItsWorkerThenPlays) {
     }
     EXPECT_TRUE(Mix_PlayingMusic());
     EXPECT_TRUE(services_.log.warnings().empty());
+}
+
+TEST_F(SoundPlayerTest, TheFirstMixThatIsNotSilenceIsWhenSoundIsFirstHeard) {
+    engine::sdl::SdlSoundPlayer player(roots_);
+    player.play_background_music("sounds/tap.wav", true);
+    SDL_Delay(100);
+    EXPECT_FALSE(player.first_heard()) << "silence is not heard";
+    const auto asked = std::chrono::steady_clock::now();
+    player.play_background_music("tune.mp3", true);
+    for (int waited = 0; waited < 2000 && !player.first_heard(); waited += 5) {
+        SDL_Delay(5);
+    }
+    ASSERT_TRUE(player.first_heard());
+    EXPECT_GE(*player.first_heard(), asked);
+    EXPECT_LT(*player.first_heard() - asked, std::chrono::milliseconds(500));
+}
+
+// What the device is handed, from the first sample that is not silence on: the left channel
+// of each mix (16-bit stereo), and whether the right one always matched it.
+class Heard {
+  public:
+    explicit Heard(std::size_t samples) : wanted_(samples) {
+        Mix_RegisterEffect(MIX_CHANNEL_POST, &Heard::hear, nullptr, this);
+    }
+    ~Heard() { Mix_UnregisterEffect(MIX_CHANNEL_POST, &Heard::hear); }
+    Heard(const Heard&) = delete;
+    Heard& operator=(const Heard&) = delete;
+
+    // Waits until all wanted samples are heard; what was heard.
+    std::vector<std::int16_t> wait(bool& channels_alike) {
+        for (int waited = 0; waited < 5000 && !done(); waited += 10) {
+            SDL_Delay(10);
+        }
+        const std::lock_guard lock(mutex_);
+        channels_alike = channels_alike_;
+        return left_;
+    }
+
+  private:
+    bool done() {
+        const std::lock_guard lock(mutex_);
+        return left_.size() >= wanted_;
+    }
+    static void hear(int, void* stream, int bytes, void* self) {
+        auto& heard = *static_cast<Heard*>(self);
+        const std::lock_guard lock(heard.mutex_);
+        const auto* frames = static_cast<const std::int16_t*>(stream);
+        for (int i = 0; i + 1 < bytes / 2; i += 2) {
+            if ((heard.left_.empty() && frames[i] == 0) || heard.left_.size() >= heard.wanted_) {
+                continue;
+            }
+            heard.left_.push_back(frames[i]);
+            heard.channels_alike_ = heard.channels_alike_ && frames[i] == frames[i + 1];
+        }
+    }
+
+    std::mutex mutex_;
+    std::size_t wanted_;
+    std::vector<std::int16_t> left_;
+    bool channels_alike_ = true;
+};
+
+// A tune of 0.4 s, looped, heard for 0.6 s: the samples of a full render from its first one
+// that is not silence on, and across the seam where it starts again.
+TEST_F(SoundPlayerTest, TheMusicHeardIsTheFullRenderFromDiskOrMemoryAndAcrossItsSeam) {
+    const std::string recipe = "kind music\ntempo 600\nlayer triangle\nnotes C5 E5 G5 C6\n";
+    write_file(assets_.path() / "sounds/short_tune.sound", recipe);
+    const std::vector<std::int16_t> rendered =
+        engine::render_sound(
+            std::get<engine::SoundRecipe>(engine::parse_sound_recipe(recipe, "short_tune.sound")))
+            .samples;
+    ASSERT_EQ(rendered.size(), 17640u);
+    const std::size_t first_sound =
+        std::find_if(rendered.begin(), rendered.end(), [](std::int16_t x) { return x != 0; }) -
+        rendered.begin();
+    TempDir cache;
+    const engine::sdl::SoundOptions options{
+        .muted = false, .render_ahead = {"short_tune.mp3"}, .music_cache = cache.path()};
+    // The first start renders the tune and keeps it; the second plays it from the disk.
+    for (const char* start : {"rendered", "kept"}) {
+        SCOPED_TRACE(start);
+        std::vector<std::int16_t> heard;
+        bool channels_alike = false;
+        {
+            engine::sdl::SdlSoundPlayer player(roots_, options);
+            Heard listener(rendered.size() * 3 / 2);
+            player.play_background_music("short_tune.mp3", true);
+            if (std::string_view(start) == "kept") {
+                EXPECT_TRUE(Mix_PlayingMusic()) << "waits for nothing";
+            }
+            for (int i = 0; i < 500 && !Mix_PlayingMusic(); ++i) {
+                player.poll();
+                SDL_Delay(10);
+            }
+            heard = listener.wait(channels_alike);
+        }
+        ASSERT_EQ(heard.size(), rendered.size() * 3 / 2);
+        EXPECT_TRUE(channels_alike);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            differing += heard[i] != rendered[(first_sound + i) % rendered.size()];
+        }
+        EXPECT_EQ(differing, 0u);
+    }
+    EXPECT_TRUE(services_.log.warnings().empty());
+}
+
+TEST_F(SoundPlayerTest, KeptMusicIsPlayedAsKeptAndAStaleCopyIsNeverFound) {
+    TempDir cache;
+    const engine::sdl::SoundOptions options{
+        .muted = false, .render_ahead = {}, .music_cache = cache.path()};
+    const std::string recipe = "kind music\ntempo 240\nlayer triangle\nnotes C5 E5 G5 C6\n";
+    // What is kept under the recipe is what plays: here a steady level, which no render makes.
+    const std::vector<std::int16_t> steady(4410, 1234);
+    write_file(engine::sdl::MusicCache(cache.path()).file_of(recipe),
+               engine::wav_file_bytes(steady));
+    {
+        engine::sdl::SdlSoundPlayer player(roots_, options);
+        Heard listener(1000);
+        player.play_background_music("tune.mp3", true);
+        bool channels_alike = false;
+        const std::vector<std::int16_t> heard = listener.wait(channels_alike);
+        EXPECT_EQ(heard, std::vector<std::int16_t>(1000, 1234));
+    }
+    // The recipe changed: the copy kept for the old one is not played.
+    write_file(assets_.path() / "sounds/tune.sound", recipe + "level 0.5\n");
+    {
+        engine::sdl::SdlSoundPlayer player(roots_, options);
+        Heard listener(1000);
+        player.play_background_music("tune.mp3", true);
+        bool channels_alike = false;
+        const std::vector<std::int16_t> heard = listener.wait(channels_alike);
+        EXPECT_NE(heard, std::vector<std::int16_t>(1000, 1234));
+    }
 }
 
 TEST_F(SoundPlayerTest, ABadRecipeIsSilentWithOneWarningNamingItsLine) {

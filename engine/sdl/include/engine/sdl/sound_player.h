@@ -6,6 +6,8 @@
 // decoded plays nothing and is reported once per file. The sounds named in `render_ahead` are
 // rendered on a worker thread from the start, in that order, so that the first frame does not
 // wait for them; music asked for before its sound is rendered starts at the first poll() after.
+// With a `music_cache` folder, music rendered once is kept there (engine/sdl/music_cache.h,
+// written on a thread of its own) and later starts play it from there at once, rendering none.
 // Muted, the player never opens the audio device; when the device cannot be opened it runs
 // silent the same way (with one warning). Silent players keep their bookkeeping: files are
 // still looked up (a missing one reported), volumes kept, effect ids handed out; nothing plays.
@@ -16,9 +18,13 @@
 // time.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,6 +34,7 @@
 #include "engine/assets.h"
 #include "engine/fade.h"
 #include "engine/sdl/handles.h"
+#include "engine/sdl/music_cache.h"
 #include "engine/services.h"
 #include "engine/sound_bank.h"
 #include "engine/sound_variants.h"
@@ -38,6 +45,8 @@ struct SoundOptions {
     bool muted = false;
     std::vector<std::string> render_ahead;
     std::uint32_t take_seed = 1;  // which take of a varied sound plays when
+    // Where rendered music is kept between starts; none: it is rendered at every start.
+    std::optional<std::filesystem::path> music_cache{};
 };
 
 class SdlSoundPlayer : public SoundPlayer {
@@ -68,6 +77,9 @@ class SdlSoundPlayer : public SoundPlayer {
     [[nodiscard]] bool audible() const { return audio_open_ && !muted_; }
     [[nodiscard]] bool audio_open() const { return audio_open_; }
     [[nodiscard]] bool muted() const { return muted_; }
+    // When the mixer first handed the device a sample that was not silence; none yet (or
+    // silent).
+    [[nodiscard]] std::optional<std::chrono::steady_clock::time_point> first_heard() const;
 
   private:
     struct Effect {
@@ -83,6 +95,10 @@ class SdlSoundPlayer : public SoundPlayer {
     // Silent players only look for the files, so that nothing is rendered for them.
     bool look_up(std::string_view file);
     void load_music(std::string_view file);
+    // The recipe's text of a file that has no recording; none when it has one or no recipe.
+    [[nodiscard]] std::optional<std::string> recipe_of(std::string_view file) const;
+    // The file's music as kept on disk, when an audible player has it there.
+    [[nodiscard]] std::optional<std::filesystem::path> kept_music(std::string_view file) const;
     void start_music();
     void report_once(std::string_view file, const char* what, const char* detail);
     // The effect's chunk, decoded on first use, or one of its takes; null when it cannot play.
@@ -90,6 +106,8 @@ class SdlSoundPlayer : public SoundPlayer {
     // Plays `file` on `channel` (-1: the first free one); the channel, or -1.
     int play_on(int channel, std::string_view file, bool loop);
     void apply_effects_volume();
+    // On the mixer's thread, after each mix, until something is heard.
+    static void listen(void* player, Uint8* stream, int bytes);
 
     const AssetRoots& roots_;
     bool muted_;
@@ -109,6 +127,9 @@ class SdlSoundPlayer : public SoundPlayer {
     std::vector<std::unique_ptr<FadeOut>> fades_;  // by mixer channel: the ramp of its stop
     std::set<std::string, std::less<>> reported_;
     std::set<std::string, std::less<>> rendered_ahead_;
+    std::atomic<std::chrono::steady_clock::rep> first_heard_{0};  // 0: nothing heard yet
+    std::optional<MusicCache> music_cache_;
+    std::jthread keep_music_;  // writes rendered music into the cache
     // Last, so that it stops before the bank it renders into goes.
     std::jthread render_ahead_;
 };
