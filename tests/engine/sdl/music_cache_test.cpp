@@ -8,7 +8,7 @@
 #include <iterator>
 #include <variant>
 
-#include "engine/sound_recipe.h"
+#include "engine/formats/sound_recipe.h"
 #include "support/temp_dir.h"
 
 namespace quillora_test {

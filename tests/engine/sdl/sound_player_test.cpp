@@ -13,8 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/formats/sound_recipe.h"
 #include "engine/sdl/music_cache.h"
-#include "engine/sound_recipe.h"
 #include "engine/synth.h"
 #include "sdl_fixture.h"
 
