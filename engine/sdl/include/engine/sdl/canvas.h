@@ -90,8 +90,9 @@ class SdlCanvas : public Canvas {
 
     static constexpr int kMaxImageSide = 8192;
     static constexpr std::size_t kPictureBudget = std::size_t{512} << 20;
-    // A screen draws some 20 MiB at most (the makeup table with an item panel open): this keeps
-    // any one with the activity selection beside it, so that going back to it costs nothing.
+    // One visit to a screen draws up to some 20 MiB of pictures (the makeup table, measured by
+    // the window monkey): this keeps any one with the activity selection beside it, so that
+    // going back to it costs nothing.
     static constexpr std::size_t kKeptTextures = std::size_t{32} << 20;
 
   private:
