@@ -4,6 +4,10 @@
 // with every drawing made afresh ("cold", the first start after the art changed) and once with
 // the drawings kept on disk by an earlier run ("kept", every later start).
 //
+// BM_BackToTheHub times the activity selection's first frame on the way back from an activity,
+// with the drawings kept on disk and the textures kept within "kept_mib" MiB: -1 keeps every
+// one, 0 frees all the hub's while the activity runs, so that each is made again from the disk.
+//
 // BM_ColdStartThroughScreens follows one start after the art changed: the first screen drawn
 // with an empty cache, the loading screen's ten seconds (in which the window player fills the
 // cache in the background, "filled" 1; "fill_ms" is how long that took, to compare with the
@@ -12,6 +16,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -39,13 +45,15 @@ using Clock = std::chrono::steady_clock;
 // A launched game drawn once on its first screen, ready to change scenes.
 class Drawn {
   public:
-    explicit Drawn(std::optional<std::filesystem::path> cache)
+    explicit Drawn(std::optional<std::filesystem::path> cache,
+                   std::size_t kept_textures = engine::sdl::SdlCanvas::kKeptTextures)
         : pictures_(fonts_, game_.engine().textures(), engine::sdl::Pictures::default_workers(),
                     std::move(cache)) {
         std::string error;
         target_ = engine::sdl::SoftwareTarget::create(error);
-        canvas_ = std::make_unique<engine::sdl::SdlCanvas>(target_->renderer(), fonts_,
-                                                           game_.engine().textures(), &pictures_);
+        canvas_ = std::make_unique<engine::sdl::SdlCanvas>(
+            target_->renderer(), fonts_, game_.engine().textures(), &pictures_,
+            engine::sdl::SdlCanvas::kPictureBudget, kept_textures);
         draw();
     }
 
@@ -123,6 +131,44 @@ SCENE_CHANGE(GamesLink_Screen);
 SCENE_CHANGE(spa_screen_playarea);
 SCENE_CHANGE(Makeup_screen_playarea);
 SCENE_CHANGE(Dressup_playarea);
+
+template <class Activity>
+void BM_BackToTheHub(benchmark::State& state) {
+    const std::size_t kept = state.range(0) < 0 ? std::numeric_limits<std::size_t>::max()
+                                                : static_cast<std::size_t>(state.range(0)) << 20;
+    TempDir dir;
+    {
+        Drawn filling(dir.path());
+        change_to<level_screen>(filling);
+        change_to<Activity>(filling);
+    }
+    for (auto _ : state) {
+        Drawn drawn(dir.path(), kept);
+        change_to<level_screen>(drawn);
+        change_to<Activity>(drawn);
+        for (int frame = 0; frame < 30; ++frame) {
+            drawn.game().step_frames(1);
+            drawn.draw();
+        }
+        state.SetIterationTime(change_to<level_screen>(drawn) / 1000.0);
+    }
+}
+
+#define BACK_TO_THE_HUB(Activity)                                                     \
+    BENCHMARK_TEMPLATE(BM_BackToTheHub, Activity)                                     \
+        ->ArgName("kept_mib")                                                         \
+        ->Arg(-1)                                                                     \
+        ->Arg(static_cast<std::int64_t>(engine::sdl::SdlCanvas::kKeptTextures >> 20)) \
+        ->Arg(0)                                                                      \
+        ->UseManualTime()                                                             \
+        ->Iterations(1)                                                               \
+        ->Repetitions(10)                                                             \
+        ->ReportAggregatesOnly(true)                                                  \
+        ->Unit(benchmark::kMillisecond)
+
+BACK_TO_THE_HUB(spa_screen_playarea);
+BACK_TO_THE_HUB(Makeup_screen_playarea);
+BACK_TO_THE_HUB(Dressup_playarea);
 
 // Every screen in the order a child meets them.
 const std::pair<const char*, double (*)(Drawn&)> kJourney[] = {

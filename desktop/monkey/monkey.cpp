@@ -211,6 +211,8 @@ class MonkeyGame {
             peaks.memory = std::max(peaks.memory, live.value_or(resident));
             if (window_) {
                 peaks.textures = std::max(peaks.textures.value_or(0), window_->texture_count());
+                peaks.picture_bytes =
+                    std::max(peaks.picture_bytes.value_or(0), window_->picture_bytes());
             }
         }
         return freeze_.event(engine().time(), can_take_touch(engine()));
@@ -221,6 +223,11 @@ class MonkeyGame {
         stats_.final_screen = scene ? std::string(screen_of(*scene)) : std::string();
         stats_.frames = engine().frame();
         stats_.game_seconds = engine().time();
+        if (window_) {
+            stats_.final_textures = window_->texture_count();
+            stats_.final_picture_bytes = window_->picture_bytes();
+            stats_.final_memory = memory_in_use();
+        }
     }
 
   private:

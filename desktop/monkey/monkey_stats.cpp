@@ -66,11 +66,19 @@ void print_summary(const MonkeyStats& stats, std::ostream& out) {
         out << "  in a window: worst drawing " << fixed(stats.worst_draw_seconds * 1000.0, 2)
             << " ms of CPU\n";
     }
+    if (stats.final_textures && stats.final_picture_bytes && stats.final_memory) {
+        out << "  in a window at the end: " << *stats.final_textures << " textures held, "
+            << mebibytes(*stats.final_picture_bytes) << " of pictures, "
+            << mebibytes(*stats.final_memory) << " in use\n";
+    }
     for (const auto& [screen, peaks] : stats.peaks) {
         out << "  screen " << screen << ": peak " << peaks.nodes << " nodes, "
             << mebibytes(peaks.memory) << " in use";
         if (peaks.textures) {
             out << ", " << *peaks.textures << " textures";
+        }
+        if (peaks.picture_bytes) {
+            out << " (" << mebibytes(*peaks.picture_bytes) << " of pictures)";
         }
         if (peaks.items_chosen > 0) {
             out << ", " << peaks.items_chosen << " items chosen";

@@ -19,7 +19,8 @@ struct ScreenPeaks {
     std::size_t nodes = 0;
     std::size_t memory = 0;  // memory_in_use(): the live heap under the sanitizers, else resident
     long items_chosen = 0;   // "texture_change.mp3" effects while it ran: a makeup or dress-up pick
-    std::optional<std::size_t> textures;  // in a window: the SDL textures the canvas held
+    std::optional<std::size_t> textures;       // in a window: the SDL textures the canvas held
+    std::optional<std::size_t> picture_bytes;  // and the bytes of its pictures' textures
 };
 
 // A frame over this much CPU is counted; one over kSlowFrameSeconds stops the run.
@@ -47,6 +48,11 @@ struct MonkeyStats {
     std::size_t peak_nodes = 0;
     std::size_t peak_resident = 0;
     std::optional<std::size_t> peak_live;  // under the sanitizers
+    // In a window: the textures the canvas held at the end, the bytes of its pictures', and
+    // memory_in_use() then.
+    std::optional<std::size_t> final_textures;
+    std::optional<std::size_t> final_picture_bytes;
+    std::optional<std::size_t> final_memory;
 };
 
 void print_summary(const MonkeyStats& stats, std::ostream& out);

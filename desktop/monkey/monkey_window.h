@@ -30,6 +30,7 @@ class MonkeyWindow {
     // SdlCanvas::textures_beyond_art).
     [[nodiscard]] std::size_t texture_count() const { return canvas_->texture_count(); }
     [[nodiscard]] std::size_t textures_beyond_art() const { return canvas_->textures_beyond_art(); }
+    [[nodiscard]] std::size_t picture_bytes() const { return canvas_->picture_bytes(); }
 
   private:
     engine::Engine& engine_;

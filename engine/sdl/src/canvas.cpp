@@ -40,12 +40,13 @@ float room_below(VAlign align) {
 }  // namespace
 
 struct SdlCanvas::Impl {
-    Impl(SDL_Renderer* r, SdlFonts& f, TextureCache& t, Pictures* given, std::size_t budget)
+    Impl(SDL_Renderer* r, SdlFonts& f, TextureCache& t, Pictures* given, std::size_t budget,
+         std::size_t kept)
         : renderer(r),
           fonts(f),
           own_pictures(given ? nullptr : std::make_unique<Pictures>(f, t)),
           pictures(given ? *given : *own_pictures),
-          store(r, pictures, t, budget),
+          store(r, pictures, t, budget, kept),
           text(r, pictures.format()),
           software(rasterises_in_software(r)) {}
 
@@ -94,8 +95,9 @@ struct SdlCanvas::Impl {
 };
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, SdlFonts& fonts, TextureCache& textures,
-                     Pictures* pictures, std::size_t picture_budget)
-    : impl_(std::make_unique<Impl>(renderer, fonts, textures, pictures, picture_budget)) {}
+                     Pictures* pictures, std::size_t picture_budget, std::size_t kept_textures)
+    : impl_(std::make_unique<Impl>(renderer, fonts, textures, pictures, picture_budget,
+                                   kept_textures)) {}
 
 SdlCanvas::~SdlCanvas() = default;
 
@@ -108,6 +110,7 @@ void SdlCanvas::begin_frame(Size design, Color4B clear) {
     impl_->height = h;
     impl_->batch.set_output(w, h);
     impl_->text.next_frame();
+    impl_->store.next_frame();
     impl_->pictures.prepare_new();
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(impl_->renderer, clear.r, clear.g, clear.b, clear.a);
@@ -237,6 +240,10 @@ std::size_t SdlCanvas::texture_count() const {
 std::size_t SdlCanvas::textures_beyond_art() const {
     return texture_count() - impl_->store.size(TextureSource::file) -
            impl_->store.size(TextureSource::placeholder);
+}
+
+std::size_t SdlCanvas::picture_bytes() const {
+    return impl_->store.bytes();
 }
 
 void SdlCanvas::forget_textures() {

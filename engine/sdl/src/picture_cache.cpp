@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <array>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace engine::sdl {
 
@@ -18,14 +20,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Raised whenever the layout of the file or the way pictures are made changes.
-constexpr std::uint32_t kFormatVersion = 1;
+// Raised whenever the layout of the file or the way pictures are made changes. 1 kept the rows
+// as they are; 2 deflates them.
+constexpr std::uint32_t kFormatVersion = 2;
 constexpr std::array<char, 8> kMagic{'Q', 'P', 'I', 'C', 'T', 'U', 'R', 'E'};
+// Fast to write on the picture workers; the flat colours of the art deflate well even so.
+constexpr int kLevel = Z_BEST_SPEED;
 
 struct Header {
     std::array<char, 8> magic = kMagic;
+    std::uint32_t version = kFormatVersion;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
+    std::uint32_t packed = 0;  // bytes of the zlib stream that follows
 };
 
 struct FileCloser {
@@ -42,6 +49,62 @@ std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = 0xcbf29ce484222
     return hash;
 }
 
+// The rows of `picture` deflated into one zlib stream; empty when zlib fails.
+std::vector<Bytef> deflated(const SDL_Surface& picture) {
+    const auto row = static_cast<uInt>(picture.w) * 4;
+    z_stream z{};
+    if (deflateInit(&z, kLevel) != Z_OK) {
+        return {};
+    }
+    std::vector<Bytef> out(deflateBound(&z, static_cast<uLong>(row) * picture.h));
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    int status = Z_OK;
+    for (int y = 0; y < picture.h && status == Z_OK; ++y) {
+        const auto* at = static_cast<const Bytef*>(picture.pixels) + y * picture.pitch;
+        z.next_in = const_cast<Bytef*>(at);  // zlib's input is not const, but only read
+        z.avail_in = row;
+        status = deflate(&z, y + 1 == picture.h ? Z_FINISH : Z_NO_FLUSH);
+    }
+    out.resize(status == Z_STREAM_END ? z.total_out : 0);
+    deflateEnd(&z);
+    return out;
+}
+
+// Inflates `packed` into the rows of `picture`: true when it fills them exactly and ends there.
+bool inflated(std::vector<Bytef>& packed, SDL_Surface& picture) {
+    const auto row = static_cast<uInt>(picture.w) * 4;
+    z_stream z{};
+    z.next_in = packed.data();
+    z.avail_in = static_cast<uInt>(packed.size());
+    if (inflateInit(&z) != Z_OK) {
+        return false;
+    }
+    int status = Z_OK;
+    int y = 0;
+    for (; y < picture.h && status == Z_OK; ++y) {
+        z.next_out = static_cast<Bytef*>(picture.pixels) + y * picture.pitch;
+        z.avail_out = row;
+        status = inflate(&z, Z_NO_FLUSH);
+        if (z.avail_out != 0) {
+            status = Z_DATA_ERROR;  // the stream ended or broke off short of the rows
+        }
+    }
+    if (status == Z_OK && y == picture.h) {
+        // The rows are full: the stream must end here, with not one byte more.
+        Bytef spare = 0;
+        z.next_out = &spare;
+        z.avail_out = 1;
+        status = inflate(&z, Z_FINISH);
+        if (z.avail_out != 1) {
+            status = Z_DATA_ERROR;
+        }
+    }
+    const bool whole = status == Z_STREAM_END && y == picture.h && z.avail_in == 0;
+    inflateEnd(&z);
+    return whole;
+}
+
 }  // namespace
 
 fs::path PictureCache::file_of(std::string_view svg, int width, int height) const {
@@ -56,34 +119,31 @@ fs::path PictureCache::file_of(std::string_view svg, int width, int height) cons
     char name[40];
     std::snprintf(name, sizeof name, "%016llx%016llx", static_cast<unsigned long long>(a),
                   static_cast<unsigned long long>(b));
-    return dir_ / (std::string(name) + ".argb");
+    return dir_ / (std::string(name) + ".qpic");
 }
 
 SurfacePtr PictureCache::load(std::string_view svg, int width, int height) const {
-    FilePtr file(std::fopen(file_of(svg, width, height).c_str(), "rb"));
+    const fs::path path = file_of(svg, width, height);
+    std::error_code code;
+    const std::uintmax_t size = fs::file_size(path, code);
+    FilePtr file(code ? nullptr : std::fopen(path.c_str(), "rb"));
     if (!file) {
         return nullptr;
     }
     Header header;
     if (std::fread(&header, sizeof header, 1, file.get()) != 1 || header.magic != kMagic ||
-        header.width != static_cast<std::uint32_t>(width) ||
-        header.height != static_cast<std::uint32_t>(height)) {
+        header.version != kFormatVersion || header.width != static_cast<std::uint32_t>(width) ||
+        header.height != static_cast<std::uint32_t>(height) ||
+        size != sizeof header + std::uintmax_t{header.packed}) {
+        return nullptr;
+    }
+    std::vector<Bytef> packed(header.packed);
+    if (std::fread(packed.data(), 1, packed.size(), file.get()) != packed.size()) {
         return nullptr;
     }
     SurfacePtr picture(
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!picture) {
-        return nullptr;
-    }
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        auto* at = static_cast<std::uint8_t*>(picture->pixels) + y * picture->pitch;
-        if (std::fread(at, 1, row, file.get()) != row) {
-            return nullptr;
-        }
-    }
-    // Anything after the rows means the file is not one this code wrote.
-    if (std::fgetc(file.get()) != EOF) {
+    if (!picture || !inflated(packed, *picture)) {
         return nullptr;
     }
     return picture;
@@ -91,6 +151,10 @@ SurfacePtr PictureCache::load(std::string_view svg, int width, int height) const
 
 bool PictureCache::store(std::string_view svg, const SDL_Surface& picture) const {
     if (picture.format->format != SDL_PIXELFORMAT_ARGB8888) {
+        return false;
+    }
+    const std::vector<Bytef> packed = deflated(picture);
+    if (packed.empty()) {
         return false;
     }
     std::error_code code;
@@ -109,13 +173,10 @@ bool PictureCache::store(std::string_view svg, const SDL_Surface& picture) const
         Header header;
         header.width = static_cast<std::uint32_t>(picture.w);
         header.height = static_cast<std::uint32_t>(picture.h);
-        written = std::fwrite(&header, sizeof header, 1, file.get()) == 1;
-        const std::size_t row = static_cast<std::size_t>(picture.w) * 4;
-        for (int y = 0; written && y < picture.h; ++y) {
-            const auto* at = static_cast<const std::uint8_t*>(picture.pixels) + y * picture.pitch;
-            written = std::fwrite(at, 1, row, file.get()) == row;
-        }
-        written = std::fflush(file.get()) == 0 && written;
+        header.packed = static_cast<std::uint32_t>(packed.size());
+        written = std::fwrite(&header, sizeof header, 1, file.get()) == 1 &&
+                  std::fwrite(packed.data(), 1, packed.size(), file.get()) == packed.size() &&
+                  std::fflush(file.get()) == 0;
     }
     if (written) {
         fs::rename(temporary, path, code);

@@ -45,12 +45,13 @@ double mebibytes(std::size_t bytes) {
 }  // namespace
 
 TextureStore::TextureStore(SDL_Renderer* renderer, Pictures& pictures, TextureCache& textures,
-                           std::size_t budget_bytes)
+                           std::size_t budget_bytes, std::size_t kept_bytes)
     : renderer_(renderer),
       pictures_(pictures),
       textures_(textures),
       max_side_(SdlCanvas::kMaxImageSide),
-      budget_(budget_bytes) {
+      budget_(budget_bytes),
+      kept_bytes_(kept_bytes) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         for (int limit : {info.max_texture_width, info.max_texture_height}) {
@@ -78,6 +79,7 @@ SDL_Texture* TextureStore::get(const Texture& texture) {
         entry.pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
         it = entries_.insert_or_assign(&texture, std::move(entry)).first;
     }
+    it->second.drawn = frame_;
     return it->second.texture.get();
 }
 
@@ -226,6 +228,38 @@ std::size_t TextureStore::size(TextureSource source) const {
         count += entry.texture && entry.source == source ? 1 : 0;
     }
     return count;
+}
+
+void TextureStore::next_frame() {
+    ++frame_;
+    std::size_t held = bytes();
+    if (held <= kept_bytes_) {
+        return;
+    }
+    using Kept = decltype(entries_)::iterator;
+    std::vector<Kept> idle;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->second.texture && it->second.drawn + 1 < frame_) {
+            idle.push_back(it);
+        }
+    }
+    std::sort(idle.begin(), idle.end(),
+              [](Kept a, Kept b) { return a->second.drawn < b->second.drawn; });
+    for (const Kept it : idle) {
+        if (held <= kept_bytes_) {
+            break;
+        }
+        held -= it->second.pixels * PictureBudget::kBytesPerPixel;
+        entries_.erase(it);
+    }
+}
+
+std::size_t TextureStore::bytes() const {
+    std::size_t pixels = 0;
+    for (const auto& [texture, entry] : entries_) {
+        pixels += entry.texture ? entry.pixels : 0;
+    }
+    return pixels * PictureBudget::kBytesPerPixel;
 }
 
 void TextureStore::clear() {

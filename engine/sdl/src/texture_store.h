@@ -6,9 +6,15 @@
 // The pictures share a budget of decoded bytes (picture_budget.h) among every Texture the cache
 // has named: when a newly named one leaves a kept picture over its share, that picture is
 // dropped and made again, smaller, when next drawn.
+//
+// The textures kept are bounded too: each remembers the frame it was last drawn in, and when
+// those held take more than the kept bytes, the ones drawn longest ago are freed (the screens
+// left behind) until they fit. One drawn in the frame before is never freed, whatever the
+// bytes: it is on screen. A freed texture is made again, the same, when next drawn.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -23,16 +29,20 @@ namespace engine::sdl {
 class TextureStore {
   public:
     TextureStore(SDL_Renderer* renderer, Pictures& pictures, TextureCache& textures,
-                 std::size_t budget_bytes);
+                 std::size_t budget_bytes, std::size_t kept_bytes);
 
     // Null when the picture is fully transparent (shape "none") or could not be made.
     [[nodiscard]] SDL_Texture* get(const Texture& texture);
     // A soft round white dot, for particles without an image.
     [[nodiscard]] SDL_Texture* dot();
+    // Marks the start of a frame, freeing the textures drawn longest ago past the kept bytes.
+    void next_frame();
     void clear();
     // The SDL textures it holds, and of them those of a source (the dot has none).
     [[nodiscard]] std::size_t size() const;
     [[nodiscard]] std::size_t size(TextureSource source) const;
+    // The bytes of the pictures' textures it holds.
+    [[nodiscard]] std::size_t bytes() const;
 
   private:
     struct Entry {
@@ -40,7 +50,8 @@ class TextureStore {
         TextureSource source;
         std::string label;  // a label from the word tables changes with the language
         TexturePtr texture;
-        std::size_t pixels = 0;  // of the texture
+        std::size_t pixels = 0;   // of the texture
+        std::uint64_t drawn = 0;  // the frame it was last drawn in
     };
     [[nodiscard]] TexturePtr make(const Texture& texture);
     [[nodiscard]] SurfacePtr decode(const Texture& texture, std::string& error) const;
@@ -57,6 +68,8 @@ class TextureStore {
     TextureCache& textures_;
     int max_side_;
     PictureBudget budget_;
+    std::size_t kept_bytes_;
+    std::uint64_t frame_ = 0;
     std::size_t shared_among_ = 0;  // Textures the budget was last shared among
     std::unordered_map<const Texture*, Entry> entries_;
     TexturePtr dot_;

@@ -253,11 +253,12 @@ class MonkeyActivities : public testing::TestWithParam<ActivityCase> {};
 TEST_P(MonkeyActivities, SummaryTellsHowFarEachActivityGot) {
     MonkeyStats stats;
     stats.spa_furthest_step = GetParam().spa_step;
-    stats.peaks["HelloWorld"] = {76, 3 * 1024 * 1024, 0, {}};
+    stats.peaks["HelloWorld"] = {76, 3 * 1024 * 1024, 0, {}, {}};
     if (GetParam().makeup_items > 0) {
-        stats.peaks["Makeup_screen_playarea"] = {90, 1024 * 1024, GetParam().makeup_items, {}};
+        stats.peaks["Makeup_screen_playarea"] = {90, 1024 * 1024, GetParam().makeup_items, {}, {}};
     }
-    stats.peaks["Dressup_playarea"] = {158, 1024 * 1024, GetParam().dressup_items, 212};
+    stats.peaks["Dressup_playarea"] = {158, 1024 * 1024, GetParam().dressup_items, 212,
+                                       20 * 1024 * 1024};
     stats.spa_completed[1] = 3;
     stats.spa_completed[17] = 1;
     stats.items["Dressup_playarea"] = {"Dress 2_Use.png", "Hair 1_Use.png"};
@@ -275,7 +276,7 @@ TEST_P(MonkeyActivities, SummaryTellsHowFarEachActivityGot) {
         std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("  screen Dressup_playarea: peak 158 nodes, 1.0 MiB in use, 212 "
-                             "textures"),
+                             "textures (20.0 MiB of pictures)"),
               std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("  screen HelloWorld: peak 76 nodes, 3.0 MiB in use\n"),

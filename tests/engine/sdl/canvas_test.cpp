@@ -283,7 +283,8 @@ TEST_F(CanvasTest, TexturesOfEveryKindAreMadeInThePicturesFormat) {
     engine::sdl::Pictures pictures(fonts_, engine_->textures(), 0, std::nullopt,
                                    SDL_PIXELFORMAT_RGBA32);
     engine::sdl::TextureStore store(target_->renderer(), pictures, engine_->textures(),
-                                    engine::sdl::SdlCanvas::kPictureBudget);
+                                    engine::sdl::SdlCanvas::kPictureBudget,
+                                    engine::sdl::SdlCanvas::kKeptTextures);
     engine::sdl::TextCache text(target_->renderer(), SDL_PIXELFORMAT_RGBA32);
     const auto format = [](SDL_Texture* texture) {
         Uint32 f = 0;

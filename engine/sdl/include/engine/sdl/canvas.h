@@ -16,7 +16,9 @@
 // Each frame starts making the pictures of newly named images on worker threads, so that a
 // screen's pictures are made side by side; drawing one waits for it.
 // The pictures share a budget of decoded bytes: past it, the largest are drawn from copies
-// scaled down to fit it, with one warning.
+// scaled down to fit it, with one warning. Their textures are kept within a second total: past
+// it, those drawn longest ago (the screens left behind) are freed, never one drawn in the last
+// frame, and made again when next drawn (from the kept drawings on disk, see picture_cache.h).
 // Rendered text is kept per (font, pixel size, text) and dropped when unused for a while.
 //
 // Use: begin_frame(), engine.draw(canvas), any overlays, then present (window) or save (target).
@@ -48,9 +50,11 @@ class SdlCanvas : public Canvas {
   public:
     // All must outlive the canvas. Without `pictures` the canvas makes its own; a player gives
     // one it started before the window opened, so that the first pictures are under way.
-    // `picture_budget`: the bytes all pictures may take together.
+    // `picture_budget`: the bytes all pictures may take together; `kept_textures`: the bytes of
+    // pictures' textures kept past the frame that drew them.
     SdlCanvas(SDL_Renderer* renderer, SdlFonts& fonts, TextureCache& textures,
-              Pictures* pictures = nullptr, std::size_t picture_budget = kPictureBudget);
+              Pictures* pictures = nullptr, std::size_t picture_budget = kPictureBudget,
+              std::size_t kept_textures = kKeptTextures);
     ~SdlCanvas() override;
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;
@@ -81,9 +85,15 @@ class SdlCanvas : public Canvas {
     // picture of each name that has no file or catalogue entry. The art is bounded by the
     // assets; these only by what the game names and writes.
     [[nodiscard]] std::size_t textures_beyond_art() const;
+    // The bytes of the pictures' textures it holds now (rendered text left out).
+    [[nodiscard]] std::size_t picture_bytes() const;
 
     static constexpr int kMaxImageSide = 8192;
     static constexpr std::size_t kPictureBudget = std::size_t{512} << 20;
+    // One visit to a screen draws up to some 20 MiB of pictures (the makeup table, measured by
+    // the window monkey): this keeps any one with the activity selection beside it, so that
+    // going back to it costs nothing.
+    static constexpr std::size_t kKeptTextures = std::size_t{32} << 20;
 
   private:
     struct Impl;

@@ -3,10 +3,12 @@
 // A picture is filed under a hash of everything that decides its pixels: the SVG text (which
 // holds the size), the size itself, SDL_image's version and this file format's version. A
 // changed template or catalogue line gives a new name, so a stale picture is never read. The
-// file is the picture's width and height and its ARGB8888 rows; one that is short, too long or
-// of another size is ignored and drawn afresh. Files are written under a temporary name and
-// renamed, so a reader never sees half of one. Every failure only means drawing the picture.
-// Safe to use from several threads at once.
+// file is a header (the format's version, the picture's width and height, the length of what
+// follows) and its ARGB8888 rows deflated by zlib: the art's flat colours shrink some twenty-fold
+// and inflate in a millisecond or so. One that is short, too long, of another version or size,
+// or whose stream does not give exactly the rows, is ignored and drawn afresh. Files are written
+// under a temporary name and renamed, so a reader never sees half of one. Every failure only means
+// drawing the picture. Safe to use from several threads at once.
 #pragma once
 
 #include <filesystem>
