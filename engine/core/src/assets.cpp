@@ -1,7 +1,6 @@
 #include "engine/assets.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -45,13 +44,17 @@ std::optional<std::filesystem::path> AssetRoots::find(std::string_view name) con
     return std::nullopt;
 }
 
+OpenFile open_file(const std::filesystem::path& path, const char* mode) {
+    return OpenFile(std::fopen(path.c_str(), mode), &std::fclose);
+}
+
 std::optional<std::string> read_file(const std::filesystem::path& path, std::size_t max_bytes) {
     // A folder opens as a stream on some systems and then reads as empty.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
+    const OpenFile in = open_file(path, "rb");
     if (!in) {
         return std::nullopt;
     }
@@ -62,14 +65,13 @@ std::optional<std::string> read_file(const std::filesystem::path& path, std::siz
         if (want == 0) {
             break;
         }
-        in.read(buffer, static_cast<std::streamsize>(want));
-        const auto got = static_cast<std::size_t>(in.gcount());
+        const std::size_t got = std::fread(buffer, 1, want, in.get());
         contents.append(buffer, got);
         if (got < want) {
             break;
         }
     }
-    if (in.bad()) {
+    if (std::ferror(in.get())) {
         return std::nullopt;
     }
     return contents;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
 
+#include "engine/assets.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -35,13 +35,12 @@ std::uint32_t crc32(const unsigned char* data, std::size_t size) {
 std::optional<Size> read_png_size(const std::filesystem::path& file, std::string& error) {
     // Signature, then the IHDR chunk: length 13, type, width, height, five bytes, CRC.
     std::array<unsigned char, 33> header{};
-    std::ifstream in(file, std::ios::binary);
+    const OpenFile in = open_file(file, "rb");
     if (!in) {
         error = "cannot be opened";
         return std::nullopt;
     }
-    in.read(reinterpret_cast<char*>(header.data()), header.size());
-    const auto got = static_cast<std::size_t>(in.gcount());
+    const std::size_t got = std::fread(header.data(), 1, header.size(), in.get());
     if (got < kPngSignature.size() ||
         !std::equal(kPngSignature.begin(), kPngSignature.end(), header.begin())) {
         error = "is not a PNG file";

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/assets.h"
@@ -44,6 +42,25 @@ std::optional<int> photo_number(std::string_view name) {
     return number;
 }
 
+// The line at the start of `rest`, without its '\n', and `rest` moved past it; false when
+// nothing is left. (A string stream would bring the whole locale into the browser's program.)
+bool next_line(std::string_view& rest, std::string_view& line) {
+    if (rest.empty()) {
+        return false;
+    }
+    const std::size_t end = rest.find('\n');
+    line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    return true;
+}
+
+// Writes `text` as the whole of `file`; false when any of it could not be written.
+bool write_whole(const fs::path& file, std::string_view text) {
+    const OpenFile out = open_file(file, "wb");
+    return out && std::fwrite(text.data(), 1, text.size(), out.get()) == text.size() &&
+           std::fflush(out.get()) == 0;
+}
+
 }  // namespace
 
 FolderAlbum::FolderAlbum(fs::path folder, PhotoDrawer drawer, PhotoSharer sharer)
@@ -62,16 +79,16 @@ void FolderAlbum::read_list() {
     if (!text) {
         return;
     }
-    std::istringstream lines(*text);
-    std::string line;
-    if (!std::getline(lines, line) || line != kHeader) {
+    std::string_view rest = *text;
+    std::string_view line;
+    if (!next_line(rest, line) || line != kHeader) {
         warn("photo album '%s' has an unknown list; starting an empty album",
              (folder_ / kListFile).string().c_str());
         return;
     }
-    while (std::getline(lines, line)) {
+    while (next_line(rest, line)) {
         if (line.starts_with(kNext)) {
-            const std::string_view digits = std::string_view(line).substr(kNext.size());
+            const std::string_view digits = line.substr(kNext.size());
             std::from_chars(digits.data(), digits.data() + digits.size(), next_);
             continue;
         }
@@ -80,7 +97,7 @@ void FolderAlbum::read_list() {
             names_.size() == kMostPhotos) {
             continue;
         }
-        names_.push_back(line);
+        names_.emplace_back(line);
         next_ = std::max(next_, *number + 1);
     }
 }
@@ -88,18 +105,16 @@ void FolderAlbum::read_list() {
 bool FolderAlbum::write_list(const std::vector<std::string>& names, int next) const {
     const fs::path list = folder_ / kListFile;
     const fs::path temporary = folder_ / (std::string(kListFile) + ".tmp");
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << kHeader << '\n' << kNext << next << '\n';
-        for (const std::string& name : names) {
-            out << name << '\n';
-        }
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
+    std::string text =
+        std::string(kHeader) + '\n' + std::string(kNext) + std::to_string(next) + '\n';
+    for (const std::string& name : names) {
+        text += name;
+        text += '\n';
+    }
+    if (!write_whole(temporary, text)) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return false;
     }
     std::error_code code;
     fs::rename(temporary, list, code);

@@ -146,5 +146,64 @@ TEST_F(Album, AListOfStrangeNamesCannotReachOutsideTheFolder) {
     EXPECT_EQ(take(album), "photo-0006.png");
 }
 
+// The list read line by line as it was written, however its last line ends: each case gives the
+// photos found and the name the next photo gets.
+TEST_F(Album, TheListIsReadLineByLineWhateverItsLastLineEndsWith) {
+    struct Case {
+        std::string list;
+        std::vector<std::string> photos;
+        std::string next;
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"quillora-album 1\nnext 41\nphoto-0005.png\nphoto-0003.png\n",
+         {"photo-0005.png", "photo-0003.png"},
+         "photo-0041.png",
+         false},
+        {"quillora-album 1\nphoto-0003.png\nnext 9", {"photo-0003.png"}, "photo-0009.png", false},
+        {"quillora-album 1\nnext 2\nphoto-0005.png", {"photo-0005.png"}, "photo-0006.png", false},
+        {"quillora-album 1\n\n\nphoto-0003.png\n\n", {"photo-0003.png"}, "photo-0004.png", false},
+        {"quillora-album 1\r\nphoto-0003.png\r\n", {}, "photo-0001.png", true},
+        {"quillora-album 1\nphoto-0003.png\r\nphoto-0005.png\n",
+         {"photo-0005.png"},
+         "photo-0006.png",
+         false},
+        {"quillora-album 1", {}, "photo-0001.png", false},
+        {"", {}, "photo-0001.png", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        fs::remove_all(folder());
+        fs::create_directories(folder());
+        std::string error;
+        for (const char* name : {"photo-0003.png", "photo-0005.png"}) {
+            ASSERT_TRUE(write_png_header(folder() / name, 480, 600, error));
+        }
+        std::ofstream(folder() / FolderAlbum::kListFile, std::ios::binary) << c.list;
+        log().clear();
+        FolderAlbum album = open();
+        EXPECT_EQ(album.photos(), c.photos);
+        EXPECT_EQ(log().warnings().empty(), !c.warned);
+        EXPECT_EQ(take(album), c.next);
+    }
+}
+
+// What the album writes, a new start reads back: the photos in their order and the count, at
+// every width of number.
+TEST_F(Album, ANumberOfAnyWidthWrittenInTheListReadsBackTheSame) {
+    for (const int next : {1, 9, 10, 999, 9999, 10000, 123456}) {
+        SCOPED_TRACE(next);
+        fs::remove_all(folder());
+        fs::create_directories(folder());
+        std::ofstream(folder() / FolderAlbum::kListFile)
+            << "quillora-album 1\nnext " << next << "\n";
+        FolderAlbum first = open();
+        EXPECT_EQ(take(first), numbered(next, next)[0]);
+        FolderAlbum second = open();
+        EXPECT_EQ(take(second), numbered(next + 1, next + 1)[0]);
+        EXPECT_EQ(open().photos(), numbered(next + 1, next));
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -34,5 +36,11 @@ inline constexpr std::size_t kWholeFile = std::numeric_limits<std::size_t>::max(
 // nullopt when it cannot be read.
 [[nodiscard]] std::optional<std::string> read_file(const std::filesystem::path& path,
                                                    std::size_t max_bytes = kWholeFile);
+
+// A file opened with C stdio (`mode` as fopen takes it), closed at the end of its scope; null
+// when it cannot be opened. The engine reads and writes files this way, not through file
+// streams, which would bring the whole of the C++ locale into the browser's program.
+using OpenFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+[[nodiscard]] OpenFile open_file(const std::filesystem::path& path, const char* mode);
 
 }  // namespace engine
