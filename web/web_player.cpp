@@ -2,7 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
-#include <iostream>
+#include <cstdio>
 
 #include "engine/headless/headless.h"
 #include "engine/layer.h"
@@ -51,7 +51,12 @@ std::string screen_name(const engine::Engine& engine) {
 class Player : public WebPlayer {
   public:
     explicit Player(const PlayerOptions& options)
-        : log_(std::cerr, options.verbose),
+        // Lines through C stdio: a stream would bring the C++ locale into the page's program.
+        : log_(
+              [](std::string_view line) {
+                  std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+              },
+              options.verbose),
           random_(static_cast<std::uint32_t>(emscripten_get_now())),
           presenter_(random_, [this] { leave(); }),
           host_(desktop::DesktopHostOptions{desktop::HostMode::play, globals::AppActivityClassName,

@@ -33,8 +33,13 @@ bool repeats_at_all(const std::deque<std::string>& lines, std::size_t length) {
 
 }  // namespace
 
+ConsoleLog::ConsoleLog(std::function<void(std::string_view)> out, bool verbose,
+                       std::function<double()> clock)
+    : out_(std::move(out)), verbose_(verbose), clock_(std::move(clock)) {}
+
 ConsoleLog::ConsoleLog(std::ostream& out, bool verbose, std::function<double()> clock)
-    : out_(out), verbose_(verbose), clock_(std::move(clock)) {}
+    : ConsoleLog([&out](std::string_view line) { out << line << '\n'; }, verbose,
+                 std::move(clock)) {}
 
 ConsoleLog::~ConsoleLog() {
     if (!group_.empty()) {
@@ -137,14 +142,14 @@ void ConsoleLog::show_held(std::size_t count) {
 
 void ConsoleLog::show_count() {
     if (repeats_ > 0) {
-        out_ << "(repeated " << repeats_ << (repeats_ == 1 ? " time)" : " times)") << '\n';
+        out_("(repeated " + std::to_string(repeats_) + (repeats_ == 1 ? " time)" : " times)"));
     }
     repeats_ = 0;
     reported_at_ = clock_();
 }
 
 void ConsoleLog::show(const std::string& line) {
-    out_ << line << '\n';
+    out_(line);
 }
 
 }  // namespace desktop

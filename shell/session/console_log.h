@@ -25,8 +25,11 @@ class ConsoleLog : public engine::LogSink {
     static constexpr std::size_t kMaxGroup = 8;
     static constexpr double kReportSeconds = 5.0;
 
-    // `out` must outlive the log. `clock` gives the seconds the report interval is measured
-    // in; by default the running game's time.
+    // Each line shown goes to `out`, without its newline. `clock` gives the seconds the report
+    // interval is measured in; by default the running game's time.
+    ConsoleLog(std::function<void(std::string_view)> out, bool verbose,
+               std::function<double()> clock = game_time);
+    // Lines to `out`, which must outlive the log.
     ConsoleLog(std::ostream& out, bool verbose, std::function<double()> clock = game_time);
     // Shows what is still held back: the last count and a group's lines cut off halfway.
     ~ConsoleLog() override;
@@ -51,7 +54,7 @@ class ConsoleLog : public engine::LogSink {
     void show_count();
     void show(const std::string& line);
 
-    std::ostream& out_;
+    std::function<void(std::string_view)> out_;
     bool verbose_;
     std::function<double()> clock_;
     // The last lines written, shown or not, oldest first; the last `held_` are not shown yet.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -90,8 +92,14 @@ TEST_F(PictureCacheFillerTest, StopsWhenAskedWithEveryFileWhole) {
     // The thread is gone: nothing is written after the stop, and no temporary file is left.
     EXPECT_EQ(kept().size(), first);
     for (const fs::path& file : kept()) {
-        EXPECT_EQ(file.extension(), ".argb") << file;
-        EXPECT_EQ(fs::file_size(file), 16u + 300u * 300u * 4u) << file;
+        EXPECT_EQ(file.extension(), ".qpic") << file;
+        // Whole: its 24-byte header and as many bytes as the header says its stream holds.
+        std::ifstream in(file, std::ios::binary);
+        std::array<unsigned char, 24> header{};
+        in.read(reinterpret_cast<char*>(header.data()), header.size());
+        const std::uintmax_t packed =
+            header[20] | header[21] << 8 | header[22] << 16 | std::uintmax_t{header[23]} << 24;
+        EXPECT_EQ(fs::file_size(file), 24u + packed) << file;
     }
     // A later start makes the rest.
     engine::sdl::PictureCacheFiller rest(font_roots_, catalogue_, cache_dir_.path());
