@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "shell/host/host_words.h"
 #include "engine/headless/headless.h"
 #include "engine/stock/stock_services.h"
 #include "game/state/keys.h"
+#include "shell/host/host_words.h"
 
 namespace desktop {
 namespace {
