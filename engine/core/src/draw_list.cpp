@@ -43,6 +43,32 @@ Rect text_box(std::string_view text, const TextStyle& style, Size size) {
 
 }  // namespace
 
+void FrameChange::add(Rect box) {
+    for (std::size_t i = 0; i < areas.size();) {
+        if (areas[i].intersects_rect(box)) {
+            box = united(box, areas[i]);
+            areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    if (areas.size() < kMostAreas) {
+        areas.push_back(box);
+        return;
+    }
+    const auto growth = [&box](const Rect& area) {
+        const Rect both = united(area, box);
+        return both.size.width * both.size.height - area.size.width * area.size.height;
+    };
+    const auto least =
+        std::min_element(areas.begin(), areas.end(),
+                         [&growth](const Rect& a, const Rect& b) { return growth(a) < growth(b); });
+    const Rect merged = united(*least, box);
+    areas.erase(least);
+    add(merged);
+}
+
 void DrawList::clear() {
     commands_.clear();
     bytes_.clear();
@@ -114,7 +140,7 @@ void DrawList::draw_particles(const Texture* texture, const ParticleQuad* quads,
     commands_.push_back(command);
 }
 
-void DrawList::play(Canvas& canvas, const std::optional<Rect>& area) const {
+void DrawList::play(Canvas& canvas, const Rect* area) const {
     for (const Command& command : commands_) {
         if (area && !area->intersects_rect(command.box)) {
             continue;
@@ -185,11 +211,12 @@ FrameChange DrawList::change_since(const DrawList& before) const {
     }
     FrameChange change;
     const auto add = [&change](const Rect& box) {
+        change.changed = true;
         if (!finite(box)) {
             change.everywhere = true;
+        } else if (!change.everywhere) {
+            change.add(box);
         }
-        change.area = change.changed ? united(change.area, box) : box;
-        change.changed = true;
     };
     const bool paired = now_end - head == was_end - head;
     for (std::size_t i = head; i < now_end; ++i) {

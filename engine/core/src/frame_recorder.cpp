@@ -15,12 +15,7 @@ FrameChange FrameRecorder::record(const Engine& engine) {
     return recorded_.change_since(shown_);
 }
 
-void FrameRecorder::draw(Canvas& canvas, const FrameChange& change) {
-    if (change.everywhere) {
-        recorded_.play(canvas);
-    } else if (change.changed) {
-        recorded_.play(canvas, change.area);
-    }
+void FrameRecorder::drawn() {
     std::swap(recorded_, shown_);
     everything_ = false;
     ++presented_;

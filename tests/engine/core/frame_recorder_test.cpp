@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ class CountingCanvas : public Canvas {
 bool covers(const Rect& area, const Rect& box) {
     return area.min_x() <= box.min_x() && area.min_y() <= box.min_y() &&
            area.max_x() >= box.max_x() && area.max_y() >= box.max_y();
+}
+
+bool one_covers(const std::vector<Rect>& areas, const Rect& box) {
+    return std::any_of(areas.begin(), areas.end(),
+                       [&box](const Rect& area) { return covers(area, box); });
 }
 
 // A screen at rest: a backdrop, two sprites, a label and a still particle, drawn through a
@@ -76,8 +82,15 @@ class QuietFrames : public EngineFixture {
     FrameChange frame() {
         step();
         const FrameChange change = recorder.record(engine());
+        if (change.everywhere) {
+            recorder.frame().play(canvas);
+        } else {
+            for (const Rect& area : change.areas) {
+                recorder.frame().play(canvas, &area);
+            }
+        }
         if (change.changed) {
-            recorder.draw(canvas, change);
+            recorder.drawn();
         }
         return change;
     }
@@ -105,7 +118,8 @@ TEST_F(QuietFrames, TheFirstFrameAndARedrawAskedForDrawEverything) {
     const FrameChange first = fresh.record(engine());
     EXPECT_TRUE(first.changed && first.everywhere);
     CountingCanvas all;
-    fresh.draw(all, first);
+    fresh.frame().play(all);
+    fresh.drawn();
     EXPECT_EQ(all.total(), 5);
     EXPECT_FALSE(fresh.record(engine()).changed);
 
@@ -113,8 +127,7 @@ TEST_F(QuietFrames, TheFirstFrameAndARedrawAskedForDrawEverything) {
     fresh.redraw_all();
     const FrameChange again = fresh.record(engine());
     EXPECT_TRUE(again.changed && again.everywhere);
-    fresh.draw(all, again);
-    EXPECT_EQ(all.total(), 10);
+    fresh.drawn();
     EXPECT_EQ(fresh.presented(), 2u);
 }
 
@@ -140,8 +153,8 @@ TEST_P(DrawnChange, DrawsAgainWhereItChanged) {
         EXPECT_FALSE(drawn.everywhere);
         EXPECT_EQ(recorder.presented(), presented + 1);
         if (change.shown && i == 0) {
-            EXPECT_TRUE(covers(drawn.area, before));
-            EXPECT_TRUE(covers(drawn.area, change.shown(*this)->world_bounding_box()));
+            EXPECT_TRUE(one_covers(drawn.areas, before));
+            EXPECT_TRUE(one_covers(drawn.areas, change.shown(*this)->world_bounding_box()));
         }
     }
     // Then the screen is at rest again.
@@ -218,9 +231,42 @@ TEST_F(QuietFrames, ALongTextCountsBeyondItsBox) {
     // A backend may set the text wider than the box the label was given.
     label->set_string("A much longer line than fits in two hundred points");
     const FrameChange change = frame();
-    ASSERT_TRUE(change.changed);
-    EXPECT_LT(change.area.min_x(), label->world_bounding_box().min_x() - 100);
-    EXPECT_GT(change.area.max_x(), label->world_bounding_box().max_x() + 100);
+    ASSERT_EQ(change.areas.size(), 1u);
+    EXPECT_LT(change.areas[0].min_x(), label->world_bounding_box().min_x() - 100);
+    EXPECT_GT(change.areas[0].max_x(), label->world_bounding_box().max_x() + 100);
+}
+
+TEST_F(QuietFrames, ChangesFarApartAreDrawnApart) {
+    left->set_position(110, 100);
+    right->set_position(610, 900);
+    const FrameChange change = frame();
+    ASSERT_EQ(change.areas.size(), 2u);
+    EXPECT_TRUE(one_covers(change.areas, left->world_bounding_box()));
+    EXPECT_TRUE(one_covers(change.areas, right->world_bounding_box()));
+    // Neither holds the middle of the screen.
+    for (const Rect& area : change.areas) {
+        EXPECT_FALSE(area.contains_point({384, 512}));
+    }
+}
+
+TEST(FrameChange, MergesWhatMeetsAndKeepsAFewAreasApart) {
+    FrameChange change;
+    change.add({0, 0, 10, 10});
+    change.add({100, 0, 10, 10});
+    change.add({200, 0, 10, 10});
+    EXPECT_EQ(change.areas.size(), 3u);
+    // A box reaching over two areas joins them.
+    change.add({5, 5, 100, 1});
+    ASSERT_EQ(change.areas.size(), 2u);
+    EXPECT_TRUE(one_covers(change.areas, {0, 0, 110, 10}));
+    // Past the most areas, a box joins the area it grows least.
+    for (int i = 0; i < 10; ++i) {
+        change.add({1000.0f * static_cast<float>(i + 1), 500, 10, 10});
+    }
+    EXPECT_EQ(change.areas.size(), FrameChange::kMostAreas);
+    change.add({211, 0, 5, 5});
+    EXPECT_EQ(change.areas.size(), FrameChange::kMostAreas);
+    EXPECT_TRUE(one_covers(change.areas, {200, 0, 16, 10}));
 }
 
 TEST(DrawList, PlaysBackWhatWasDrawnInOrder) {

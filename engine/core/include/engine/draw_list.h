@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +22,17 @@ namespace engine {
 
 // Where a frame differs from the one before.
 struct FrameChange {
+    // Changes far apart are kept apart, up to this many areas: one box around a pulsing button
+    // at the top and another at the bottom would hold most of the screen.
+    static constexpr std::size_t kMostAreas = 8;
+
     bool changed = false;
     bool everywhere = false;  // all of the view must be drawn
-    Rect area;                // else this part of it (world design points)
+    std::vector<Rect> areas;  // else these parts of it (world design points), apart
+
+    // Counts `box` as changed: merged with the areas it meets, or kept apart; past kMostAreas,
+    // merged with the area it grows least.
+    void add(Rect box);
 };
 
 class DrawList final : public Canvas {
@@ -43,12 +50,12 @@ class DrawList final : public Canvas {
                         bool additive) override;
 
     // Hands every command to `canvas`, in order; with `area`, only those whose box meets it.
-    void play(Canvas& canvas, const std::optional<Rect>& area = std::nullopt) const;
+    void play(Canvas& canvas, const Rect* area = nullptr) const;
 
     // Equal lists draw the same pixels.
     bool operator==(const DrawList& other) const;
-    // The union of the boxes of the commands that differ from `before`'s; everywhere when one
-    // of them is not finite.
+    // The boxes of the commands that differ from `before`'s; everywhere when one of them is not
+    // finite.
     [[nodiscard]] FrameChange change_since(const DrawList& before) const;
 
   private:

@@ -21,9 +21,11 @@ class FrameRecorder {
     // Records what `engine` draws now, and what changed since the frame last drawn. The first
     // frame, and the first after redraw_all(), change everywhere.
     FrameChange record(const Engine& engine);
-    // Hands the frame recorded last to `canvas`, all of it or the commands that meet
-    // `change.area`, and counts one frame presented; later frames are compared with it.
-    void draw(Canvas& canvas, const FrameChange& change);
+    // The frame recorded last.
+    [[nodiscard]] const DrawList& frame() const { return recorded_; }
+    // The frame recorded last was drawn (the whole of it or its changed areas) and presented:
+    // later frames are compared with it.
+    void drawn();
     void redraw_all() { everything_ = true; }
     // Frames drawn since the start.
     [[nodiscard]] std::uint64_t presented() const { return presented_; }
