@@ -64,6 +64,14 @@ cpu_rate() {
 # The main menu is showing once the loading screen's frame times are written.
 menu="frame time on Loading_Screen"
 play() { echo "$1" --verbose --mute --window 576x768 --data-dir "$work/data"; }
+# The player keeps the drawings it makes (engine/sdl picture_cache.h) and fills that cache behind
+# its first frames: one untimed start of each player fills it, so that no timed run makes them.
+for program in "$player" $against; do
+    $(play "$program") >/dev/null 2>&1 &
+    sleep 20
+    kill $! 2>/dev/null || true
+    wait $! 2>/dev/null || true
+done
 bare=() ours=() theirs=()
 for _ in $(seq 1 "$runs"); do
     bare+=("$(cpu_rate "" "$work/bare_loop")")
