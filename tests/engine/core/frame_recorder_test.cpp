@@ -55,6 +55,8 @@ class QuietFrames : public EngineFixture {
         left->set_position(100, 100);
         right = scene().add_child(Sprite::create("right.png"));
         right->set_position(600, 900);
+        patch = scene().add_child(ColorLayer::create({200, 10, 10, 255}, {40, 40}));
+        patch->set_position(20, 500);
         label = scene().add_child(Label::create_with_ttf("Play", "round.ttf", 30, {200, 50}));
         label->set_position(384, 500);
         ParticleDefinition still;
@@ -99,6 +101,7 @@ class QuietFrames : public EngineFixture {
     FrameRecorder recorder;
     CountingCanvas canvas;
     ColorLayer* backdrop = nullptr;
+    ColorLayer* patch = nullptr;
     Sprite* left = nullptr;
     Sprite* right = nullptr;
     Label* label = nullptr;
@@ -120,7 +123,7 @@ TEST_F(QuietFrames, TheFirstFrameAndARedrawAskedForDrawEverything) {
     CountingCanvas all;
     fresh.frame().play(all);
     fresh.drawn();
-    EXPECT_EQ(all.total(), 5);
+    EXPECT_EQ(all.total(), 6);
     EXPECT_FALSE(fresh.record(engine()).changed);
 
     // A window exposed, resized or given a new context: the scene is the same.
@@ -183,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                1, left_of},
         Change{"colour",
                [](QuietFrames& f) {
-                   f.backdrop->set_color({20, 40, 61, 255});
+                   f.patch->set_color({200, 10, 11, 255});
                }},
         Change{"text_colour",
                [](QuietFrames& f) {
@@ -220,11 +223,23 @@ TEST_F(QuietFrames, AChangeRedrawsOnlyWhatMeetsItsArea) {
     canvas = {};
     const FrameChange change = frame();
     ASSERT_TRUE(change.changed);
-    // The sprite in the corner and the backdrop under it; not the far sprite, label or spark.
+    // The sprite in the corner and the backdrop under it; not the far sprite, patch, label or
+    // spark.
     EXPECT_EQ(canvas.images, 1);
     EXPECT_EQ(canvas.rects, 1);
     EXPECT_EQ(canvas.texts, 0);
     EXPECT_EQ(canvas.particles, 0);
+}
+
+TEST_F(QuietFrames, AChangeOverMuchOfTheViewIsDrawnWhole) {
+    // Drawing the areas one by one would cost more than drawing everything once.
+    backdrop->set_color({20, 40, 61, 255});
+    const FrameChange change = frame();
+    EXPECT_TRUE(change.changed && change.everywhere);
+    // Parts of the view far apart whose areas together hold little of it are drawn apart.
+    left->set_position(110, 100);
+    right->set_position(610, 900);
+    EXPECT_FALSE(frame().everywhere);
 }
 
 TEST_F(QuietFrames, ALongTextCountsBeyondItsBox) {

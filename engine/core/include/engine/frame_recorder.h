@@ -19,7 +19,8 @@ class Engine;
 class FrameRecorder {
   public:
     // Records what `engine` draws now, and what changed since the frame last drawn. The first
-    // frame, and the first after redraw_all(), change everywhere.
+    // frame, the first after redraw_all(), and one whose changed areas hold much of the view
+    // (a new screen) change everywhere.
     FrameChange record(const Engine& engine);
     // The frame recorded last.
     [[nodiscard]] const DrawList& frame() const { return recorded_; }
