@@ -57,7 +57,8 @@ struct SdlCanvas::Impl {
     TextCache text;
     GeometryBatch batch;
     bool software;
-    TexturePtr kept;  // the game's picture between frames, when drawn by changes
+    TexturePtr kept;          // the game's picture between frames, when drawn by changes
+    bool kept_stale = false;  // the window shows a later frame than it
     // Design points to output pixels: x·sx, height − y·sy.
     double sx = 1, sy = 1, height = kDesignSize.height;
     int width = static_cast<int>(kDesignSize.width);  // of the output, in pixels
@@ -165,7 +166,16 @@ void SdlCanvas::draw_kept_frame(Size design, const DrawList& frame, const FrameC
     if (impl_->kept) {
         SDL_QueryTexture(impl_->kept.get(), nullptr, nullptr, &kept_w, &kept_h);
     }
-    bool whole = change.everywhere;
+    if (change.everywhere) {
+        // A frame drawn whole goes straight to the window, which costs no copy; the picture is
+        // brought up to date when only parts change again.
+        impl_->kept_stale = true;
+        SDL_SetRenderTarget(r, nullptr);
+        begin_frame(design, clear);
+        frame.play(*this);
+        return;
+    }
+    bool whole = impl_->kept_stale;
     if (!impl_->kept || kept_w != w || kept_h != h) {
         impl_->kept.reset(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                             std::max(1, w), std::max(1, h)));
@@ -190,6 +200,7 @@ void SdlCanvas::draw_kept_frame(Size design, const DrawList& frame, const FrameC
         }
         SDL_RenderSetClipRect(r, nullptr);
     }
+    impl_->kept_stale = false;
     if (impl_->kept) {
         SDL_SetRenderTarget(r, nullptr);
         SDL_RenderCopy(r, impl_->kept.get(), nullptr, nullptr);

@@ -67,7 +67,8 @@ class KeptFrame : public SdlSceneTest {
 // Pictures at their own size: SDL's software renderer stretches a picture cut by a clip from a
 // source box it rounds afresh, a level or two apart from the whole one (GL's scissor does not).
 TEST_F(KeptFrame, ChangedAreasAloneGiveTheWholeFramesPixels) {
-    scene_->add_child(engine::ColorLayer::create({30, 60, 90, 255}, {768, 1024}), -2);
+    auto* backdrop =
+        scene_->add_child(engine::ColorLayer::create({30, 60, 90, 255}, {768, 1024}), -2);
     scene_->add_child(engine::Sprite::create("named.png"), -1)->set_position(384, 512);
     auto* turning = scene_->add_child(engine::Sprite::create("red.png"));
     turning->set_position(200, 800);
@@ -90,6 +91,10 @@ TEST_F(KeptFrame, ChangedAreasAloneGiveTheWholeFramesPixels) {
         }
         if (i == 40) {
             turning->remove_from_parent();
+        }
+        // Drawn whole onto the output, then by parts into the picture left behind.
+        if (i == 50) {
+            backdrop->set_color({30, 60, 91, 255});
         }
         frame();
         ASSERT_EQ(first_difference(), "") << "frame " << i;

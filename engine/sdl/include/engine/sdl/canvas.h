@@ -64,9 +64,10 @@ class SdlCanvas : public Canvas {
     void begin_frame(Size design, Color4B clear = {0, 0, 0, 255});
     // Brings the kept picture from the frame it holds to `frame`, which differs from it by
     // `change`: each changed area, widened to the whole pixels it covers, is cleared to `clear`
-    // and drawn again with what meets it, clipped to it. All of it when `change.everywhere`, or
-    // when the picture is made afresh (the first frame, a new output size, after
-    // forget_kept_frame()). Then the picture is copied over the whole output.
+    // and drawn again with what meets it, clipped to it; all of it when the picture is made
+    // afresh (the first frame, a new output size, after forget_kept_frame()) or was left behind.
+    // Then the picture is copied over the whole output. A frame that changed everywhere is
+    // drawn straight onto the output, and leaves the picture behind.
     void draw_kept_frame(Size design, const DrawList& frame, const FrameChange& change,
                          Color4B clear = {0, 0, 0, 255});
     // The renderer lost its target textures: the next kept frame is drawn whole.
