@@ -51,6 +51,12 @@ EMSCRIPTEN_KEEPALIVE void qw_resize(double css_width, double css_height) {
     }
 }
 
+EMSCRIPTEN_KEEPALIVE void qw_redraw() {
+    if (web::WebPlayer* player = web::WebPlayer::current()) {
+        player->redraw();
+    }
+}
+
 EMSCRIPTEN_KEEPALIVE void qw_gate_answer(const char* typed) {
     if (web::WebPlayer* player = web::WebPlayer::current()) {
         player->gate_answer(typed ? typed : "");

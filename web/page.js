@@ -42,6 +42,11 @@
     if (window.quillora.started) Module.ccall('qw_resize', null, ['number', 'number'], [cssW, cssH]);
   }
 
+  // Has the game draw the whole canvas again at its next frame.
+  function redraw() {
+    if (window.quillora.started) Module.ccall('qw_redraw', null, [], []);
+  }
+
   function note(text) {
     var notes = document.getElementById('notes');
     var element = document.createElement('div');
@@ -179,6 +184,8 @@
     window.quillora.started = true;
     fit();
     Object.keys(PHASES).forEach(function (type) { canvas.addEventListener(type, onPointer); });
+    // The game draws only what changed: a canvas whose context the browser gave back is blank.
+    canvas.addEventListener('contextrestored', redraw);
     window.addEventListener('keyup', function (event) {
       if (Module.ccall('qw_key_up', 'number', ['string'], [event.key])) event.preventDefault();
     });
@@ -324,6 +331,8 @@
       var face = new FontFace(family, 'url(' + url + ')');
       faceLoads[family] = face.load().then(function (loaded) {
         document.fonts.add(loaded);
+        // Texts drawn before the face came are drawn again in it.
+        redraw();
         keepFace(url);
       }, function () { console.warn('font ' + family + ' did not load'); });
     }

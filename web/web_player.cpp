@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/frame_recorder.h"
 #include "engine/headless/headless.h"
 #include "engine/layer.h"
 #include "engine/stock/stock_services.h"
@@ -93,6 +94,7 @@ class Player : public WebPlayer {
                                    [&app, this] {
                                        clock_.reset();
                                        last_ = 0;
+                                       frames_.redraw_all();
                                        engine::web::WebSoundPlayer::set_hidden(false);
                                        app.applicationWillEnterForeground();
                                    }});
@@ -106,14 +108,19 @@ class Player : public WebPlayer {
         if (css_width > 0 && css_height > 0) {
             session_.engine().set_frame_size({css_width, css_height});
         }
+        // The page cleared the canvas when it set its size.
+        frames_.redraw_all();
     }
+
+    void redraw() override { frames_.redraw_all(); }
 
     void gate_answer(const std::string& typed) override { presenter_.gate_answer(typed); }
     void gate_cancel() override { presenter_.gate_cancel(); }
     void exit_answer(bool leave) override { presenter_.exit_answer(leave); }
 
     std::string frame_report() override {
-        return screen_ + ": steps " + step_stats_.summary() + "; drawing " + draw_stats_.summary();
+        return screen_ + ": steps " + step_stats_.summary() + "; drawing " + draw_stats_.summary() +
+               "; presented: " + std::to_string(frames_.presented() - presented_before_);
     }
 
     // One animation frame: the game steps that are due, then the drawing.
@@ -144,8 +151,17 @@ class Player : public WebPlayer {
         if (waiting_for_pictures(draw_start)) {
             return;
         }
-        canvas_.begin_frame(engine.win_size());
-        engine.draw(canvas_);
+        // Pictures still decoding show as they arrive, with no change of the scene.
+        if (drawn_while_decoding_) {
+            frames_.redraw_all();
+        }
+        const engine::FrameChange change = frames_.record(engine);
+        // A frame that looks as the last one is not drawn: the browser shows the canvas as it is.
+        if (change.changed) {
+            canvas_.draw_changes(engine.win_size(), frames_.frame(), change);
+            frames_.drawn();
+            drawn_while_decoding_ = engine::web::ImageStore::pending() > 0;
+        }
         const double draw_end = emscripten_get_now();
         if (first_frame_) {
             first_frame_ = false;
@@ -168,6 +184,8 @@ class Player : public WebPlayer {
         if (std::string showing = screen_name(engine); showing != screen_) {
             report_frame_times();
             screen_ = std::move(showing);
+            // A frame drawn now is the new screen's.
+            presented_before_ = frames_.presented() - (change.changed ? 1 : 0);
         }
         draw_stats_.add(draw_end - draw_start);
     }
@@ -217,6 +235,9 @@ class Player : public WebPlayer {
     desktop::FixedStepClock clock_;
     desktop::FrameStats step_stats_;
     desktop::FrameStats draw_stats_;
+    engine::FrameRecorder frames_;
+    std::uint64_t presented_before_ = 0;  // frames presented before the screen showing now
+    bool drawn_while_decoding_ = false;
     std::string screen_;
     double last_ = 0;
     double decoding_since_ = 0;

@@ -37,6 +37,9 @@ class WebPlayer {
     virtual void set_answering_tap(bool answering) = 0;
     // The canvas's size in CSS pixels: the view the touches arrive in.
     virtual void resize(float css_width, float css_height) = 0;
+    // The canvas must be drawn whole again, though the game shows the same (a face the page
+    // loaded, a canvas whose context came back).
+    virtual void redraw() = 0;
     virtual void gate_answer(const std::string& typed) = 0;
     virtual void gate_cancel() = 0;
     virtual void exit_answer(bool leave) = 0;

@@ -128,6 +128,23 @@ void WindowPrompts::answer_exit(bool yes) {
     quit_ = yes;
 }
 
+std::string WindowPrompts::look(float banner_scale) const {
+    std::string look = banner_scale < 1.0f ? "banner " + std::to_string(banner_scale) + "\n" : "";
+    for (const std::string& text : toasts_.showing(clock_())) {
+        look += "toast " + text + "\n";
+    }
+    if (words_) {
+        look += "words " + words_->language() + "\n";
+    }
+    if (exit_open_) {
+        look += "exit\n";
+    } else if (gate_.is_open()) {
+        look +=
+            "gate " + gate_.action_label() + "\n" + gate_.question().text + "\n" + gate_.typed();
+    }
+    return look;
+}
+
 void WindowPrompts::draw(engine::sdl::SdlCanvas& canvas, SDL_Renderer* renderer, OutputSize output,
                          float banner_scale) {
     const double now = clock_();

@@ -42,6 +42,8 @@ class WindowPrompts : public HostPresenter {
     // window's size in event units, `output` the renderer's in pixels.
     bool handle(const SDL_Event& event, OutputSize window, OutputSize output);
 
+    // What draw() would show now, as text: the window must be drawn again when it changes.
+    [[nodiscard]] std::string look(float banner_scale) const;
     // Toasts, the banner strip (when `banner_scale` < 1) and an open question.
     void draw(engine::sdl::SdlCanvas& canvas, SDL_Renderer* renderer, OutputSize output,
               float banner_scale);

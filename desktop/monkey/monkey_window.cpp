@@ -33,8 +33,12 @@ void MonkeyWindow::draw() {
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     pictures_.prepare_new();
-    canvas_->begin_frame(engine_.win_size());
-    engine_.draw(*canvas_);
+    const engine::FrameChange change = frames_.record(engine_);
+    if (!change.changed) {
+        return;
+    }
+    canvas_->draw_kept_frame(engine_.win_size(), frames_.frame(), change);
+    frames_.drawn();
     window_->present();
 }
 

@@ -1,12 +1,14 @@
-// The monkey's game drawn in a real window after every frame, as the window player draws it: the
-// same pictures, canvas and renderer, so that a long random session exercises their textures and
-// the picture cache. Input comes from the monkey alone; the window's own events are drained.
+// The monkey's game drawn in a real window after every frame, as the window player draws it (only
+// what changed, into the kept picture): the same pictures, canvas and renderer, so that a long
+// random session exercises their textures and the picture cache. Input comes from the monkey alone;
+// the window's own events are drained.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/frame_recorder.h"
 #include "engine/geometry.h"
 #include "engine/sdl/canvas.h"
 #include "engine/sdl/fonts.h"
@@ -24,7 +26,7 @@ class MonkeyWindow {
 
     MonkeyWindow(engine::Engine& engine, engine::sdl::SdlFonts& fonts);
 
-    // Draws the running scene and shows it.
+    // Draws what changed of the running scene and shows it.
     void draw();
     // The SDL textures the canvas holds now, and of them those beyond the assets' art (see
     // SdlCanvas::textures_beyond_art).
@@ -37,6 +39,7 @@ class MonkeyWindow {
     engine::sdl::Pictures pictures_;
     std::unique_ptr<engine::sdl::Window> window_;
     std::unique_ptr<engine::sdl::SdlCanvas> canvas_;  // after the window: destroyed before it
+    engine::FrameRecorder frames_;
 };
 
 }  // namespace desktop

@@ -6,6 +6,7 @@
 #include "desktop/host/window_prompts.h"
 #include "desktop/shared/desktop_services.h"
 #include "desktop/window/screenshot.h"
+#include "engine/frame_recorder.h"
 #include "engine/headless/headless.h"
 #include "engine/layer.h"
 #include "engine/sdl/canvas.h"
@@ -140,7 +141,8 @@ class Player {
             const Clock::time_point now = Clock::now();
             const int frames = clock.advance(seconds_between(last, now));
             last = now;
-            if (frames == 0 && !first_frame) {
+            // A damaged window is drawn again at once, without waiting for a step.
+            if (frames == 0 && !first_frame && !window_damaged_) {
                 SDL_Delay(static_cast<Uint32>(clock.until_next() * 1000.0));
                 continue;
             }
@@ -150,9 +152,12 @@ class Player {
                 services_.host().set_answering_tap(false);
             }
             sound_.poll();
-            draw();
+            // A frame that looks as the last one did is not presented.
+            const bool shown = draw();
             const Clock::time_point present_start = Clock::now();
-            window_->present();
+            if (shown) {
+                window_->present();
+            }
             const Clock::time_point work_end = Clock::now();
             if (first_frame) {
                 first_frame = false;
@@ -166,13 +171,13 @@ class Player {
             }
             report_first_heard(started);
             if (std::string now_showing = screen_name(engine); now_showing != screen) {
-                report_frame_times(screen);
+                report_frame_times(screen, shown ? 1 : 0);
                 screen = std::move(now_showing);
             }
             stats_.add(seconds_between(work_start, work_end) * 1000.0);
             present_stats_.add(seconds_between(present_start, work_end) * 1000.0);
         }
-        report_frame_times(screen);
+        report_frame_times(screen, 0);
     }
 
   private:
@@ -217,25 +222,51 @@ class Player {
             if (event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP) {
                 services_.host().set_answering_tap(true);
             }
+            note_damage(engine::sdl::damage_of(event));
             if (input_->handle(event, window_->size()) == engine::sdl::EventResult::quit) {
                 quit_ = true;
             }
         }
     }
 
-    void draw() {
+    void note_damage(engine::sdl::WindowDamage damage) {
+        using engine::sdl::WindowDamage;
+        if (damage == WindowDamage::targets_lost) {
+            canvas_->forget_kept_frame();
+        } else if (damage == WindowDamage::textures_lost) {
+            canvas_->forget_textures();
+        }
+        window_damaged_ = window_damaged_ || damage != WindowDamage::none;
+    }
+
+    // Draws the part of the game that changed since the frame last presented, and what the
+    // host shows over it; false, drawing nothing, when the window would look as it does.
+    bool draw() {
         engine::Engine& engine = session_.engine();
         SDL_Renderer* renderer = window_->renderer();
-        canvas_->begin_frame(engine.win_size());
-        engine.draw(*canvas_);
+        const DesktopHost& host = services_.host();
+        const float banner =
+            host.banner_shown() && host.banner_scale() ? *host.banner_scale() : 1.0f;
+        const OutputSize output = output_size(renderer);
+        std::string over = prompts_.look(banner) + std::to_string(output.width) + "x" +
+                           std::to_string(output.height);
+        if (window_damaged_) {
+            frames_.redraw_all();
+        }
+        const engine::FrameChange change = frames_.record(engine);
+        if (!change.changed && !screenshot_due_ && over == shown_over_) {
+            return false;
+        }
+        window_damaged_ = false;
+        shown_over_ = std::move(over);
+        canvas_->draw_kept_frame(engine.win_size(), frames_.frame(), change);
+        frames_.drawn();
         if (screenshot_due_) {
             screenshot_due_ = false;
             save_screenshot();
         }
-        const DesktopHost& host = services_.host();
-        const float banner =
-            host.banner_shown() && host.banner_scale() ? *host.banner_scale() : 1.0f;
-        prompts_.draw(*canvas_, renderer, output_size(renderer), banner);
+        prompts_.draw(*canvas_, renderer, output, banner);
+        return true;
     }
 
     void save_screenshot() {
@@ -256,13 +287,18 @@ class Player {
         prompts_.toast("Saved " + file.filename().string());
     }
 
-    void report_frame_times(const std::string& screen) {
+    // `next_screens`: of the frames presented so far, those the next screen showed.
+    void report_frame_times(const std::string& screen, std::uint64_t next_screens) {
         // Present is reported apart: with a software GL it holds the rasterising.
+        const std::uint64_t presented = frames_.presented() - next_screens;
         if (!stats_.empty()) {
-            services_.log().write(engine::LogLevel::info, "desktop",
-                                  "frame time on " + screen + ": " + stats_.summary() +
-                                      "; of which presenting: " + present_stats_.summary());
+            services_.log().write(
+                engine::LogLevel::info, "desktop",
+                "frame time on " + screen + ": " + stats_.summary() +
+                    "; of which presenting: " + present_stats_.summary() +
+                    "; presented: " + std::to_string(presented - presented_before_));
         }
+        presented_before_ = presented;
         stats_.clear();
         present_stats_.clear();
     }
@@ -279,13 +315,18 @@ class Player {
     std::unique_ptr<engine::sdl::Window> window_;
     std::unique_ptr<engine::sdl::SdlCanvas> canvas_;
     std::unique_ptr<engine::sdl::InputMapper> input_;
+    engine::FrameRecorder frames_;
+    // What the host showed over the frame last presented, and the output's size then.
+    std::string shown_over_;
     FrameStats stats_;
     FrameStats present_stats_;
+    std::uint64_t presented_before_ = 0;  // frames presented before the screen showing now
     // Last, so that its thread stops first.
     std::unique_ptr<engine::sdl::PictureCacheFiller> filler_;
     bool quit_ = false;
     bool screenshot_due_ = false;
     bool first_heard_reported_ = false;
+    bool window_damaged_ = false;
 };
 
 }  // namespace

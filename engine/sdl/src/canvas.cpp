@@ -58,8 +58,11 @@ struct SdlCanvas::Impl {
     TextCache text;
     GeometryBatch batch;
     bool software;
+    TexturePtr kept;          // the game's picture between frames, when drawn by changes
+    bool kept_stale = false;  // the window shows a later frame than it
     // Design points to output pixels: x·sx, height − y·sy.
     double sx = 1, sy = 1, height = kDesignSize.height;
+    int width = static_cast<int>(kDesignSize.width);  // of the output, in pixels
 
     [[nodiscard]] SDL_FPoint to_pixels(const Transform& world, double x, double y) const {
         const double wx = world.a * x + world.c * y + world.tx;
@@ -89,6 +92,50 @@ struct SdlCanvas::Impl {
         batch.draw(renderer, texture);
     }
 
+    // Design points onto an output of w × h pixels, for the frame that starts.
+    void map(Size design, int w, int h) {
+        sx = design.width > 0 ? w / static_cast<double>(design.width) : 1.0;
+        sy = design.height > 0 ? h / static_cast<double>(design.height) : 1.0;
+        height = h;
+        width = w;
+        batch.set_output(w, h);
+        text.next_frame();
+        store.next_frame();
+        pictures.prepare_new();
+    }
+
+    // Clears `area` of the output, widened to whole pixels, and draws what of `frame` meets it
+    // on `canvas`, clipped to it.
+    void redraw(const Rect& area, const DrawList& frame, Canvas& canvas) {
+        // A margin for edges rounded outward.
+        constexpr int kMargin = 2;
+        const int w = width;
+        const auto out_h = static_cast<int>(height);
+        const int left = std::max(0, static_cast<int>(std::floor(area.min_x() * sx)) - kMargin);
+        const int right = std::min(w, static_cast<int>(std::ceil(area.max_x() * sx)) + kMargin);
+        const int top =
+            std::max(0, static_cast<int>(std::floor(height - area.max_y() * sy)) - kMargin);
+        const int bottom =
+            std::min(out_h, static_cast<int>(std::ceil(height - area.min_y() * sy)) + kMargin);
+        if (right <= left || bottom <= top) {
+            return;
+        }
+        const SDL_Rect clip{left, top, right - left, bottom - top};
+        SDL_RenderSetClipRect(renderer, &clip);
+        // SDL_RenderClear ignores the clip: the area is filled with the colour as it is.
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        // What meets the clip, with room for a rasteriser that rounds an edge a pixel outward.
+        const double pad_x = kMargin / sx;
+        const double pad_y = kMargin / sy;
+        const Rect reach(static_cast<float>(left / sx - pad_x),
+                         static_cast<float>((height - bottom) / sy - pad_y),
+                         static_cast<float>(clip.w / sx + 2 * pad_x),
+                         static_cast<float>(clip.h / sy + 2 * pad_y));
+        frame.play(canvas, &reach);
+    }
+
     [[nodiscard]] double pixels_per_point(const Transform& world) const {
         return std::sqrt(std::abs(world.a * world.d - world.b * world.c) * sx * sy);
     }
@@ -105,16 +152,68 @@ void SdlCanvas::begin_frame(Size design, Color4B clear) {
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-    impl_->sx = design.width > 0 ? w / static_cast<double>(design.width) : 1.0;
-    impl_->sy = design.height > 0 ? h / static_cast<double>(design.height) : 1.0;
-    impl_->height = h;
-    impl_->batch.set_output(w, h);
-    impl_->text.next_frame();
-    impl_->store.next_frame();
-    impl_->pictures.prepare_new();
+    impl_->map(design, w, h);
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(impl_->renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(impl_->renderer);
+}
+
+void SdlCanvas::draw_kept_frame(Size design, const DrawList& frame, const FrameChange& change,
+                                Color4B clear) {
+    SDL_Renderer* r = impl_->renderer;
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    int kept_w = 0;
+    int kept_h = 0;
+    if (impl_->kept) {
+        SDL_QueryTexture(impl_->kept.get(), nullptr, nullptr, &kept_w, &kept_h);
+    }
+    if (change.everywhere) {
+        // A frame drawn whole goes straight to the window, which costs no copy; the picture is
+        // brought up to date when only parts change again.
+        impl_->kept_stale = true;
+        SDL_SetRenderTarget(r, nullptr);
+        begin_frame(design, clear);
+        frame.play(*this);
+        return;
+    }
+    bool whole = impl_->kept_stale;
+    if (!impl_->kept || kept_w != w || kept_h != h) {
+        impl_->kept.reset(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                            std::max(1, w), std::max(1, h)));
+        if (impl_->kept) {
+            // Copied over the output pixel for pixel, alpha and all.
+            SDL_SetTextureBlendMode(impl_->kept.get(), SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(impl_->kept.get(), SDL_ScaleModeNearest);
+        }
+        whole = true;
+    }
+    // Without a kept picture (the renderer could not make one) the frame goes to the window.
+    SDL_SetRenderTarget(r, impl_->kept.get());
+    impl_->map(design, w, h);
+    SDL_SetRenderDrawColor(r, clear.r, clear.g, clear.b, clear.a);
+    if (whole) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_RenderClear(r);
+        frame.play(*this);
+    } else {
+        for (const Rect& area : change.areas) {
+            impl_->redraw(area, frame, *this);
+        }
+        SDL_RenderSetClipRect(r, nullptr);
+        // What shows outside the redrawn parts is on screen too: its textures are not freed.
+        frame.each_texture([this](const Texture& texture) { impl_->store.keep_shown(texture); });
+    }
+    impl_->kept_stale = false;
+    if (impl_->kept) {
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_RenderCopy(r, impl_->kept.get(), nullptr, nullptr);
+    }
+}
+
+void SdlCanvas::forget_kept_frame() {
+    impl_->kept.reset();
 }
 
 void SdlCanvas::draw_image(const Texture& texture, const Transform& world, Size size,
@@ -247,6 +346,7 @@ std::size_t SdlCanvas::picture_bytes() const {
 }
 
 void SdlCanvas::forget_textures() {
+    impl_->kept.reset();
     impl_->store.clear();
     impl_->text.clear();
 }

@@ -254,6 +254,12 @@ void TextureStore::next_frame() {
     }
 }
 
+void TextureStore::keep_shown(const Texture& texture) {
+    if (const auto it = entries_.find(&texture); it != entries_.end()) {
+        it->second.drawn = frame_;
+    }
+}
+
 std::size_t TextureStore::bytes() const {
     std::size_t pixels = 0;
     for (const auto& [texture, entry] : entries_) {

@@ -10,7 +10,8 @@
 // The textures kept are bounded too: each remembers the frame it was last drawn in, and when
 // those held take more than the kept bytes, the ones drawn longest ago are freed (the screens
 // left behind) until they fit. One drawn in the frame before is never freed, whatever the
-// bytes: it is on screen. A freed texture is made again, the same, when next drawn.
+// bytes: it is on screen. So is one still shown outside the parts of a frame redrawn (keep_shown).
+// A freed texture is made again, the same, when next drawn.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +38,9 @@ class TextureStore {
     [[nodiscard]] SDL_Texture* dot();
     // Marks the start of a frame, freeing the textures drawn longest ago past the kept bytes.
     void next_frame();
+    // Counts `texture` as drawn in this frame without drawing it: it shows in the kept picture
+    // of the window, outside the parts redrawn.
+    void keep_shown(const Texture& texture);
     void clear();
     // The SDL textures it holds, and of them those of a source (the dot has none).
     [[nodiscard]] std::size_t size() const;

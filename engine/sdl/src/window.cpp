@@ -36,6 +36,29 @@ Size initial_size(const WindowOptions& options) {
 
 }  // namespace
 
+WindowDamage damage_of(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET) {
+        return WindowDamage::targets_lost;
+    }
+    if (event.type == SDL_RENDER_DEVICE_RESET) {
+        return WindowDamage::textures_lost;
+    }
+    if (event.type != SDL_WINDOWEVENT) {
+        return WindowDamage::none;
+    }
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            return WindowDamage::redraw;
+        default:
+            return WindowDamage::none;
+    }
+}
+
 Size Window::fit_to_display(Size design, Size usable) {
     const float scale = std::min({1.0f, usable.width * kUsableShare / design.width,
                                   usable.height * kUsableShare / design.height});

@@ -7,6 +7,13 @@
 extern "C" {
 
 void qw_canvas_begin(int target, double design_w, double design_h, int r, int g, int b, int a);
+// The page's canvas drawn on as it is, for a frame drawn in parts.
+void qw_canvas_keep(double design_w, double design_h, int r, int g, int b, int a);
+// Clips the page's canvas to the design points (x, y, w, h), widened to whole pixels, and fills
+// that with the colour of qw_canvas_keep; `reach` receives, in design points, the box whose
+// drawings can reach into the clip. qw_canvas_unclip() ends the clip.
+void qw_canvas_clip(double x, double y, double w, double h, float* reach);
+void qw_canvas_unclip();
 void qw_draw_image(int id, double a, double b, double c, double d, double tx, double ty, double w,
                    double h, int opacity);
 void qw_draw_rect(double a, double b, double c, double d, double tx, double ty, double w, double h,

@@ -261,6 +261,52 @@ mergeInto(LibraryManager.library, {
     ctx.fillRect(0, 0, canvas.width, canvas.height);
   },
 
+  qw_canvas_keep__deps: ['$QW'],
+  qw_canvas_keep: function (designW, designH, r, g, b, a) {
+    var canvas = Module['canvas'];
+    QW.ctx = canvas.getContext('2d');
+    QW.sx = designW > 0 ? canvas.width / designW : 1;
+    QW.sy = designH > 0 ? canvas.height / designH : 1;
+    QW.height = canvas.height;
+    QW.clear = 'rgba(' + r + ',' + g + ',' + b + ',' + a / 255 + ')';
+  },
+
+  qw_canvas_clip__deps: ['$QW'],
+  qw_canvas_clip: function (x, y, w, h, reachPtr) {
+    var ctx = QW.ctx;
+    var canvas = ctx.canvas;
+    // A margin for edges rounded outward, as the SDL canvas leaves.
+    var margin = 2;
+    var left = Math.max(0, Math.floor(x * QW.sx) - margin);
+    var right = Math.min(canvas.width, Math.ceil((x + w) * QW.sx) + margin);
+    var top = Math.max(0, Math.floor(QW.height - (y + h) * QW.sy) - margin);
+    var bottom = Math.min(canvas.height, Math.ceil(QW.height - y * QW.sy) + margin);
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.globalCompositeOperation = 'source-over';
+    ctx.beginPath();
+    ctx.rect(left, top, Math.max(0, right - left), Math.max(0, bottom - top));
+    ctx.clip();
+    ctx.clearRect(left, top, right - left, bottom - top);
+    ctx.fillStyle = QW.clear;
+    ctx.fillRect(left, top, right - left, bottom - top);
+    // What meets the clip, with room for an edge smoothed a pixel outward.
+    var padX = margin / QW.sx;
+    var padY = margin / QW.sy;
+    var at = reachPtr >> 2;
+    HEAPF32[at] = left / QW.sx - padX;
+    HEAPF32[at + 1] = (QW.height - bottom) / QW.sy - padY;
+    HEAPF32[at + 2] = Math.max(0, right - left) / QW.sx + 2 * padX;
+    HEAPF32[at + 3] = Math.max(0, bottom - top) / QW.sy + 2 * padY;
+    if (right <= left || bottom <= top) HEAPF32[at + 2] = 0;
+  },
+
+  qw_canvas_unclip__deps: ['$QW'],
+  qw_canvas_unclip: function () {
+    QW.ctx.restore();
+  },
+
   qw_draw_image__deps: ['$QW'],
   qw_draw_image: function (id, a, b, c, d, tx, ty, w, h, opacity) {
     var image = QW.images[id];

@@ -21,6 +21,25 @@ void WebCanvas::begin_frame(Size design, Color4B clear) {
                     clear.b, clear.a);
 }
 
+void WebCanvas::draw_changes(Size design, const DrawList& frame, const FrameChange& change,
+                             Color4B clear) {
+    if (change.everywhere) {
+        begin_frame(design, clear);
+        frame.play(*this);
+        return;
+    }
+    qw_canvas_keep(design.width, design.height, clear.r, clear.g, clear.b, clear.a);
+    for (const Rect& area : change.areas) {
+        float reach[4] = {};
+        qw_canvas_clip(area.min_x(), area.min_y(), area.size.width, area.size.height, reach);
+        const Rect box(reach[0], reach[1], reach[2], reach[3]);
+        if (box.size.width > 0 && box.size.height > 0) {
+            frame.play(*this, &box);
+        }
+        qw_canvas_unclip();
+    }
+}
+
 void WebCanvas::snapshot(const std::string& name) const {
     qw_snapshot(name.c_str());
 }

@@ -28,6 +28,7 @@ struct ParticleQuad {
     float size = 0;
     float rotation = 0;  // degrees, clockwise
     Color4B color;
+    bool operator==(const ParticleQuad&) const = default;
 };
 
 class Canvas {

@@ -98,6 +98,7 @@ struct Transform {
     [[nodiscard]] Vec2 apply(Vec2 p) const;
     // Axis-aligned box of the four transformed corners of `r`.
     [[nodiscard]] Rect apply(const Rect& r) const;
+    bool operator==(const Transform&) const = default;
 };
 
 }  // namespace engine

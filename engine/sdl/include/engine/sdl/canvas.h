@@ -22,6 +22,10 @@
 // Rendered text is kept per (font, pixel size, text) and dropped when unused for a while.
 //
 // Use: begin_frame(), engine.draw(canvas), any overlays, then present (window) or save (target).
+// A window player that draws only what changed (engine/frame_recorder.h) keeps the game's
+// picture in a texture of the output's size instead: draw_kept_frame() draws the changed areas
+// of a recorded frame into it and copies it over the whole output; then any overlays and the
+// present.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +35,7 @@
 #include <string_view>
 
 #include "engine/canvas.h"
+#include "engine/draw_list.h"
 #include "engine/sdl/fonts.h"
 #include "engine/sdl/handles.h"
 #include "engine/sdl/pictures.h"
@@ -61,6 +66,16 @@ class SdlCanvas : public Canvas {
 
     // Clears the output to `clear` and maps `design` (points) onto the renderer's whole output.
     void begin_frame(Size design, Color4B clear = {0, 0, 0, 255});
+    // Brings the kept picture from the frame it holds to `frame`, which differs from it by
+    // `change`: each changed area, widened to the whole pixels it covers, is cleared to `clear`
+    // and drawn again with what meets it, clipped to it; all of it when the picture is made
+    // afresh (the first frame, a new output size, after forget_kept_frame()) or was left behind.
+    // Then the picture is copied over the whole output. A frame that changed everywhere is
+    // drawn straight onto the output, and leaves the picture behind.
+    void draw_kept_frame(Size design, const DrawList& frame, const FrameChange& change,
+                         Color4B clear = {0, 0, 0, 255});
+    // The renderer lost its target textures: the next kept frame is drawn whole.
+    void forget_kept_frame();
 
     void draw_image(const Texture& texture, const Transform& world, Size size,
                     std::uint8_t opacity) override;

@@ -23,6 +23,12 @@ struct WindowOptions {
     bool hidden = false;
 };
 
+// What a window event does to the picture shown, for a player that draws only what changed:
+// nothing; leaves the window to be drawn again (exposed, resized, shown, restored, maximised);
+// or loses the renderer's target textures, or all its textures, with it.
+enum class WindowDamage { none, redraw, targets_lost, textures_lost };
+[[nodiscard]] WindowDamage damage_of(const SDL_Event& event);
+
 class Window {
   public:
     // Null with `error` set when SDL has no video or cannot make the window or renderer.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/canvas.h"
+#include "engine/draw_list.h"
 #include "engine/web/image_store.h"
 
 namespace engine::web {
@@ -28,6 +29,12 @@ class WebCanvas : public Canvas {
 
     // Clears the target and maps the design size onto its pixels.
     void begin_frame(Size design, Color4B clear = {0, 0, 0, 255});
+    // Brings the page's canvas, which keeps its pixels between frames, from the frame it shows
+    // to `frame`, which differs from it by `change`: each changed area, widened to whole
+    // pixels, is cleared to `clear` and drawn again with what meets it, clipped to it; all of
+    // it when `change.everywhere`.
+    void draw_changes(Size design, const DrawList& frame, const FrameChange& change,
+                      Color4B clear = {0, 0, 0, 255});
     // The replay target as a PNG, kept by the page under `name`.
     void snapshot(const std::string& name) const;
     // The photo target as a PNG file of the browser's file system; false when it cannot be
