@@ -116,6 +116,8 @@ const server = await serve();
 const chrome = await launch();
 const againstServer = against ? await serve(against) : null;
 try {
+  // A blank page kept open for the whole run: the browser stays up between the pages measured.
+  await chrome.browser.newPage();
   const firsts = [];
   for (let i = 0; i < loads; ++i) {
     const page = await openPage(chrome.browser, server.url);
