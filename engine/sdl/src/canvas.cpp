@@ -46,7 +46,7 @@ struct SdlCanvas::Impl {
           fonts(f),
           own_pictures(given ? nullptr : std::make_unique<Pictures>(f, t)),
           pictures(given ? *given : *own_pictures),
-          store(r, pictures, t, budget, kept),
+          store(r, pictures, t, budget, kept, kIdleFrames),
           text(r, pictures.format()),
           software(rasterises_in_software(r)) {}
 
@@ -111,6 +111,7 @@ void SdlCanvas::begin_frame(Size design, Color4B clear) {
     impl_->batch.set_output(w, h);
     impl_->text.next_frame();
     impl_->store.next_frame();
+    impl_->pictures.next_frame();
     impl_->pictures.prepare_new();
     SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(impl_->renderer, clear.r, clear.g, clear.b, clear.a);
