@@ -226,6 +226,7 @@ class MonkeyGame {
         if (window_) {
             stats_.final_textures = window_->texture_count();
             stats_.final_picture_bytes = window_->picture_bytes();
+            stats_.final_unclaimed_bytes = window_->unclaimed_picture_bytes();
             stats_.final_memory = memory_in_use();
         }
     }

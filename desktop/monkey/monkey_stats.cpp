@@ -68,8 +68,11 @@ void print_summary(const MonkeyStats& stats, std::ostream& out) {
     }
     if (stats.final_textures && stats.final_picture_bytes && stats.final_memory) {
         out << "  in a window at the end: " << *stats.final_textures << " textures held, "
-            << mebibytes(*stats.final_picture_bytes) << " of pictures, "
-            << mebibytes(*stats.final_memory) << " in use\n";
+            << mebibytes(*stats.final_picture_bytes) << " of pictures, ";
+        if (stats.final_unclaimed_bytes) {
+            out << mebibytes(*stats.final_unclaimed_bytes) << " made ahead and not drawn, ";
+        }
+        out << mebibytes(*stats.final_memory) << " in use\n";
     }
     for (const auto& [screen, peaks] : stats.peaks) {
         out << "  screen " << screen << ": peak " << peaks.nodes << " nodes, "

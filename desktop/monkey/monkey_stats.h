@@ -48,10 +48,11 @@ struct MonkeyStats {
     std::size_t peak_nodes = 0;
     std::size_t peak_resident = 0;
     std::optional<std::size_t> peak_live;  // under the sanitizers
-    // In a window: the textures the canvas held at the end, the bytes of its pictures', and
-    // memory_in_use() then.
+    // In a window: the textures the canvas held at the end, the bytes of its pictures', those
+    // of the pictures made ahead and not drawn yet, and memory_in_use() then.
     std::optional<std::size_t> final_textures;
     std::optional<std::size_t> final_picture_bytes;
+    std::optional<std::size_t> final_unclaimed_bytes;
     std::optional<std::size_t> final_memory;
 };
 

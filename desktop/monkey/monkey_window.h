@@ -33,6 +33,10 @@ class MonkeyWindow {
     [[nodiscard]] std::size_t texture_count() const { return canvas_->texture_count(); }
     [[nodiscard]] std::size_t textures_beyond_art() const { return canvas_->textures_beyond_art(); }
     [[nodiscard]] std::size_t picture_bytes() const { return canvas_->picture_bytes(); }
+    // The bytes of the pictures made ahead that no frame has drawn yet.
+    [[nodiscard]] std::size_t unclaimed_picture_bytes() const {
+        return pictures_.unclaimed_bytes();
+    }
 
   private:
     engine::Engine& engine_;

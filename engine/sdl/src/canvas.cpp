@@ -46,7 +46,7 @@ struct SdlCanvas::Impl {
           fonts(f),
           own_pictures(given ? nullptr : std::make_unique<Pictures>(f, t)),
           pictures(given ? *given : *own_pictures),
-          store(r, pictures, t, budget, kept),
+          store(r, pictures, t, budget, kept, kIdleFrames),
           text(r, pictures.format()),
           software(rasterises_in_software(r)) {}
 
@@ -101,6 +101,7 @@ struct SdlCanvas::Impl {
         batch.set_output(w, h);
         text.next_frame();
         store.next_frame();
+        pictures.next_frame();
         pictures.prepare_new();
     }
 

@@ -1,6 +1,8 @@
 #include "engine/sdl/pictures.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -41,6 +43,8 @@ struct Plan {
     int height = 1;
     const PictureCache* cache = nullptr;
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    // The bytes of the picture once made ahead; 0 until then.
+    mutable std::atomic<std::size_t> made_bytes{0};
 
     // The picture in `format`.
     [[nodiscard]] Made make() const {
@@ -84,8 +88,12 @@ struct Pictures::Impl {
         int width;
         int height;
         std::shared_ptr<Plan> plan;
-        std::future<Made> made;
+        std::future<Made> made;   // valid while made ahead and not taken
+        std::uint64_t asked = 0;  // the frame it was made ahead in
     };
+
+    // Whether the entry holds a picture made ahead, finished or not, that nobody took.
+    static bool unclaimed(const Pending& entry) { return entry.plan && entry.made.valid(); }
 
     Impl(SdlFonts& f, TextureCache& t, unsigned count, std::optional<std::filesystem::path> dir,
          Uint32 fmt)
@@ -174,9 +182,15 @@ struct Pictures::Impl {
         const int w = pixels(texture.size.width);
         const int h = pixels(texture.size.height);
         std::shared_ptr<Plan> p = plan(texture, w, h);
-        std::packaged_task<Made()> job([p] { return p->make(); });
-        Pending entry{texture.name,    texture.source, language_state(texture.look), w, h, p,
-                      job.get_future()};
+        std::packaged_task<Made()> job([p] {
+            Made made = p->make();
+            if (made.surface) {
+                p->made_bytes = static_cast<std::size_t>(made.surface->pitch) * made.surface->h;
+            }
+            return made;
+        });
+        Pending entry{texture.name,     texture.source, language_state(texture.look), w, h, p,
+                      job.get_future(), frame};
         {
             std::lock_guard lock(mutex);
             queue.push_back(std::move(job));
@@ -204,6 +218,7 @@ struct Pictures::Impl {
     Uint32 format;
     std::optional<PictureCache> cache;
     std::size_t seen = 0;
+    std::uint64_t frame = 0;
     std::unordered_map<const Texture*, Pending> pending;
 
     std::mutex mutex;
@@ -229,6 +244,34 @@ Uint32 Pictures::format() const {
 
 unsigned Pictures::default_workers() {
     return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
+
+void Pictures::next_frame() {
+    ++impl_->frame;
+    for (auto& [texture, entry] : impl_->pending) {
+        // One still being made is left to its worker; dropping its future would wait for it.
+        if (Impl::unclaimed(entry) && impl_->frame - entry.asked > kUnclaimedFrames &&
+            entry.made.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            // Left as a marker that it was made, so that it is not prepared again: take()
+            // makes it at once when it is wanted after all.
+            entry.plan.reset();
+            entry.made = {};
+        }
+    }
+}
+
+std::size_t Pictures::unclaimed() const {
+    return static_cast<std::size_t>(
+        std::count_if(impl_->pending.begin(), impl_->pending.end(),
+                      [](const auto& entry) { return Impl::unclaimed(entry.second); }));
+}
+
+std::size_t Pictures::unclaimed_bytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [texture, entry] : impl_->pending) {
+        bytes += Impl::unclaimed(entry) ? entry.plan->made_bytes.load() : 0;
+    }
+    return bytes;
 }
 
 void Pictures::prepare_new() {
@@ -273,7 +316,8 @@ SurfacePtr Pictures::take(const Texture& texture, int width, int height) {
                                                             width,
                                                             height,
                                                             nullptr,
-                                                            {}});
+                                                            {},
+                                                            impl_->frame});
     if (!made.art_error.empty()) {
         impl_->report_art(texture.name, made.art_error);
     }

@@ -45,13 +45,15 @@ double mebibytes(std::size_t bytes) {
 }  // namespace
 
 TextureStore::TextureStore(SDL_Renderer* renderer, Pictures& pictures, TextureCache& textures,
-                           std::size_t budget_bytes, std::size_t kept_bytes)
+                           std::size_t budget_bytes, std::size_t kept_bytes,
+                           std::uint64_t idle_frames)
     : renderer_(renderer),
       pictures_(pictures),
       textures_(textures),
       max_side_(SdlCanvas::kMaxImageSide),
       budget_(budget_bytes),
-      kept_bytes_(kept_bytes) {
+      kept_bytes_(kept_bytes),
+      idle_frames_(idle_frames) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         for (int limit : {info.max_texture_width, info.max_texture_height}) {
@@ -232,6 +234,11 @@ std::size_t TextureStore::size(TextureSource source) const {
 
 void TextureStore::next_frame() {
     ++frame_;
+    // A texture not drawn for the idle frames belongs to a screen left a while ago: it goes,
+    // whatever the bytes.
+    std::erase_if(entries_, [this](const auto& entry) {
+        return entry.second.texture && frame_ - entry.second.drawn > idle_frames_;
+    });
     std::size_t held = bytes();
     if (held <= kept_bytes_) {
         return;

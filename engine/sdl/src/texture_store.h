@@ -11,7 +11,9 @@
 // those held take more than the kept bytes, the ones drawn longest ago are freed (the screens
 // left behind) until they fit. One drawn in the frame before is never freed, whatever the
 // bytes: it is on screen. So is one still shown outside the parts of a frame redrawn (keep_shown).
-// A freed texture is made again, the same, when next drawn.
+// One not drawn for the idle frames is freed even within the kept bytes: a quick visit to an
+// activity and back finds the hub's textures kept, a screen left long ago holds nothing. A freed
+// texture is made again, the same, when next drawn.
 #pragma once
 
 #include <cstddef>
@@ -30,7 +32,7 @@ namespace engine::sdl {
 class TextureStore {
   public:
     TextureStore(SDL_Renderer* renderer, Pictures& pictures, TextureCache& textures,
-                 std::size_t budget_bytes, std::size_t kept_bytes);
+                 std::size_t budget_bytes, std::size_t kept_bytes, std::uint64_t idle_frames);
 
     // Null when the picture is fully transparent (shape "none") or could not be made.
     [[nodiscard]] SDL_Texture* get(const Texture& texture);
@@ -73,6 +75,7 @@ class TextureStore {
     int max_side_;
     PictureBudget budget_;
     std::size_t kept_bytes_;
+    std::uint64_t idle_frames_;
     std::uint64_t frame_ = 0;
     std::size_t shared_among_ = 0;  // Textures the budget was last shared among
     std::unordered_map<const Texture*, Entry> entries_;

@@ -282,9 +282,9 @@ TEST_F(CanvasTest, TexturesOfEveryKindAreMadeInThePicturesFormat) {
     write_png(assets_.path() / "photo.png", 64, 64, {10, 200, 30, 255});
     engine::sdl::Pictures pictures(fonts_, engine_->textures(), 0, std::nullopt,
                                    SDL_PIXELFORMAT_RGBA32);
-    engine::sdl::TextureStore store(target_->renderer(), pictures, engine_->textures(),
-                                    engine::sdl::SdlCanvas::kPictureBudget,
-                                    engine::sdl::SdlCanvas::kKeptTextures);
+    engine::sdl::TextureStore store(
+        target_->renderer(), pictures, engine_->textures(), engine::sdl::SdlCanvas::kPictureBudget,
+        engine::sdl::SdlCanvas::kKeptTextures, engine::sdl::SdlCanvas::kIdleFrames);
     engine::sdl::TextCache text(target_->renderer(), SDL_PIXELFORMAT_RGBA32);
     const auto format = [](SDL_Texture* texture) {
         Uint32 f = 0;

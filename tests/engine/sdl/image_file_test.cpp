@@ -146,7 +146,8 @@ TEST_F(PictureBudgetTest, APictureOverTheBudgetIsDrawnWholeFromASmallerCopyWithO
 
     engine::sdl::Pictures pictures(fonts_, engine_->textures(), 0);
     engine::sdl::TextureStore store(target_->renderer(), pictures, engine_->textures(), kBudget,
-                                    engine::sdl::SdlCanvas::kKeptTextures);
+                                    engine::sdl::SdlCanvas::kKeptTextures,
+                                    engine::sdl::SdlCanvas::kIdleFrames);
     const auto size = size_in(store, "photo.png");
     EXPECT_LE(pixels(size), kBudgetPixels);
     EXPECT_NEAR(size.first, 512, 1);
@@ -159,7 +160,8 @@ TEST_F(PictureBudgetTest, PicturesNamedLaterShareTheBudgetWithThoseKept) {
     write_quarters(assets_.path() / "second.png", 1024, 1024);
     engine::sdl::Pictures pictures(fonts_, engine_->textures(), 0);
     engine::sdl::TextureStore store(target_->renderer(), pictures, engine_->textures(), kBudget,
-                                    engine::sdl::SdlCanvas::kKeptTextures);
+                                    engine::sdl::SdlCanvas::kKeptTextures,
+                                    engine::sdl::SdlCanvas::kIdleFrames);
     const engine::Texture& small = engine_->textures().get("small.png");
     SDL_Texture* small_texture = store.get(small);
     EXPECT_EQ(size_in(store, "small.png"), std::make_pair(256, 256));
@@ -184,7 +186,8 @@ TEST_F(PictureBudgetTest, PlaceholdersShareItToo) {
     write_quarters(assets_.path() / "other.png", 360, 360);
     engine::sdl::Pictures pictures(fonts_, engine_->textures(), 0);
     engine::sdl::TextureStore store(target_->renderer(), pictures, engine_->textures(), kBudget,
-                                    engine::sdl::SdlCanvas::kKeptTextures);
+                                    engine::sdl::SdlCanvas::kKeptTextures,
+                                    engine::sdl::SdlCanvas::kIdleFrames);
     for (const char* image : {"named.png", "photo.png", "other.png"}) {
         engine_->textures().get(image);
     }

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/formats/catalogue.h"
@@ -127,9 +132,10 @@ TEST_F(KeptTexturesTest, ScreensVisitedInTurnAreFreedAndDrawnAgainTheSame) {
 // The store itself: which textures go, in which order, and what is never touched.
 class KeptTextureStoreTest : public KeptTexturesTest {
   protected:
-    engine::sdl::TextureStore store(std::size_t kept) {
+    engine::sdl::TextureStore store(
+        std::size_t kept, std::uint64_t idle = std::numeric_limits<std::uint64_t>::max()) {
         return engine::sdl::TextureStore(target_->renderer(), pictures_, textures_,
-                                         engine::sdl::SdlCanvas::kPictureBudget, kept);
+                                         engine::sdl::SdlCanvas::kPictureBudget, kept, idle);
     }
 
     static std::size_t bytes(const engine::Texture& texture) {
@@ -181,6 +187,76 @@ TEST_F(KeptTextureStoreTest, WhatTheLastFrameDrewIsNeverFreed) {
     kept.next_frame();
     EXPECT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept.bytes(), bytes(sun_) + bytes(sky_));
+}
+
+TEST_F(KeptTextureStoreTest, WhatIsNotDrawnForTheIdleFramesGoesWithinTheKeptBytes) {
+    // Room for all, yet the sky, left after the first frame, goes once it has been idle for
+    // longer than three frames; the sun and the boat, drawn every frame, stay the same textures.
+    engine::sdl::TextureStore kept = store(std::numeric_limits<std::size_t>::max(), 3);
+    static int mark = 0;
+    kept.next_frame();
+    for (const engine::Texture* texture : {&sun_, &boat_, &sky_}) {
+        SDL_SetTextureUserData(kept.get(*texture), &mark);
+    }
+    for (int frame = 1; frame <= 5; ++frame) {
+        kept.next_frame();
+        for (const engine::Texture* texture : {&sun_, &boat_}) {
+            EXPECT_EQ(SDL_GetTextureUserData(kept.get(*texture)), &mark) << texture->name;
+        }
+        EXPECT_EQ(kept.size(), frame <= 3 ? 3u : 2u) << "frame " << frame;
+    }
+    EXPECT_EQ(kept.bytes(), bytes(sun_) + bytes(boat_));
+    // Wanted again, it is made again.
+    ASSERT_TRUE(kept.get(sky_));
+    EXPECT_EQ(kept.bytes(), bytes(sun_) + bytes(boat_) + bytes(sky_));
+}
+
+TEST_F(KeptTexturesTest, AScreenLeftLongAgoIsDrawnAgainTheSame) {
+    engine::sdl::Pictures pictures(fonts_, textures_, 2, cache_dir_.path());
+    engine::sdl::SdlCanvas canvas(target_->renderer(), fonts_, textures_, &pictures);
+    const std::vector<std::uint8_t> first = draw(canvas, screens()[0]);
+    for (std::uint64_t frame = 0; frame <= engine::sdl::SdlCanvas::kIdleFrames; ++frame) {
+        (void)draw(canvas, screens()[1]);
+    }
+    // Only the screen in view is held now, then the first comes back as it was.
+    EXPECT_EQ(canvas.picture_bytes(), bytes_of(screens()[1]));
+    EXPECT_TRUE(draw(canvas, screens()[0]) == first);
+}
+
+// Pictures made ahead that no frame takes: freed after a while, and made the same when wanted.
+TEST_F(KeptTexturesTest, PicturesMadeAheadAndNeverTakenAreFreedAndMadeAgainTheSame) {
+    engine::sdl::Pictures pictures(fonts_, textures_, 2, cache_dir_.path());
+    const engine::Texture& sky = textures_.get("sky.png");
+    const engine::Texture& boat = textures_.get("boat.png");
+    const engine::Texture& sun = textures_.get("sun.png");
+    pictures.prepare_new();
+    // The sun is taken at once, as a screen draws it: nothing of it stays made ahead.
+    ASSERT_TRUE(pictures.take(sun, 120, 120));
+    const std::size_t ahead = (300 * 200 + 200 * 80) * 4;
+    for (int wait = 0; wait < 500 && pictures.unclaimed_bytes() < ahead; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(pictures.unclaimed_bytes(), ahead);
+    for (std::uint64_t frame = 0; frame < engine::sdl::Pictures::kUnclaimedFrames; ++frame) {
+        pictures.next_frame();
+    }
+    EXPECT_EQ(pictures.unclaimed(), 2u);
+    pictures.next_frame();
+    EXPECT_EQ(pictures.unclaimed(), 0u);
+    EXPECT_EQ(pictures.unclaimed_bytes(), 0u);
+    // Nor are they prepared again; taken, they match pictures made afresh on this thread.
+    pictures.prepare_new();
+    EXPECT_EQ(pictures.unclaimed(), 0u);
+    engine::sdl::Pictures fresh(fonts_, textures_, 0);
+    for (const auto& [texture, w, h] : {std::tuple{&sky, 300, 200}, std::tuple{&boat, 200, 80}}) {
+        const engine::sdl::SurfacePtr again = pictures.take(*texture, w, h);
+        const engine::sdl::SurfacePtr made = fresh.take(*texture, w, h);
+        ASSERT_TRUE(again && made) << texture->name;
+        ASSERT_EQ(again->pitch, made->pitch);
+        EXPECT_EQ(
+            std::memcmp(again->pixels, made->pixels, static_cast<std::size_t>(made->pitch) * h), 0)
+            << texture->name;
+    }
 }
 
 }  // namespace

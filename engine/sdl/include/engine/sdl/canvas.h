@@ -19,6 +19,7 @@
 // scaled down to fit it, with one warning. Their textures are kept within a second total: past
 // it, those drawn longest ago (the screens left behind) are freed, never one drawn in the last
 // frame, and made again when next drawn (from the kept drawings on disk, see picture_cache.h).
+// A texture not drawn for kIdleFrames goes even within that total.
 // Rendered text is kept per (font, pixel size, text) and dropped when unused for a while.
 //
 // Use: begin_frame(), engine.draw(canvas), any overlays, then present (window) or save (target).
@@ -109,6 +110,9 @@ class SdlCanvas : public Canvas {
     // the window monkey): this keeps any one with the activity selection beside it, so that
     // going back to it costs nothing.
     static constexpr std::size_t kKeptTextures = std::size_t{32} << 20;
+    // Ten seconds at 60 frames a second: longer than a look into an activity and back, so that
+    // the hub's textures are still there; a screen left longer ago is made again from the disk.
+    static constexpr std::uint64_t kIdleFrames = 600;
 
   private:
     struct Impl;

@@ -6,11 +6,17 @@
 // thread that draws, so take() writes them. A drawing whose template is missing or broken is
 // reported once and made as its plain placeholder instead.
 //
+// A picture made ahead that nobody takes within kUnclaimedFrames (a drawing named by a screen
+// and never shown, such as an expression the princess did not make) is freed, and made at once
+// if it is wanted later.
+//
 // Pictures are made in ARGB8888 and handed out in the pixel format asked for, converted on the
 // workers: the format the renderer's textures keep, so that an upload copies rather than
 // reorders every pixel on the drawing thread.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -35,6 +41,12 @@ class Pictures {
 
     // Starts making the pictures of the textures the cache gained since the last call.
     void prepare_new();
+    // Marks the start of a frame and frees the finished pictures made ahead that have waited
+    // longer than kUnclaimedFrames.
+    void next_frame();
+    // The pictures made ahead and not taken yet, and their bytes (those finished).
+    [[nodiscard]] std::size_t unclaimed() const;
+    [[nodiscard]] std::size_t unclaimed_bytes() const;
     // The finished picture at `width` by `height` pixels in format(), waiting for it when it
     // is being made; null for shape "none" or when no surface could be made.
     [[nodiscard]] SurfacePtr take(const Texture& texture, int width, int height);
@@ -42,6 +54,8 @@ class Pictures {
     [[nodiscard]] Uint32 format() const;
 
     [[nodiscard]] static unsigned default_workers();
+
+    static constexpr std::uint64_t kUnclaimedFrames = 600;
 
   private:
     struct Impl;
