@@ -1,18 +1,17 @@
 #include "engine/sdl/picture_cache.h"
 
 #include <SDL_image.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
+
+#include "kept_files.h"
 
 namespace engine::sdl {
 
@@ -39,15 +38,6 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-// 64-bit FNV-1a, continued from `hash`.
-std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = 0xcbf29ce484222325ull) {
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ull;
-    }
-    return hash;
-}
 
 // The rows of `picture` deflated into one zlib stream; empty when zlib fails.
 std::vector<Bytef> deflated(const SDL_Surface& picture) {
@@ -113,13 +103,7 @@ fs::path PictureCache::file_of(std::string_view svg, int width, int height) cons
                               ' ' + std::to_string(image->major) + '.' +
                               std::to_string(image->minor) + '.' + std::to_string(image->patch) +
                               ' ' + std::to_string(width) + 'x' + std::to_string(height) + '\n';
-    // Two hashes seeded apart: 128 bits, so that two drawings never share a name.
-    const std::uint64_t a = fnv1a(svg, fnv1a(stamp));
-    const std::uint64_t b = fnv1a(svg, fnv1a(stamp, 0x84222325cbf29ce4ull));
-    char name[40];
-    std::snprintf(name, sizeof name, "%016llx%016llx", static_cast<unsigned long long>(a),
-                  static_cast<unsigned long long>(b));
-    return dir_ / (std::string(name) + ".qpic");
+    return dir_ / (kept_file_name(stamp, svg) + ".qpic");
 }
 
 SurfacePtr PictureCache::load(std::string_view svg, int width, int height) const {
@@ -157,45 +141,18 @@ bool PictureCache::store(std::string_view svg, const SDL_Surface& picture) const
     if (packed.empty()) {
         return false;
     }
-    std::error_code code;
-    fs::create_directories(dir_, code);
-    const fs::path path = file_of(svg, picture.w, picture.h);
-    // One writer's temporary name per thread and process: two starts may write the same file.
-    const fs::path temporary =
-        path.string() + ".tmp" + std::to_string(getpid()) + "-" +
-        std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
-    bool written = false;
-    {
-        FilePtr file(std::fopen(temporary.c_str(), "wb"));
-        if (!file) {
-            return false;
-        }
+    return write_kept_file(file_of(svg, picture.w, picture.h), [&](std::FILE* file) {
         Header header;
         header.width = static_cast<std::uint32_t>(picture.w);
         header.height = static_cast<std::uint32_t>(picture.h);
         header.packed = static_cast<std::uint32_t>(packed.size());
-        written = std::fwrite(&header, sizeof header, 1, file.get()) == 1 &&
-                  std::fwrite(packed.data(), 1, packed.size(), file.get()) == packed.size() &&
-                  std::fflush(file.get()) == 0;
-    }
-    if (written) {
-        fs::rename(temporary, path, code);
-        written = !code;
-    }
-    if (!written) {
-        fs::remove(temporary, code);
-    }
-    return written;
+        return std::fwrite(&header, sizeof header, 1, file) == 1 &&
+               std::fwrite(packed.data(), 1, packed.size(), file) == packed.size();
+    });
 }
 
 std::optional<fs::path> PictureCache::default_dir() {
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && fs::path(cache).is_absolute()) {
-        return fs::path(cache) / "quillora" / "pictures";
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return fs::path(home) / ".cache" / "quillora" / "pictures";
-    }
-    return std::nullopt;
+    return kept_files_folder("pictures");
 }
 
 }  // namespace engine::sdl
