@@ -4,9 +4,10 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <system_error>
 #include <thread>
+
+#include "engine/assets.h"
 
 namespace engine::sdl {
 
@@ -22,10 +23,6 @@ std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = 0xcbf29ce484222
     }
     return hash;
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 }  // namespace
 
@@ -56,7 +53,7 @@ bool write_kept_file(const fs::path& path, const std::function<bool(std::FILE*)>
         std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
     bool written = false;
     {
-        const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(temporary.c_str(), "wb"));
+        const OpenFile file = open_file(temporary, "wb");
         if (!file) {
             return false;
         }

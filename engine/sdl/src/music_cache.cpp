@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <system_error>
 
+#include "engine/assets.h"
 #include "kept_files.h"
 #include "synth_stamp.h"
 
@@ -31,8 +31,8 @@ std::optional<fs::path> MusicCache::find(std::string_view recipe) const {
         return std::nullopt;
     }
     std::string header(kWavHeaderBytes, '\0');
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(header.data(), static_cast<std::streamsize>(header.size())) ||
+    const OpenFile in = open_file(path, "rb");
+    if (!in || std::fread(header.data(), 1, header.size(), in.get()) != header.size() ||
         header != wav_header((bytes - kWavHeaderBytes) / 2)) {
         return std::nullopt;
     }

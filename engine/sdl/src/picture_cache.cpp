@@ -6,11 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "engine/assets.h"
 #include "kept_files.h"
 
 namespace engine::sdl {
@@ -33,11 +33,6 @@ struct Header {
     std::uint32_t height = 0;
     std::uint32_t packed = 0;  // bytes of the zlib stream that follows
 };
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // The rows of `picture` deflated into one zlib stream; empty when zlib fails.
 std::vector<Bytef> deflated(const SDL_Surface& picture) {
@@ -110,7 +105,10 @@ SurfacePtr PictureCache::load(std::string_view svg, int width, int height) const
     const fs::path path = file_of(svg, width, height);
     std::error_code code;
     const std::uintmax_t size = fs::file_size(path, code);
-    FilePtr file(code ? nullptr : std::fopen(path.c_str(), "rb"));
+    if (code) {
+        return nullptr;
+    }
+    const OpenFile file = open_file(path, "rb");
     if (!file) {
         return nullptr;
     }
