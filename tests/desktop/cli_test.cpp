@@ -7,19 +7,12 @@
 
 #include "shell/replay/replay_script_format.h"
 #include "support/param_name.h"
+#include "support/split_args.h"
 
 namespace desktop {
 namespace {
 
-std::vector<std::string_view> split_args(std::string_view line) {
-    std::vector<std::string_view> args;
-    while (!line.empty()) {
-        const auto space = line.find(' ');
-        args.push_back(line.substr(0, space));
-        line = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
-    }
-    return args;
-}
+using quillora_test::split_args;
 
 struct BadCase {
     std::string args;

@@ -2,18 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/split_args.h"
+
 namespace desktop {
 namespace {
 
-std::vector<std::string_view> split_args(std::string_view line) {
-    std::vector<std::string_view> args;
-    while (!line.empty()) {
-        const auto space = line.find(' ');
-        args.push_back(line.substr(0, space));
-        line = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
-    }
-    return args;
-}
+using quillora_test::split_args;
 
 TEST(Options, NoArgumentsPlaysWithDefaults) {
     const ParsedOptions parsed = parse_options({});
